@@ -1,0 +1,22 @@
+#include "header/errors.h"
+
+namespace mrp {
+
+std::string IoError::messageFor(int code) {
+  switch (code) {
+    case iocode::kFileNotFound: return "File not found";
+    case iocode::kInvalidFilename: return "Invalid filename";
+    case iocode::kTooManyOpenFiles: return "Too many open files";
+    case iocode::kAccessDenied: return "File access denied";
+    case iocode::kReadBeyondEnd: return "Read beyond end of file";
+    case iocode::kDiskFull: return "Disk full";
+    case iocode::kInvalidNumericInput: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+IoError::IoError(int code) : MrpError(messageFor(code)), code_(code) {}
+
+ConvertError::ConvertError(const std::string& text) : MrpError("'" + text + "' is not a valid integer value") {}
+
+}  // namespace mrp

@@ -1,0 +1,41 @@
+#include "header/conversions.h"
+#include "header/header_access.h"
+#include "header/header_file.h"
+
+namespace mrp {
+
+void ReadHeader(const std::string& path, HeaderReceiver& receiver) {
+  HeaderFile file(path);
+  for (std::size_t index : kReadOrder) {
+    const HeaderPlace& place = kHeaderPlaces[index];
+    std::string bytes = file.readAt(place.offset, place.width);
+    std::string value = place.kind == PlaceKind::Text ? textFromField(bytes)
+                                                       : std::to_string(int32FromLittleEndian(bytes));
+    receiver.receive(place.member, value);
+  }
+  file.close();
+}
+
+namespace {
+class FunctionReceiver : public HeaderReceiver {
+ public:
+  explicit FunctionReceiver(const std::function<void(Member, const std::string&)>& f) : f_(f) {}
+  void receive(Member m, const std::string& v) override { f_(m, v); }
+
+ private:
+  const std::function<void(Member, const std::string&)>& f_;
+};
+}  // namespace
+
+void ReadHeader(const std::string& path, const std::function<void(Member, const std::string&)>& receiver) {
+  FunctionReceiver r(receiver);
+  ReadHeader(path, r);
+}
+
+MrpHeaderFields ReadHeaderFields(const std::string& path) {
+  MrpHeaderFields fields;
+  ReadHeader(path, [&](Member m, const std::string& v) { fields[m] = v; });
+  return fields;
+}
+
+}  // namespace mrp

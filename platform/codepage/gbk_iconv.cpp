@@ -1,0 +1,233 @@
+// GBK tables built once from the C library's code page 936 converter.
+#include "platform/codepage/gbk.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace qh::gbk {
+namespace {
+
+struct Tables {
+  // single[b] for b in 0x80..0xFF: code point or 0 when the byte is no character by itself
+  std::array<char16_t, 128> single{};
+  // pair[(lead-0x81)*256 + trail]: code point or 0
+  std::vector<char16_t> pair = std::vector<char16_t>(126 * 256, 0);
+  // code point -> bytes (1 or 2), canonical forms only
+  std::unordered_map<char16_t, std::uint16_t> toBytes;
+};
+
+char32_t decodeOne(iconv_t cd, const unsigned char* in, std::size_t n) {
+  char32_t out[4];
+  char* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+  std::size_t il = n;
+  char* op = reinterpret_cast<char*>(out);
+  std::size_t ol = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
+  if (sizeof out - ol != sizeof(char32_t)) return 0;
+  return out[0];
+}
+
+Tables buildTables() {
+  iconv_t cd = iconv_open("UTF-32LE", "CP936");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("code page 936 converter is not available");
+  Tables t;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    unsigned char in[1] = {static_cast<unsigned char>(b)};
+    char32_t cp = decodeOne(cd, in, 1);
+    if (cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    if (t.toBytes.count(static_cast<char16_t>(cp))) continue;
+    t.single[b - 0x80] = static_cast<char16_t>(cp);
+    t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(b));
+  }
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
+      unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+      char32_t cp = decodeOne(cd, in, 2);
+      if (cp == 0 || cp < 0x80 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      // A code point reached from two byte pairs keeps only its first pair as a
+      // character; the other pair stays raw bytes so that it round-trips.
+      if (!t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(lead << 8 | trail)).second) continue;
+      t.pair[(lead - 0x81) * 256 + trail] = static_cast<char16_t>(cp);
+    }
+  }
+  iconv_close(cd);
+  return t;
+}
+
+const Tables& tables() {
+  static const Tables t = buildTables();
+  return t;
+}
+
+}  // namespace
+
+std::u16string decode(std::string_view bytes) {
+  const Tables& t = tables();
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    if (isLeadByte(b) && i + 1 < bytes.size()) {
+      auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      char16_t cp = t.pair[(b - 0x81) * 256 + trail];
+      if (cp != 0) {
+        out.push_back(cp);
+        i += 2;
+        continue;
+      }
+    }
+    char16_t single = t.single[b - 0x80];
+    out.push_back(single != 0 ? single : static_cast<char16_t>(kRawByteBase + (b - 0x80)));
+    ++i;
+  }
+  return out;
+}
+
+std::size_t encodedLength(char32_t cp) {
+  if (cp < 0x80) return 1;
+  if (isRawByteCodePoint(cp)) return 1;
+  if (cp > 0xFFFF) return 0;
+  auto it = tables().toBytes.find(static_cast<char16_t>(cp));
+  if (it == tables().toBytes.end()) return 0;
+  return it->second > 0xFF ? 2 : 1;
+}
+
+bool canEncode(char32_t cp) { return encodedLength(cp) != 0; }
+
+std::optional<std::string> encode(std::u16string_view text) {
+  const Tables& t = tables();
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (isRawByteCodePoint(c)) {
+      out.push_back(static_cast<char>(0x80 + (c - kRawByteBase)));
+    } else {
+      auto it = t.toBytes.find(c);
+      if (it == t.toBytes.end()) return std::nullopt;
+      if (it->second > 0xFF) out.push_back(static_cast<char>(it->second >> 8));
+      out.push_back(static_cast<char>(it->second & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::size_t fitPrefix(std::string_view bytes, std::size_t maxBytes) {
+  if (bytes.size() <= maxBytes) return bytes.size();
+  const Tables& t = tables();
+  std::size_t i = 0;
+  while (i < maxBytes) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    bool pairHere = isLeadByte(b) && i + 1 < bytes.size() &&
+                    t.pair[(b - 0x81) * 256 + static_cast<unsigned char>(bytes[i + 1])] != 0;
+    if (!pairHere) {
+      ++i;
+      continue;
+    }
+    if (i + 2 > maxBytes) break;
+    i += 2;
+  }
+  return i;
+}
+
+std::optional<std::u16string> fromUtf8(std::string_view s) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    std::size_t n;
+    if (b < 0x80) { cp = b; n = 1; }
+    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; n = 2; }
+    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; n = 3; }
+    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; n = 4; }
+    else return std::nullopt;
+    if (i + n > s.size()) return std::nullopt;
+    for (std::size_t k = 1; k < n; ++k) {
+      auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return std::nullopt;
+      cp = cp << 6 | (c & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += n;
+  }
+  return out;
+}
+
+namespace {
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | cp >> 6));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | cp >> 12));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | cp >> 18));
+    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+}  // namespace
+
+std::string toUtf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    appendUtf8(out, cp);
+  }
+  return out;
+}
+
+std::string gbkToUtf8(std::string_view bytes, bool escapeRaw) {
+  std::string out;
+  for (char16_t c : decode(bytes)) {
+    if (isRawByteCodePoint(c)) {
+      if (escapeRaw) {
+        static const char* kHex = "0123456789ABCDEF";
+        unsigned v = 0x80 + (c - kRawByteBase);
+        out += "\\x";
+        out.push_back(kHex[v >> 4]);
+        out.push_back(kHex[v & 0xF]);
+      } else {
+        appendUtf8(out, 0xFFFD);
+      }
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace qh::gbk

@@ -1,0 +1,31 @@
+#pragma once
+// Fixture files for tests: a temporary folder removed at the end, and whole-file helpers.
+
+#include <string>
+
+namespace qh::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// True when the process cannot write through permission bits (not root), so a
+// file without write bits really is read-only for it.
+bool permissionBitsBind();
+
+}  // namespace qh::test

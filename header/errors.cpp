@@ -17,6 +17,7 @@ std::string IoError::messageFor(int code) {
 
 IoError::IoError(int code) : MrpError(messageFor(code)), code_(code) {}
 
-ConvertError::ConvertError(const std::string& text) : MrpError("'" + text + "' is not a valid integer value") {}
+ConvertError::ConvertError(const std::string& text)
+    : MrpError("'" + text + "' is not a valid integer value"), text_(text) {}
 
 }  // namespace mrp

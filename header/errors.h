@@ -33,6 +33,11 @@ class OpenError : public IoError {
 class ConvertError : public MrpError {
  public:
   explicit ConvertError(const std::string& text);
+  // The refused text as given (GBK bytes when it came from a box).
+  const std::string& text() const noexcept { return text_; }
+
+ private:
+  std::string text_;
 };
 
 namespace iocode {

@@ -1,0 +1,16 @@
+#pragma once
+// Splitting a path (exact bytes) into its folder, name and extension.
+
+#include <string>
+#include <string_view>
+
+namespace qh::os {
+
+// Everything up to and including the last folder separator ("" if there is none).
+std::string_view folderPart(std::string_view path);
+// Everything after the last folder separator.
+std::string_view namePart(std::string_view path);
+// The part of the name from its last "." on, dot included; "" if the name has no dot.
+std::string_view extensionPart(std::string_view path);
+
+}  // namespace qh::os

@@ -1,0 +1,13 @@
+#pragma once
+// The two web addresses the program opens in the browser (through
+// qh::shell::openWebAddress): the makers' website, from the About window's
+// address line, and the update page, from the main window's "检查更新".
+
+namespace qh::about {
+
+inline constexpr const char* kWebsiteAddress = "https://example.com/";
+// What the About window shows of the website's address.
+inline constexpr const char* kWebsiteAddressText = "example.com";
+inline constexpr const char* kUpdatePageAddress = "https://www.example.org/quillhaven/update";
+
+}  // namespace qh::about

@@ -1,0 +1,52 @@
+#pragma once
+// An INI settings file with the behaviour of the Windows profile functions
+// (GetPrivateProfileString / WritePrivateProfileString, as TIniFile uses them).
+//
+// Sections, keys and values are GBK byte strings; the file is stored in GBK bytes.
+// Nothing is cached: every read reads the file from disk again, so changes the user
+// makes to the file while the program runs are seen at once, and every write
+// changes only the line of its key.
+
+#include "header/errors.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qh::profile {
+
+// A write the system refused: "Unable to write to <path>".
+class ProfileWriteError : public mrp::MrpError {
+ public:
+  explicit ProfileWriteError(const std::string& path);
+  const std::string& path() const noexcept { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ProfileFile {
+ public:
+  // Touches nothing on disk; the file is made by the first write.
+  explicit ProfileFile(std::string path);
+
+  const std::string& path() const noexcept { return path_; }
+
+  // The value, or defaultValue when the file, the section or the key is missing.
+  // Never fails. See lookUpValue for the trimming and the 2047-byte cut.
+  std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+  // The value read as a number by the number rule (decimal, or hexadecimal after
+  // "$", "x", "X", "0x", "0X"); defaultValue when it is missing or not a number.
+  std::int32_t readInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+
+  // Sets the value as withValue describes, creating the file (not its folder) when
+  // it is missing. Throws ProfileWriteError when the file cannot be opened, written
+  // or closed.
+  void writeString(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  std::string path_;
+};
+
+}  // namespace qh::profile

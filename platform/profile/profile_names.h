@@ -1,0 +1,19 @@
+#pragma once
+// Matching section and key names of a settings file the way the Windows profile
+// functions do: ASCII letters match in either case. The names are GBK bytes, so a
+// second byte of a double-byte character is never folded (0x41..0x5A are valid
+// second bytes, and folding them would make two different characters match).
+
+#include <string_view>
+
+namespace qh::profile {
+
+bool sameProfileName(std::string_view a, std::string_view b);
+
+// Strict ordering that treats names as sameProfileName does; SimpleIni keys its
+// tables with it.
+struct ProfileNameLess {
+  bool operator()(const char* left, const char* right) const;
+};
+
+}  // namespace qh::profile

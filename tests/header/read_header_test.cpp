@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -251,6 +254,31 @@ TEST(ReadHeader, ShortReadClosesTheFile) {
   const int before = openDescriptors();
   for (int i = 0; i < 20; ++i) EXPECT_THROW(mrp::ReadHeaderFields(dir.file("s.mrp")), mrp::IoError);
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// Things that are no regular file end in an error after the open, never in a wait.
+TEST(ReadHeader, NonSeekableOrEmptyDevicesFailWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe.mrp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  RecordingReceiver r;
+  try {
+    mrp::ReadHeader(fifo, r);
+    FAIL() << "no error";
+  } catch (const mrp::OpenError&) {
+    FAIL() << "the open succeeds; the read fails";
+  } catch (const mrp::IoError& e) {
+    EXPECT_EQ(e.code(), ESPIPE);
+    EXPECT_EQ(std::string(e.what()), "I/O error " + std::to_string(ESPIPE));
+  }
+  EXPECT_THROW(mrp::WriteHeaderFields(fifo, qh::test::sampleFields()), mrp::IoError);
+  try {
+    mrp::ReadHeader("/dev/null", r);
+    FAIL() << "no error";
+  } catch (const mrp::IoError& e) {
+    EXPECT_EQ(e.code(), 100);
+  }
+  EXPECT_TRUE(r.values.empty());
 }
 
 }  // namespace

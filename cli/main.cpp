@@ -10,22 +10,17 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 namespace {
 constexpr int kUsageError = 2;
 
-// What a value's option says in --help.
-const char* helpFor(mrp::Member m) {
-  switch (m) {
-    case mrp::Member::displayName: return "display name (22 bytes in GBK)";
-    case mrp::Member::internalName: return "internal name (12 bytes in GBK)";
-    case mrp::Member::code: return "code field (16 bytes in GBK)";
-    case mrp::Member::appId: return "App ID, a 32-bit integer";
-    case mrp::Member::version: return "version, a 32-bit integer";
-    case mrp::Member::author: return "author (38 bytes in GBK)";
-    case mrp::Member::description: return "description (62 bytes in GBK; line breaks are stored as CR LF)";
-  }
-  return "";
+// What a value's option says in --help; text widths come from the layout.
+std::string helpFor(const qh::cli::MemberInfo& info) {
+  if (!info.isText) return std::string(info.description) + ", a 32-bit integer (decimal, or hexadecimal after $ or 0x)";
+  std::string help = std::string(info.description) + " (" + std::to_string(info.width) + " bytes in GBK";
+  if (info.member == mrp::Member::description) help += "; line breaks are stored as CR LF";
+  return help + ")";
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ int main(int argc, char** argv) {
   std::array<CLI::Option*, 7> valueOptions{};
   for (const qh::cli::MemberInfo& info : qh::cli::memberInfos()) {
     const auto i = static_cast<std::size_t>(info.member);
-    valueOptions[i] = set->add_option(info.option, values[i], helpFor(info.member));
+    valueOptions[i] = set->add_option(info.option, values[i], helpFor(info));
   }
   bool truncate = false;
   set->add_flag("--truncate", truncate, "cut texts longer than their field on a character boundary");

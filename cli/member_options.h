@@ -12,6 +12,7 @@ struct MemberInfo {
   mrp::Member member;
   const char* option;  // "--display-name"
   const char* label;   // the window's label, UTF-8
+  const char* description;  // for --help
   bool isText;
   std::size_t width;   // bytes of the text field; 0 for numbers
 };

@@ -1,6 +1,6 @@
 // ReadHeader and WriteHeader on a warm file, beside the bare calls they need:
 // open, seven preads (or nine pwrites), close. The target is to stay within
-// 1.5 times the bare calls; the ratio is printed after the runs.
+// 1.5 times the bare calls; the ratios of the medians are printed after the runs.
 #include "header/header_access.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +66,7 @@ void BM_ReadHeader(benchmark::State& state) {
     benchmark::DoNotOptimize(fields);
   }
 }
-BENCHMARK(BM_ReadHeader);
+BENCHMARK(BM_ReadHeader)->Repetitions(5);
 
 void BM_BareReadCalls(benchmark::State& state) {
   const std::string& path = warmFile().path();
@@ -82,14 +82,14 @@ void BM_BareReadCalls(benchmark::State& state) {
     ::close(fd);
   }
 }
-BENCHMARK(BM_BareReadCalls);
+BENCHMARK(BM_BareReadCalls)->Repetitions(5);
 
 void BM_WriteHeader(benchmark::State& state) {
   const std::string& path = warmFile().path();
   const mrp::MrpHeaderFields fields = WarmFile::fields();
   for (auto _ : state) mrp::WriteHeaderFields(path, fields);
 }
-BENCHMARK(BM_WriteHeader);
+BENCHMARK(BM_WriteHeader)->Repetitions(5);
 
 void BM_BareWriteCalls(benchmark::State& state) {
   const std::string& path = warmFile().path();
@@ -105,14 +105,22 @@ void BM_BareWriteCalls(benchmark::State& state) {
   }
   mrp::WriteHeaderFields(path, WarmFile::fields());  // leave the file as the other runs expect it
 }
-BENCHMARK(BM_BareWriteCalls);
+BENCHMARK(BM_BareWriteCalls)->Repetitions(5);
 
-// Prints as usual and keeps each run's real time per iteration, for the ratios.
+// Prints as usual and keeps each benchmark's time per iteration (the median
+// when repeated), for the ratios. Other work on the machine disturbs real time
+// more than CPU time, so both ratios are given.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, as the library's own reporter does.
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (single || median) times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -120,13 +128,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void printRatio(const char* label, const std::string& library, const std::string& bare) const {
     auto lib = times_.find(library);
     auto raw = times_.find(bare);
-    if (lib == times_.end() || raw == times_.end() || raw->second <= 0) return;
-    const double ratio = lib->second / raw->second;
-    std::printf("%s: %.2fx the bare calls (target: within 1.5x) %s\n", label, ratio, ratio <= 1.5 ? "met" : "MISSED");
+    if (lib == times_.end() || raw == times_.end() || raw->second.real <= 0 || raw->second.cpu <= 0) return;
+    const double real = lib->second.real / raw->second.real;
+    const double cpu = lib->second.cpu / raw->second.cpu;
+    std::printf("%s: %.2fx the bare calls in real time, %.2fx in CPU time (target: within 1.5x): %s\n", label, real,
+                cpu, real <= 1.5 && cpu <= 1.5 ? "met" : "MISSED");
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    double real;
+    double cpu;
+  };
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace

@@ -1,20 +1,40 @@
 // ReadHeader and WriteHeader on a warm file, beside the bare calls they need:
 // open, seven preads (or nine pwrites), close. The target is to stay within
-// 1.5 times the bare calls; the ratios of the medians are printed after the runs.
+// 1.5 times the bare calls.
+//
+// The machine is shared, so besides the plain runs there is a paired run per
+// direction: it alternates short batches of library and bare calls and keeps
+// the fastest batch of each, which leaves out time lost to other processes.
+// Its ratio is printed after the runs.
+#include "header/conversions.h"
 #include "header/header_access.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
+
+mrp::MrpHeaderFields sampleFields() {
+  mrp::MrpHeaderFields f;
+  f.displayName = "\xD6\xD0\xCE\xC4 Display";
+  f.internalName = "game.mrp";
+  f.code = "CODE-0001";
+  f.appId = "203103";
+  f.version = "258";
+  f.author = "Author";
+  f.description = "First line\r\nSecond line";
+  return f;
+}
 
 // A 256-byte header in a temporary folder, removed at exit.
 class WarmFile {
@@ -28,25 +48,13 @@ class WarmFile {
     std::string zeros(256, '\0');
     if (fd < 0 || ::write(fd, zeros.data(), zeros.size()) != 256) throw std::runtime_error("cannot write " + path_);
     ::close(fd);
-    mrp::WriteHeaderFields(path_, fields());
+    mrp::WriteHeaderFields(path_, sampleFields());
   }
   ~WarmFile() {
     ::unlink(path_.c_str());
     ::rmdir(dir_.c_str());
   }
   const std::string& path() const { return path_; }
-
-  static mrp::MrpHeaderFields fields() {
-    mrp::MrpHeaderFields f;
-    f.displayName = "\xD6\xD0\xCE\xC4 Display";
-    f.internalName = "game.mrp";
-    f.code = "CODE-0001";
-    f.appId = "203103";
-    f.version = "258";
-    f.author = "Author";
-    f.description = "First line\r\nSecond line";
-    return f;
-  }
 
  private:
   std::string dir_;
@@ -58,58 +66,133 @@ const WarmFile& warmFile() {
   return file;
 }
 
-void BM_ReadHeader(benchmark::State& state) {
-  const std::string& path = warmFile().path();
-  mrp::MrpHeaderFields fields;
-  for (auto _ : state) {
-    mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { fields[m] = v; });
-    benchmark::DoNotOptimize(fields);
-  }
-}
-BENCHMARK(BM_ReadHeader)->Repetitions(5);
+// --- the four operations measured ---
 
-void BM_BareReadCalls(benchmark::State& state) {
-  const std::string& path = warmFile().path();
+void readWithLibrary(const std::string& path, mrp::MrpHeaderFields& fields) {
+  mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { fields[m] = v; });
+  benchmark::DoNotOptimize(fields);
+}
+
+bool readBare(const std::string& path) {
   static constexpr std::array<std::pair<off_t, std::size_t>, 7> kReads = {
       {{28, 22}, {16, 12}, {52, 16}, {68, 4}, {72, 4}, {88, 38}, {128, 62}}};
   char buffer[64];
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    for (const auto& [offset, width] : kReads) {
-      if (::pread(fd, buffer, width, offset) != static_cast<ssize_t>(width)) state.SkipWithError("short read");
-      benchmark::DoNotOptimize(buffer);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool ok = fd >= 0;
+  for (const auto& [offset, width] : kReads) {
+    ok &= ::pread(fd, buffer, width, offset) == static_cast<ssize_t>(width);
+    benchmark::DoNotOptimize(buffer);
+  }
+  ::close(fd);
+  return ok;
+}
+
+void writeWithLibrary(const std::string& path, const mrp::MrpHeaderFields& fields) {
+  mrp::WriteHeaderFields(path, fields);
+}
+
+// The nine places as the library writes them for sampleFields(), ready to go.
+struct PreparedWrite {
+  off_t offset;
+  std::string bytes;
+};
+
+std::vector<PreparedWrite> preparedWrites() {
+  const mrp::MrpHeaderFields f = sampleFields();
+  std::vector<PreparedWrite> writes;
+  for (std::size_t index : mrp::kWriteOrder) {
+    const mrp::HeaderPlace& place = mrp::kHeaderPlaces[index];
+    const std::string& value = f[place.member];
+    std::string bytes;
+    switch (place.kind) {
+      case mrp::PlaceKind::Text: bytes = mrp::fieldFromText(value, place.width); break;
+      case mrp::PlaceKind::Number: bytes = mrp::littleEndianFromInt32(mrp::parseInt32(value)); break;
+      case mrp::PlaceKind::NumberMirror:
+        bytes = mrp::littleEndianFromInt32(
+            static_cast<std::int32_t>(mrp::SwapBytes32(static_cast<std::uint32_t>(mrp::parseInt32(value)))));
+        break;
     }
-    ::close(fd);
+    writes.push_back({static_cast<off_t>(place.offset), bytes});
+  }
+  return writes;
+}
+
+bool writeBare(const std::string& path, const std::vector<PreparedWrite>& writes) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool ok = fd >= 0;
+  for (const PreparedWrite& w : writes) {
+    ok &= ::pwrite(fd, w.bytes.data(), w.bytes.size(), w.offset) == static_cast<ssize_t>(w.bytes.size());
+  }
+  ::close(fd);
+  return ok;
+}
+
+// --- plain runs ---
+
+void BM_ReadHeader(benchmark::State& state) {
+  mrp::MrpHeaderFields fields;
+  for (auto _ : state) readWithLibrary(warmFile().path(), fields);
+}
+BENCHMARK(BM_ReadHeader);
+
+void BM_BareReadCalls(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!readBare(warmFile().path())) state.SkipWithError("short read");
   }
 }
-BENCHMARK(BM_BareReadCalls)->Repetitions(5);
+BENCHMARK(BM_BareReadCalls);
 
 void BM_WriteHeader(benchmark::State& state) {
-  const std::string& path = warmFile().path();
-  const mrp::MrpHeaderFields fields = WarmFile::fields();
-  for (auto _ : state) mrp::WriteHeaderFields(path, fields);
+  const mrp::MrpHeaderFields fields = sampleFields();
+  for (auto _ : state) writeWithLibrary(warmFile().path(), fields);
 }
-BENCHMARK(BM_WriteHeader)->Repetitions(5);
+BENCHMARK(BM_WriteHeader);
 
 void BM_BareWriteCalls(benchmark::State& state) {
-  const std::string& path = warmFile().path();
-  static constexpr std::array<std::pair<off_t, std::size_t>, 9> kWrites = {
-      {{28, 22}, {16, 12}, {52, 16}, {68, 4}, {192, 4}, {72, 4}, {196, 4}, {88, 38}, {128, 62}}};
-  char buffer[64] = {};
+  const std::vector<PreparedWrite> writes = preparedWrites();
   for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    for (const auto& [offset, width] : kWrites) {
-      if (::pwrite(fd, buffer, width, offset) != static_cast<ssize_t>(width)) state.SkipWithError("short write");
-    }
-    ::close(fd);
+    if (!writeBare(warmFile().path(), writes)) state.SkipWithError("short write");
   }
-  mrp::WriteHeaderFields(path, WarmFile::fields());  // leave the file as the other runs expect it
 }
-BENCHMARK(BM_BareWriteCalls)->Repetitions(5);
+BENCHMARK(BM_BareWriteCalls);
 
-// Prints as usual and keeps each benchmark's time per iteration (the median
-// when repeated), for the ratios. Other work on the machine disturbs real time
-// more than CPU time, so both ratios are given.
+// --- paired runs ---
+
+constexpr int kBatch = 32;
+
+template <typename Library, typename Bare>
+void pairedRun(benchmark::State& state, Library library, Bare bare) {
+  using Clock = std::chrono::steady_clock;
+  double bestLibrary = 1e300;
+  double bestBare = 1e300;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) library();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) bare();
+    const auto t2 = Clock::now();
+    bestLibrary = std::min(bestLibrary, std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch);
+    bestBare = std::min(bestBare, std::chrono::duration<double, std::nano>(t2 - t1).count() / kBatch);
+  }
+  state.counters["library_ns"] = bestLibrary;
+  state.counters["bare_ns"] = bestBare;
+  state.counters["ratio"] = bestLibrary / bestBare;
+}
+
+void BM_ReadHeaderPaired(benchmark::State& state) {
+  mrp::MrpHeaderFields fields;
+  pairedRun(state, [&] { readWithLibrary(warmFile().path(), fields); }, [] { readBare(warmFile().path()); });
+}
+BENCHMARK(BM_ReadHeaderPaired)->Iterations(400);
+
+void BM_WriteHeaderPaired(benchmark::State& state) {
+  const mrp::MrpHeaderFields fields = sampleFields();
+  const std::vector<PreparedWrite> writes = preparedWrites();
+  pairedRun(state, [&] { writeWithLibrary(warmFile().path(), fields); }, [&] { writeBare(warmFile().path(), writes); });
+}
+BENCHMARK(BM_WriteHeaderPaired)->Iterations(400);
+
+// Prints as usual and keeps the paired runs' ratios for the summary.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal, as the library's own reporter does.
@@ -117,30 +200,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (single || median) times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      auto ratio = run.counters.find("ratio");
+      if (!run.error_occurred && ratio != run.counters.end()) ratios_[run.run_name.function_name] = ratio->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void printRatio(const char* label, const std::string& library, const std::string& bare) const {
-    auto lib = times_.find(library);
-    auto raw = times_.find(bare);
-    if (lib == times_.end() || raw == times_.end() || raw->second.real <= 0 || raw->second.cpu <= 0) return;
-    const double real = lib->second.real / raw->second.real;
-    const double cpu = lib->second.cpu / raw->second.cpu;
-    std::printf("%s: %.2fx the bare calls in real time, %.2fx in CPU time (target: within 1.5x): %s\n", label, real,
-                cpu, real <= 1.5 && cpu <= 1.5 ? "met" : "MISSED");
+  void printSummary(const char* label, const std::string& paired) const {
+    auto it = ratios_.find(paired);
+    if (it == ratios_.end()) return;
+    std::printf("%s: %.2fx the bare calls (target: within 1.5x): %s\n", label, it->second.value,
+                it->second.value <= 1.5 ? "met" : "MISSED");
   }
 
  private:
-  struct Times {
-    double real;
-    double cpu;
-  };
-  std::map<std::string, Times> times_;
+  std::map<std::string, benchmark::Counter> ratios_;
 };
 
 }  // namespace
@@ -151,8 +225,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
-  reporter.printRatio("ReadHeader", "BM_ReadHeader", "BM_BareReadCalls");
-  reporter.printRatio("WriteHeader", "BM_WriteHeader", "BM_BareWriteCalls");
+  reporter.printSummary("ReadHeader", "BM_ReadHeaderPaired");
+  reporter.printSummary("WriteHeader", "BM_WriteHeaderPaired");
   benchmark::Shutdown();
   return 0;
 }

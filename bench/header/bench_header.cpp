@@ -1,0 +1,232 @@
+// ReadHeader and WriteHeader on a warm file, beside the bare calls they need:
+// open, seven preads (or nine pwrites), close. The target is to stay within
+// 1.5 times the bare calls.
+//
+// The machine is shared, so besides the plain runs there is a paired run per
+// direction: it alternates short batches of library and bare calls and keeps
+// the fastest batch of each, which leaves out time lost to other processes.
+// Its ratio is printed after the runs.
+#include "header/conversions.h"
+#include "header/header_access.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+mrp::MrpHeaderFields sampleFields() {
+  mrp::MrpHeaderFields f;
+  f.displayName = "\xD6\xD0\xCE\xC4 Display";
+  f.internalName = "game.mrp";
+  f.code = "CODE-0001";
+  f.appId = "203103";
+  f.version = "258";
+  f.author = "Author";
+  f.description = "First line\r\nSecond line";
+  return f;
+}
+
+// A 256-byte header in a temporary folder, removed at exit.
+class WarmFile {
+ public:
+  WarmFile() {
+    char templ[] = "/tmp/quillhaven-bench-XXXXXX";
+    if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
+    dir_ = templ;
+    path_ = dir_ + "/warm.mrp";
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string zeros(256, '\0');
+    if (fd < 0 || ::write(fd, zeros.data(), zeros.size()) != 256) throw std::runtime_error("cannot write " + path_);
+    ::close(fd);
+    mrp::WriteHeaderFields(path_, sampleFields());
+  }
+  ~WarmFile() {
+    ::unlink(path_.c_str());
+    ::rmdir(dir_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+const WarmFile& warmFile() {
+  static const WarmFile file;
+  return file;
+}
+
+// --- the four operations measured ---
+
+void readWithLibrary(const std::string& path, mrp::MrpHeaderFields& fields) {
+  mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { fields[m] = v; });
+  benchmark::DoNotOptimize(fields);
+}
+
+bool readBare(const std::string& path) {
+  static constexpr std::array<std::pair<off_t, std::size_t>, 7> kReads = {
+      {{28, 22}, {16, 12}, {52, 16}, {68, 4}, {72, 4}, {88, 38}, {128, 62}}};
+  char buffer[64];
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool ok = fd >= 0;
+  for (const auto& [offset, width] : kReads) {
+    ok &= ::pread(fd, buffer, width, offset) == static_cast<ssize_t>(width);
+    benchmark::DoNotOptimize(buffer);
+  }
+  ::close(fd);
+  return ok;
+}
+
+void writeWithLibrary(const std::string& path, const mrp::MrpHeaderFields& fields) {
+  mrp::WriteHeaderFields(path, fields);
+}
+
+// The nine places as the library writes them for sampleFields(), ready to go.
+struct PreparedWrite {
+  off_t offset;
+  std::string bytes;
+};
+
+std::vector<PreparedWrite> preparedWrites() {
+  const mrp::MrpHeaderFields f = sampleFields();
+  std::vector<PreparedWrite> writes;
+  for (std::size_t index : mrp::kWriteOrder) {
+    const mrp::HeaderPlace& place = mrp::kHeaderPlaces[index];
+    const std::string& value = f[place.member];
+    std::string bytes;
+    switch (place.kind) {
+      case mrp::PlaceKind::Text: bytes = mrp::fieldFromText(value, place.width); break;
+      case mrp::PlaceKind::Number: bytes = mrp::littleEndianFromInt32(mrp::parseInt32(value)); break;
+      case mrp::PlaceKind::NumberMirror:
+        bytes = mrp::littleEndianFromInt32(
+            static_cast<std::int32_t>(mrp::SwapBytes32(static_cast<std::uint32_t>(mrp::parseInt32(value)))));
+        break;
+    }
+    writes.push_back({static_cast<off_t>(place.offset), bytes});
+  }
+  return writes;
+}
+
+bool writeBare(const std::string& path, const std::vector<PreparedWrite>& writes) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  bool ok = fd >= 0;
+  for (const PreparedWrite& w : writes) {
+    ok &= ::pwrite(fd, w.bytes.data(), w.bytes.size(), w.offset) == static_cast<ssize_t>(w.bytes.size());
+  }
+  ::close(fd);
+  return ok;
+}
+
+// --- plain runs ---
+
+void BM_ReadHeader(benchmark::State& state) {
+  mrp::MrpHeaderFields fields;
+  for (auto _ : state) readWithLibrary(warmFile().path(), fields);
+}
+BENCHMARK(BM_ReadHeader);
+
+void BM_BareReadCalls(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!readBare(warmFile().path())) state.SkipWithError("short read");
+  }
+}
+BENCHMARK(BM_BareReadCalls);
+
+void BM_WriteHeader(benchmark::State& state) {
+  const mrp::MrpHeaderFields fields = sampleFields();
+  for (auto _ : state) writeWithLibrary(warmFile().path(), fields);
+}
+BENCHMARK(BM_WriteHeader);
+
+void BM_BareWriteCalls(benchmark::State& state) {
+  const std::vector<PreparedWrite> writes = preparedWrites();
+  for (auto _ : state) {
+    if (!writeBare(warmFile().path(), writes)) state.SkipWithError("short write");
+  }
+}
+BENCHMARK(BM_BareWriteCalls);
+
+// --- paired runs ---
+
+constexpr int kBatch = 32;
+
+template <typename Library, typename Bare>
+void pairedRun(benchmark::State& state, Library library, Bare bare) {
+  using Clock = std::chrono::steady_clock;
+  double bestLibrary = 1e300;
+  double bestBare = 1e300;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) library();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) bare();
+    const auto t2 = Clock::now();
+    bestLibrary = std::min(bestLibrary, std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch);
+    bestBare = std::min(bestBare, std::chrono::duration<double, std::nano>(t2 - t1).count() / kBatch);
+  }
+  state.counters["library_ns"] = bestLibrary;
+  state.counters["bare_ns"] = bestBare;
+  state.counters["ratio"] = bestLibrary / bestBare;
+}
+
+void BM_ReadHeaderPaired(benchmark::State& state) {
+  mrp::MrpHeaderFields fields;
+  pairedRun(state, [&] { readWithLibrary(warmFile().path(), fields); }, [] { readBare(warmFile().path()); });
+}
+BENCHMARK(BM_ReadHeaderPaired)->Iterations(400);
+
+void BM_WriteHeaderPaired(benchmark::State& state) {
+  const mrp::MrpHeaderFields fields = sampleFields();
+  const std::vector<PreparedWrite> writes = preparedWrites();
+  pairedRun(state, [&] { writeWithLibrary(warmFile().path(), fields); }, [&] { writeBare(warmFile().path(), writes); });
+}
+BENCHMARK(BM_WriteHeaderPaired)->Iterations(400);
+
+// Prints as usual and keeps the paired runs' ratios for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, as the library's own reporter does.
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      auto ratio = run.counters.find("ratio");
+      if (!run.error_occurred && ratio != run.counters.end()) ratios_[run.run_name.function_name] = ratio->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void printSummary(const char* label, const std::string& paired) const {
+    auto it = ratios_.find(paired);
+    if (it == ratios_.end()) return;
+    std::printf("%s: %.2fx the bare calls (target: within 1.5x): %s\n", label, it->second.value,
+                it->second.value <= 1.5 ? "met" : "MISSED");
+  }
+
+ private:
+  std::map<std::string, benchmark::Counter> ratios_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::fflush(stdout);
+  reporter.printSummary("ReadHeader", "BM_ReadHeaderPaired");
+  reporter.printSummary("WriteHeader", "BM_WriteHeaderPaired");
+  benchmark::Shutdown();
+  return 0;
+}

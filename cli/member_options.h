@@ -1,0 +1,24 @@
+#pragma once
+// What the command line calls each header value: option, window label, JSON name, field width.
+
+#include "header/header_layout.h"
+
+#include <array>
+#include <cstddef>
+
+namespace qh::cli {
+
+struct MemberInfo {
+  mrp::Member member;
+  const char* option;  // "--display-name"
+  const char* label;   // the window's label, UTF-8
+  const char* description;  // for --help
+  bool isText;
+  std::size_t width;   // bytes of the text field; 0 for numbers
+};
+
+// The seven values in the order the window shows them.
+const std::array<MemberInfo, 7>& memberInfos();
+const MemberInfo& infoFor(mrp::Member member);
+
+}  // namespace qh::cli

@@ -1,0 +1,147 @@
+#include "cli/set_command.h"
+
+#include "cli/member_options.h"
+#include "header/conversions.h"
+#include "header/errors.h"
+#include "header/header_access.h"
+#include "platform/codepage/gbk.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace qh::cli {
+
+bool SetRequest::anyGiven() const {
+  for (const auto& value : given) {
+    if (value) return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::size_t indexOf(mrp::Member m) { return static_cast<std::size_t>(m); }
+
+// The window's description box keeps its lines apart with CR LF; a description
+// given on several lines is stored the same way.
+std::u16string withCrLfLineBreaks(const std::u16string& text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += u"\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The first character of the text that GBK has no form for, as "'X' (U+XXXX)".
+std::string firstUnencodable(const std::u16string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    std::size_t units = 1;
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      units = 2;
+    }
+    if (!gbk::canEncode(cp)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+      return "'" + gbk::toUtf8(text.substr(i, units)) + "' (" + code + ")";
+    }
+    i += units - 1;
+  }
+  return "a character";
+}
+
+std::optional<std::string> prepareText(const MemberInfo& info, const std::string& utf8, bool truncate,
+                                       std::vector<std::string>& errors) {
+  const std::string option = info.option;
+  std::optional<std::u16string> text = gbk::fromUtf8(utf8);
+  if (!text) {
+    errors.push_back(option + ": the text is not valid UTF-8");
+    return std::nullopt;
+  }
+  if (info.member == mrp::Member::description) *text = withCrLfLineBreaks(*text);
+  std::optional<std::string> bytes = gbk::encode(*text);
+  if (!bytes) {
+    errors.push_back(option + ": " + firstUnencodable(*text) + " cannot be written in GBK");
+    return std::nullopt;
+  }
+  if (bytes->size() > info.width) {
+    if (!truncate) {
+      errors.push_back(option + ": the text takes " + std::to_string(bytes->size()) + " bytes in GBK, the field holds " +
+                       std::to_string(info.width) + " (--truncate cuts it)");
+      return std::nullopt;
+    }
+    bytes->resize(gbk::fitPrefix(*bytes, info.width));
+  }
+  return bytes;
+}
+
+std::optional<std::string> prepareNumber(const MemberInfo& info, const std::string& text,
+                                         std::vector<std::string>& errors) {
+  if (!mrp::tryParseInt32(text, nullptr)) {
+    errors.push_back(std::string(info.option) + ": " + mrp::ConvertError(text).what());
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+PreparedValues prepareValues(const SetRequest& request) {
+  PreparedValues prepared;
+  for (const MemberInfo& info : memberInfos()) {
+    const auto& given = request.given[indexOf(info.member)];
+    if (!given) continue;
+    prepared.bytes[indexOf(info.member)] = info.isText ? prepareText(info, *given, request.truncate, prepared.errors)
+                                                       : prepareNumber(info, *given, prepared.errors);
+  }
+  return prepared;
+}
+
+namespace {
+
+// Returns whether the file was changed.
+bool setOne(const std::string& path, const PreparedValues& prepared, std::ostream& err) {
+  mrp::MrpHeaderFields fields;
+  try {
+    fields = mrp::ReadHeaderFields(path);
+  } catch (const std::exception& e) {
+    err << "quillhaven-cli: " << path << ": " << e.what() << " (file left unchanged)" << std::endl;
+    return false;
+  }
+  for (mrp::Member m : mrp::kAllMembers) {
+    if (prepared.bytes[indexOf(m)]) fields[m] = *prepared.bytes[indexOf(m)];
+  }
+  try {
+    mrp::WriteHeaderFields(path, fields);
+  } catch (const mrp::OpenError& e) {
+    err << "quillhaven-cli: " << path << ": " << e.what() << " (file left unchanged)" << std::endl;
+    return false;
+  } catch (const std::exception& e) {
+    err << "quillhaven-cli: " << path << ": " << e.what() << " (the places before the failure are written)"
+        << std::endl;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err) {
+  const PreparedValues prepared = prepareValues(request);
+  if (!prepared.errors.empty()) {
+    for (const std::string& e : prepared.errors) err << "quillhaven-cli: " << e << std::endl;
+    err << "quillhaven-cli: no file was changed" << std::endl;
+    return 1;
+  }
+  bool anyFailed = false;
+  for (const std::string& path : files) anyFailed |= !setOne(path, prepared, err);
+  return anyFailed ? 1 : 0;
+}
+
+}  // namespace qh::cli

@@ -1,0 +1,83 @@
+#include "cli/show_command.h"
+
+#include "cli/member_options.h"
+#include "cli/text_display.h"
+#include "header/header_access.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace qh::cli {
+
+namespace {
+
+struct FileValues {
+  std::vector<std::pair<mrp::Member, std::string>> values;  // in the order read
+  std::optional<std::string> error;
+};
+
+FileValues readValues(const std::string& path) {
+  FileValues result;
+  try {
+    mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
+  } catch (const std::exception& e) {
+    // Values delivered before the failure stay; they are shown with the error.
+    result.error = e.what();
+  }
+  return result;
+}
+
+void printPlain(const std::string& path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
+  if (!first) out << '\n';
+  out << path << '\n';
+  for (const auto& [member, value] : file.values) {
+    out << "  " << infoFor(member).label << forTerminal(value, "    ") << '\n';
+  }
+  out.flush();
+  if (file.error) err << "quillhaven-cli: " << path << ": " << *file.error << std::endl;
+}
+
+nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {
+  nlohmann::ordered_json object;
+  // File names are bytes; the dump replaces what is not UTF-8.
+  object["file"] = path;
+  nlohmann::ordered_json raw = nlohmann::ordered_json::object();
+  for (const auto& [member, value] : file.values) {
+    const MemberInfo& info = infoFor(member);
+    if (info.isText) {
+      object[mrp::memberName(member)] = forJson(value);
+      raw[mrp::memberName(member)] = lowerHex(value);
+    } else {
+      object[mrp::memberName(member)] = value;
+    }
+  }
+  object["raw"] = std::move(raw);
+  if (file.error) object["error"] = *file.error;
+  return object;
+}
+
+}  // namespace
+
+int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
+  bool anyFailed = false;
+  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  bool first = true;
+  for (const std::string& path : files) {
+    FileValues file = readValues(path);
+    anyFailed |= file.error.has_value();
+    if (json) {
+      all.push_back(toJson(path, file));
+    } else {
+      printPlain(path, file, first, out, err);
+    }
+    first = false;
+  }
+  if (json) out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  out.flush();
+  return anyFailed ? 1 : 0;
+}
+
+}  // namespace qh::cli

@@ -1,0 +1,19 @@
+#pragma once
+// Header bytes made readable on a UTF-8 terminal or in JSON.
+
+#include <string>
+#include <string_view>
+
+namespace qh::cli {
+
+// GBK bytes as UTF-8 for a terminal: bytes that are no GBK character and control
+// bytes appear as \xNN; line breaks start a new line indented by `indent`.
+std::string forTerminal(std::string_view gbkBytes, std::string_view indent);
+
+// GBK bytes as UTF-8 for JSON: bytes that are no GBK character become U+FFFD.
+std::string forJson(std::string_view gbkBytes);
+
+// Lower-case hexadecimal of every byte, no separators.
+std::string lowerHex(std::string_view bytes);
+
+}  // namespace qh::cli

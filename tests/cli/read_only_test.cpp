@@ -1,0 +1,34 @@
+// quillhaven-cli on a file the user may not write. Runs without root.
+#include "tests/cli/cli_fixture.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using qh::test::mrpImage;
+using qh::test::runCli;
+using qh::test::TempDir;
+
+TEST(CliReadOnly, SetFailsAtTheOpenAndShowReportsIt) {
+  ASSERT_TRUE(qh::test::permissionBitsBind());
+  TempDir dir;
+  qh::test::writeFile(dir.file("ro.mrp"), mrpImage());
+  ASSERT_EQ(::chmod(dir.file("ro.mrp").c_str(), 0444), 0);
+
+  auto set = runCli({"set", "ro.mrp", "--app-id", "1"}, dir.path());
+  EXPECT_EQ(set.exitStatus, 1);
+  EXPECT_NE(set.err.find("ro.mrp: File access denied"), std::string::npos) << set.err;
+  EXPECT_EQ(qh::test::readFile(dir.file("ro.mrp")), mrpImage());
+
+  // The header is opened for writing even to read it, so a read-only file shows nothing.
+  auto show = runCli({"show", "ro.mrp"}, dir.path());
+  EXPECT_EQ(show.exitStatus, 1);
+  EXPECT_EQ(show.out, "ro.mrp\n");
+  EXPECT_NE(show.err.find("ro.mrp: File access denied"), std::string::npos) << show.err;
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// quillhaven-cli set: only the given values change; bad values change nothing.
+#include "header/header_access.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using qh::test::mrpImage;
+using qh::test::readFile;
+using qh::test::runCli;
+using qh::test::TempDir;
+using qh::test::writeFile;
+
+// The offsets at which two images differ.
+std::vector<std::size_t> differingOffsets(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) out.push_back(i);
+  }
+  return out;
+}
+
+bool allWithin(const std::vector<std::size_t>& offsets, const std::vector<std::pair<std::size_t, std::size_t>>& places) {
+  for (std::size_t o : offsets) {
+    bool inside = false;
+    for (const auto& [offset, width] : places) inside |= o >= offset && o < offset + width;
+    if (!inside) return false;
+  }
+  return true;
+}
+
+TEST(CliSet, AppIdChangesOnlyItsTwoPlaces) {
+  TempDir dir;
+  const std::string before = mrpImage();
+  writeFile(dir.file("a.mrp"), before);
+  auto r = runCli({"set", "a.mrp", "--app-id", "-1"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string after = readFile(dir.file("a.mrp"));
+  EXPECT_EQ(after.substr(68, 4), std::string(4, '\xFF'));
+  EXPECT_EQ(after.substr(192, 4), std::string(4, '\xFF'));
+  const auto changed = differingOffsets(before, after);
+  EXPECT_FALSE(changed.empty());
+  EXPECT_TRUE(allWithin(changed, {{68, 4}, {192, 4}}));
+}
+
+TEST(CliSet, TextsAreWrittenInGbkAndOthersKept) {
+  TempDir dir;
+  const std::string before = mrpImage();
+  writeFile(dir.file("a.mrp"), before);
+  auto r = runCli({"set", "a.mrp", "--display-name", u8"中文名", "--description", "one\ntwo", "--version", "0x10"},
+                  dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string after = readFile(dir.file("a.mrp"));
+  EXPECT_TRUE(allWithin(differingOffsets(before, after), {{28, 22}, {72, 4}, {196, 4}, {128, 62}}));
+  mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("a.mrp"));
+  EXPECT_EQ(f.displayName, "\xD6\xD0\xCE\xC4\xC3\xFB");
+  EXPECT_EQ(f.description, "one\r\ntwo");  // line breaks as the window stores them
+  EXPECT_EQ(f.version, "16");
+  EXPECT_EQ(f.internalName, "game.mrp");
+  EXPECT_EQ(f.author, "\xD7\xF7\xD5\xDF");
+  EXPECT_EQ(after.substr(196, 4), std::string("\x00\x00\x00\x10", 4));
+}
+
+TEST(CliSet, EmptyTextClearsTheField) {
+  TempDir dir;
+  writeFile(dir.file("a.mrp"), mrpImage());
+  auto r = runCli({"set", "a.mrp", "--code", ""}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(readFile(dir.file("a.mrp")).substr(52, 16), std::string(16, '\0'));
+}
+
+TEST(CliSet, TruncateCutsOnACharacterBoundary) {
+  TempDir dir;
+  writeFile(dir.file("a.mrp"), mrpImage());
+  std::string twelve;
+  for (int i = 0; i < 12; ++i) twelve += u8"中";  // 24 bytes in GBK, the field holds 22
+  auto refused = runCli({"set", "a.mrp", "--display-name", "a" + twelve}, dir.path());
+  EXPECT_EQ(refused.exitStatus, 1);
+  auto r = runCli({"set", "a.mrp", "--display-name", "a" + twelve, "--truncate"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  std::string expected = "a";
+  for (int i = 0; i < 10; ++i) expected += "\xD6\xD0";  // 21 bytes: an eleventh 中 would not fit whole
+  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("a.mrp")).displayName, expected);
+  EXPECT_EQ(readFile(dir.file("a.mrp"))[49], '\0');
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> options;
+  const char* option;  // named in the message
+};
+
+class CliSetRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliSetRefuses, BeforeWritingAnything) {
+  const RefusalCase& c = GetParam();
+  TempDir dir;
+  const std::string before = mrpImage();
+  writeFile(dir.file("a.mrp"), before);
+  writeFile(dir.file("b.mrp"), before);
+  std::vector<std::string> args = {"set", "a.mrp", "b.mrp", "--code", "NEW"};  // a good value alongside
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  auto r = runCli(args, dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir.file("a.mrp")), before);
+  EXPECT_EQ(readFile(dir.file("b.mrp")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CliSetRefuses,
+    ::testing::Values(
+        RefusalCase{"AppIdNotANumber", {"--app-id", "12a"}, "--app-id: '12a' is not a valid integer value"},
+        RefusalCase{"VersionOutOfRange", {"--version", "2147483648"},
+                    "--version: '2147483648' is not a valid integer value"},
+        RefusalCase{"EmptyNumber", {"--app-id", ""}, "--app-id: '' is not a valid integer value"},
+        RefusalCase{"DisplayNameTooLong", {"--display-name", std::string(23, 'x')}, "--display-name"},
+        RefusalCase{"AuthorTooLongInGbk", {"--author", std::string(20, 'x') + u8"中中中中中中中中中中"}, "--author"},
+        RefusalCase{"EmojiHasNoGbkForm", {"--author", u8"作者😀"}, "--author: '😀' (U+1F600)"},
+        RefusalCase{"AccentHasNoGbkForm", {"--description", u8"\u00C0 bient\u00F4t"}, "--description"},
+        RefusalCase{"ArgumentNotUtf8", {"--internal-name", "\xFF\xFE"}, "--internal-name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliSet, ShortFileIsLeftUntouchedOthersStillChanged) {
+  TempDir dir;
+  const std::string shortImage = mrpImage().substr(0, 150);  // the description cannot be read
+  writeFile(dir.file("short.mrp"), shortImage);
+  writeFile(dir.file("empty.mrp"), "");
+  writeFile(dir.file("good.mrp"), mrpImage());
+  auto r = runCli({"set", "short.mrp", "missing.mrp", dir.path(), "empty.mrp", "good.mrp", "--app-id", "5"},
+                  dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("short.mrp: Read beyond end of file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(dir.path() + ": File access denied"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(dir.file("short.mrp")), shortImage);
+  EXPECT_EQ(readFile(dir.file("empty.mrp")), "");
+  EXPECT_FALSE(qh::test::fileExists(dir.file("missing.mrp")));
+  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("good.mrp")).appId, "5");
+}
+
+TEST(CliSet, FileOf190BytesGrowsTo200) {
+  TempDir dir;
+  writeFile(dir.file("a.mrp"), mrpImage().substr(0, 190));
+  auto r = runCli({"set", "a.mrp", "--author", "me"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string after = readFile(dir.file("a.mrp"));
+  ASSERT_EQ(after.size(), 200u);
+  EXPECT_EQ(after.substr(190, 2), std::string(2, '\0'));
+  EXPECT_EQ(after.substr(192, 8), std::string("\x00\x03\x19\x5F\x00\x00\x01\x02", 8));
+}
+
+TEST(CliSet, FileNameThatIsNotUtf8StillWorks) {
+  TempDir dir;
+  const std::string name = "\xC0\xFF name.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto r = runCli({"set", name, "--app-id", "7"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(mrp::ReadHeaderFields(dir.file(name)).appId, "7");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, ExitsWithTwoAndTouchesNothing) {
+  TempDir dir;
+  writeFile(dir.file("a.mrp"), mrpImage());
+  auto r = runCli(GetParam().args, dir.path());
+  EXPECT_EQ(r.exitStatus, 2) << r.out << r.err;
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_EQ(readFile(dir.file("a.mrp")), mrpImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, CliUsage,
+                         ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"list", "a.mrp"}},
+                                           UsageCase{"ShowNoFiles", {"show"}}, UsageCase{"ShowJsonNoFiles", {"show", "--json"}},
+                                           UsageCase{"SetNoFiles", {"set", "--app-id", "1"}},
+                                           UsageCase{"SetNothingToSet", {"set", "a.mrp"}},
+                                           UsageCase{"SetTruncateAlone", {"set", "a.mrp", "--truncate"}},
+                                           UsageCase{"UnknownOption", {"set", "a.mrp", "--colour", "red"}},
+                                           UsageCase{"OptionWithoutValue", {"set", "a.mrp", "--app-id"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliUsage, HelpExitsWithZero) {
+  TempDir dir;
+  auto r = runCli({"set", "--help"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_NE(r.out.find("--display-name"), std::string::npos);
+}
+
+}  // namespace

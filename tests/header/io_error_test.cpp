@@ -1,0 +1,61 @@
+// The message of an input/output error by its code.
+#include "header/errors.h"
+#include "header/header_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+struct MessageCase {
+  int code;
+  const char* message;
+};
+
+class IoErrorMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(IoErrorMessage, ByCode) {
+  const MessageCase c = GetParam();
+  mrp::IoError e(c.code);
+  EXPECT_EQ(e.code(), c.code);
+  EXPECT_STREQ(e.what(), c.message);
+  EXPECT_EQ(mrp::IoError::messageFor(c.code), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IoErrorMessage,
+                         ::testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
+                                           MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
+                                           MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
+                                           MessageCase{106, "Invalid numeric input"}, MessageCase{1, "I/O error 1"},
+                                           MessageCase{32, "I/O error 32"}, MessageCase{0, "I/O error 0"},
+                                           MessageCase{99, "I/O error 99"}, MessageCase{102, "I/O error 102"},
+                                           MessageCase{-3, "I/O error -3"}));
+
+TEST(IoError, OpenErrorIsAnIoErrorWithTheSameMessage) {
+  mrp::OpenError e(5);
+  const mrp::IoError& io = e;
+  EXPECT_EQ(io.code(), 5);
+  EXPECT_STREQ(io.what(), "File access denied");
+}
+
+struct SystemErrorCase {
+  int systemError;
+  int code;
+};
+
+class SystemErrorMapping : public ::testing::TestWithParam<SystemErrorCase> {};
+
+TEST_P(SystemErrorMapping, ToTheCodeOfTheTable) {
+  EXPECT_EQ(mrp::ioCodeFromSystemError(GetParam().systemError), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorMapping,
+                         ::testing::Values(SystemErrorCase{ENOENT, 2}, SystemErrorCase{ENOTDIR, 3},
+                                           SystemErrorCase{ENAMETOOLONG, 3}, SystemErrorCase{EMFILE, 4},
+                                           SystemErrorCase{EACCES, 5}, SystemErrorCase{EISDIR, 5},
+                                           SystemErrorCase{EROFS, 5}, SystemErrorCase{ENOSPC, 101},
+                                           SystemErrorCase{EIO, EIO}));
+
+}  // namespace

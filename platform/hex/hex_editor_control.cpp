@@ -140,7 +140,7 @@ qint64 HexEditorControl::bookmark(int index) const {
   return bookmarks_[static_cast<std::size_t>(index)];
 }
 
-std::uint64_t HexEditorControl::lastCaretOffset() const {
+std::uint64_t HexEditorControl::caretLimit() const {
   const std::uint64_t size = model_.size();
   if (insertMode_) return size;
   return size == 0 ? 0 : size - 1;
@@ -281,7 +281,7 @@ void HexEditorControl::ensureCaretVisible() {
 // Editing operations
 
 void HexEditorControl::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend) {
-  offset = std::min(offset, lastCaretOffset());
+  offset = std::min(offset, caretLimit());
   if (extend) {
     if (!caret_.selecting) {
       caret_.selecting = true;
@@ -333,13 +333,13 @@ void HexEditorControl::clearSelection() {
 
 void HexEditorControl::setInsertMode(bool on) {
   insertMode_ = on;
-  caret_.offset = std::min(caret_.offset, lastCaretOffset());
+  caret_.offset = std::min(caret_.offset, caretLimit());
   contentChanged();
 }
 
 void HexEditorControl::afterEdit(std::uint64_t caretOffset) {
   caret_.selecting = false;
-  caret_.offset = std::min(caretOffset, lastCaretOffset());
+  caret_.offset = std::min(caretOffset, caretLimit());
   contentChanged();
   ensureCaretVisible();
 }

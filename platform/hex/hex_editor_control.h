@@ -66,6 +66,9 @@ class HexEditorControl : public QAbstractScrollArea {
   std::uint64_t selectionStart() const { return caret_.selectionFirst(); }
   std::uint64_t selectionLength() const;
   bool isInsertMode() const { return insertMode_; }
+  // The furthest the caret can go: the last byte, or in insert mode the place
+  // after it (0 for empty content).
+  std::uint64_t caretLimit() const;
   static constexpr int kBookmarkCount = 10;
   // The bookmark's offset, or -1 when it is not set.
   qint64 bookmark(int index) const;
@@ -133,9 +136,6 @@ class HexEditorControl : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  friend class HexMouseController;
-
-  std::uint64_t lastCaretOffset() const;
   void contentChanged();
   void updateLayout();
   void updateScrollBars();

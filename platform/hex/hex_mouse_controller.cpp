@@ -27,15 +27,17 @@ HexMouseController::Target HexMouseController::locate(const QPoint& pos, bool ex
   } else {
     row = control_.topRow() + static_cast<std::uint64_t>(rowOnScreen);
   }
-  const std::uint64_t size = control_.contentSize();
   std::uint64_t offset = row * static_cast<std::uint64_t>(control_.bytesPerRow()) + static_cast<std::uint64_t>(hit.column);
   t.pane = hit.pane == Pane::Hex ? 0 : 1;
   t.nibble = hit.nibble;
-  if (offset >= size) {
+  // A data cell holds a byte or is the caret's place after the last one (insert
+  // mode), or the first cell of empty content.
+  const std::uint64_t limit = control_.caretLimit();
+  if (offset > limit) {
     if (exact) return Target{};
-    offset = size == 0 ? 0 : size - 1;
+    offset = limit;
   }
-  t.onData = size > 0;
+  t.onData = true;
   t.offset = offset;
   return t;
 }

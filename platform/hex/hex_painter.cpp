@@ -126,8 +126,13 @@ void paintHexView(QPainter& p, const HexPaintInput& in) {
       const unsigned char b = bytes[static_cast<std::size_t>(c)];
       hexRun.add(hexCell.left(), QLatin1Char(kHexDigits[b >> 4]), hexStyle.text, cw);
       hexRun.add(hexCell.left() + cw, QLatin1Char(kHexDigits[b & 0x0F]), hexStyle.text, cw);
-      // 0x7F has no glyph of its own; its cell stays blank rather than shifting the run.
-      if (b >= 0x20 && b < 0x7F) charRun.add(charCell.left(), QLatin1Char(static_cast<char>(b)), charStyle.text, cw);
+      // 0x20..0x7F stand for themselves, everything else for ".". 0x7F has no
+      // glyph of its own, so its cell stays blank rather than shifting the run.
+      if (b >= 0x20 && b < 0x7F) {
+        charRun.add(charCell.left(), QLatin1Char(static_cast<char>(b)), charStyle.text, cw);
+      } else if (b != 0x7F) {
+        charRun.add(charCell.left(), QLatin1Char('.'), charStyle.text, cw);
+      }
     }
   }
 

@@ -469,18 +469,9 @@ bool HexEditorControl::event(QEvent* e) {
       return true;
     }
   } else if (e->type() == QEvent::ShortcutOverride) {
-    // Editing keys belong to the view while it has the focus, even where the
-    // window binds the same keys to commands.
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->modifiers() & Qt::ControlModifier) {
-      switch (key->key()) {
-        case Qt::Key_A: case Qt::Key_C: case Qt::Key_X: case Qt::Key_V: case Qt::Key_Z: case Qt::Key_T:
-        case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
-          e->accept();
-          return true;
-        default:
-          break;
-      }
+    if (HexKeyController::isOwnShortcut(static_cast<QKeyEvent*>(e))) {
+      e->accept();
+      return true;
     }
   }
   return QAbstractScrollArea::event(e);

@@ -29,6 +29,17 @@ int bookmarkDigit(int key) {
 
 }  // namespace
 
+bool HexKeyController::isOwnShortcut(const QKeyEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return false;
+  switch (event->key()) {
+    case Qt::Key_A: case Qt::Key_C: case Qt::Key_X: case Qt::Key_V: case Qt::Key_Z: case Qt::Key_T:
+    case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
+      return true;
+    default:
+      return bookmarkDigit(event->key()) >= 0;
+  }
+}
+
 bool HexKeyController::handleBookmarkKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier)) return false;

@@ -13,6 +13,9 @@ class HexKeyController {
   explicit HexKeyController(HexEditorControl& control) : control_(control) {}
   // Returns whether the key was used.
   bool handleKey(QKeyEvent* event);
+  // Keys the view uses itself while it has the focus, even where the window
+  // binds them to a command.
+  static bool isOwnShortcut(const QKeyEvent* event);
 
  private:
   bool handleBookmarkKey(QKeyEvent* event);

@@ -48,13 +48,15 @@ void HexMouseController::press(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Target t = locate(event->position().toPoint(), true);
   if (!t.onData) return;
+  const Pane pane = t.pane == 0 ? Pane::Hex : Pane::Char;
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
   if (control_.caret().isSelected(t.offset)) {
-    press_ = Press::InSelection;
+    // Shift still moves the selection's end; a plain press waits for the release.
+    press_ = extend ? Press::ShiftInSelection : Press::InSelection;
+    if (extend) control_.moveCaret(t.offset, pane, t.nibble, true);
     return;
   }
   press_ = Press::OnData;
-  const Pane pane = t.pane == 0 ? Pane::Hex : Pane::Char;
-  const bool extend = event->modifiers() & Qt::ShiftModifier;
   control_.moveCaret(t.offset, pane, t.nibble, extend);
 }
 

@@ -20,7 +20,7 @@ class HexMouseController {
   void doubleClick(QMouseEvent* event);
 
  private:
-  enum class Press { None, OnData, InSelection, DoubleClick };
+  enum class Press { None, OnData, InSelection, ShiftInSelection, DoubleClick };
   struct Target {
     bool onData = false;  // a real cell holding a byte
     std::uint64_t offset = 0;

@@ -2,6 +2,7 @@
 // editing with undo, selection, clipboard, bookmarks, wheel and context menu.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -406,6 +407,41 @@ TEST(HexEdit, SelectionByMouseShiftArrowsCtrlAAndDoubleClick) {
   EXPECT_TRUE(c->hasSelection());
   EXPECT_EQ(c->selectionStart(), 60u);
   EXPECT_EQ(c->selectionLength(), 1u);
+}
+
+TEST(HexEdit, ShiftClickInsideTheSelectionMovesItsEndWithoutAReport) {
+  ShownControl c;
+  c.loadBytes(counting(100));
+  click(*c, c->byteRect(10, Pane::Hex).center());
+  click(*c, c->byteRect(30, Pane::Hex).center(), Qt::LeftButton, Qt::ShiftModifier);
+  QSignalSpy spy(c.get(), &HexEditorControl::clicked);
+  click(*c, c->byteRect(20, Pane::Hex).center(), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_EQ(c->selectionStart(), 10u);
+  EXPECT_EQ(c->selectionLength(), 11u);
+}
+
+TEST(HexEdit, EditingKeysBeatTheWindowsShortcuts) {
+  ShownControl c;
+  QWidget window;
+  c->setParent(&window);
+  QAction undoCommand(&window);
+  undoCommand.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  window.addAction(&undoCommand);
+  QSignalSpy fired(&undoCommand, &QAction::triggered);
+  window.show();
+  c->show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  c->setFocus();
+  c.loadBytes("AB");
+  type(*c, "0");
+  ASSERT_EQ(QApplication::focusWidget(), c.get());
+  // Through the window system, where shortcuts are looked up first.
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(c->contentBytes(0, 2), QByteArray("AB"));
+  EXPECT_EQ(fired.count(), 0);
+  c->setParent(nullptr);
 }
 
 TEST(HexEdit, CopyCutAndPasteThroughTheClipboard) {

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace qh::os {
 
@@ -32,12 +31,11 @@ class TempFile {
 
   void create(const std::string& folder, const std::string& name) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::atomic<unsigned long> counter{0};
-    unsigned long long seed = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<unsigned long long>(::getpid()) << 32);
+    std::random_device entropy;
+    const unsigned long long seed = (static_cast<unsigned long long>(entropy()) << 32) ^ entropy() ^
+                                    static_cast<unsigned long long>(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-      unsigned long long x = seed + 0x9E3779B97F4A7C15ull * (counter.fetch_add(1) + 1);
+      unsigned long long x = seed + 0x9E3779B97F4A7C15ull * static_cast<unsigned long long>(attempt + 1);
       std::string suffix;
       for (int i = 0; i < 6; ++i) {
         suffix += kChars[x % (sizeof kChars - 1)];

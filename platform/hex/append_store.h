@@ -1,0 +1,29 @@
+#pragma once
+// Where typed, pasted and overwritten bytes live: blocks that only grow and
+// never move, so a piece may point into them for as long as the content or the
+// undo history needs it. Small writes share blocks; a large one gets its own,
+// so a big paste costs one copy and no regrowth.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace qh::hex {
+
+class AppendStore {
+ public:
+  // Keeps a copy of `data` and returns where it now lives.
+  const unsigned char* append(const unsigned char* data, std::size_t size);
+  // Forgets every block; only when no piece points into them any more.
+  void clear();
+  std::size_t bytesHeld() const { return held_; }
+
+ private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  std::size_t used_ = kBlockSize;  // bytes used in the last shared block
+  unsigned char* shared_ = nullptr;
+  std::size_t held_ = 0;
+};
+
+}  // namespace qh::hex

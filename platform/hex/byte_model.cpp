@@ -1,0 +1,142 @@
+#include "platform/hex/byte_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qh::hex {
+
+void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data,
+                      std::uint64_t size) {
+  history_.clear();
+  pieces_.clear();
+  store_.clear();
+  original_ = std::move(owner);
+  ++generation_;
+  pieces_.insertAt(0, pieces_.makeSubtree(Piece{data, size, 0}));
+  modified_ = false;
+}
+
+void ByteModel::clear() { reset(nullptr, nullptr, 0); }
+
+unsigned char ByteModel::byteAt(std::uint64_t offset) const {
+  unsigned char b = 0;
+  pieces_.read(offset, &b, 1);
+  return b;
+}
+
+void ByteModel::read(std::uint64_t offset, unsigned char* out, std::size_t count, bool* changed) const {
+  if (!changed) {
+    pieces_.read(offset, out, count);
+    return;
+  }
+  std::vector<std::uint32_t> generations(count);
+  pieces_.read(offset, out, count, generations.data());
+  for (std::size_t i = 0; i < count; ++i) changed[i] = generations[i] == generation_;
+}
+
+std::vector<unsigned char> ByteModel::bytes(std::uint64_t offset, std::uint64_t count) const {
+  offset = std::min(offset, size());
+  count = std::min(count, size() - offset);
+  std::vector<unsigned char> out(static_cast<std::size_t>(count));
+  if (count) pieces_.read(offset, out.data(), out.size());
+  return out;
+}
+
+void ByteModel::replaceRange(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* data,
+                             std::uint64_t count) {
+  offset = std::min(offset, size());
+  removeCount = std::min(removeCount, size() - offset);
+  if (removeCount == 0 && count == 0) return;
+  EditStep step;
+  step.offset = offset;
+  step.taken = pieces_.cut(offset, removeCount);
+  if (count > 0) {
+    const unsigned char* stored = store_.append(data, static_cast<std::size_t>(count));
+    pieces_.insertAt(offset, pieces_.makeSubtree(Piece{stored, count, generation_}));
+  }
+  step.putLength = count;
+  history_.record(std::move(step));
+  modified_ = true;
+}
+
+void ByteModel::insert(std::uint64_t offset, const unsigned char* data, std::uint64_t count) {
+  replaceRange(offset, 0, data, count);
+}
+
+void ByteModel::remove(std::uint64_t offset, std::uint64_t count) { replaceRange(offset, count, nullptr, 0); }
+
+void ByteModel::overwrite(std::uint64_t offset, const unsigned char* data, std::uint64_t count) {
+  replaceRange(offset, count, data, count);
+}
+
+void ByteModel::applyStep(EditStep& step) {
+  // Swap what the step put in for what it took out; the step then describes
+  // the way back.
+  PieceSubtree put = pieces_.cut(step.offset, step.putLength);
+  const std::uint64_t restored = subtreeSize(step.taken);
+  pieces_.insertAt(step.offset, std::move(step.taken));
+  step.putLength = restored;
+  step.taken = std::move(put);
+  modified_ = true;
+}
+
+ByteModel::Span ByteModel::undo() {
+  if (!history_.canUndo()) return {};
+  EditStep step = history_.takeUndo();
+  applyStep(step);
+  Span span{step.offset, step.putLength};
+  history_.pushRedo(std::move(step));
+  return span;
+}
+
+ByteModel::Span ByteModel::redo() {
+  if (!history_.canRedo()) return {};
+  EditStep step = history_.takeRedo();
+  applyStep(step);
+  Span span{step.offset, step.putLength};
+  history_.pushUndoAfterRedo(std::move(step));
+  return span;
+}
+
+void ByteModel::markSaved() {
+  history_.clear();
+  ++generation_;
+  modified_ = false;
+}
+
+qh::os::ByteRangeSource ByteModel::rangeSource() const {
+  struct State {
+    explicit State(const PieceTree& t) : walker(t) {}
+    PieceTree::Walker walker;
+    std::vector<unsigned char> gather;
+    const Piece* pending = nullptr;
+  };
+  auto state = std::make_shared<State>(pieces_);
+  constexpr std::size_t kGatherSize = 1 << 20;
+  constexpr std::size_t kDirect = 64 * 1024;
+  return [state]() -> qh::os::ByteRange {
+    State& s = *state;
+    s.gather.clear();
+    for (;;) {
+      const Piece* p = s.pending ? s.pending : s.walker.next();
+      s.pending = nullptr;
+      if (!p) break;
+      if (p->length >= kDirect) {
+        // A big piece goes out as it lies; first hand out what was gathered.
+        if (!s.gather.empty()) {
+          s.pending = p;
+          break;
+        }
+        return {p->data, static_cast<std::size_t>(p->length)};
+      }
+      if (s.gather.size() + p->length > kGatherSize) {
+        s.pending = p;
+        break;
+      }
+      s.gather.insert(s.gather.end(), p->data, p->data + p->length);
+    }
+    return {s.gather.data(), s.gather.size()};
+  };
+}
+
+}  // namespace qh::hex

@@ -1,0 +1,80 @@
+#pragma once
+// The bytes being edited: the loaded file as one block, edits as pieces over it
+// and over an append store, and the undo history of range steps. Offsets are
+// 64-bit throughout. No Qt here, so the model can be checked on its own.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/hex/append_store.h"
+#include "platform/hex/edit_history.h"
+#include "platform/hex/piece_tree.h"
+#include "platform/os/atomic_save.h"
+
+namespace qh::hex {
+
+class ByteModel {
+ public:
+  ByteModel() = default;
+  ByteModel(const ByteModel&) = delete;
+  ByteModel& operator=(const ByteModel&) = delete;
+
+  // Takes `size` bytes at `data` as the new unchanged content; `owner` keeps
+  // them alive (any deleter: a heap block, a mapping...). Forgets the history.
+  void reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data, std::uint64_t size);
+  void clear();
+
+  std::uint64_t size() const { return pieces_.size(); }
+  unsigned char byteAt(std::uint64_t offset) const;
+  // Copies [offset, offset + count), which must lie inside the content; `changed`,
+  // if given, receives for each byte whether it was written since the last reset
+  // or markSaved().
+  void read(std::uint64_t offset, unsigned char* out, std::size_t count, bool* changed = nullptr) const;
+  std::vector<unsigned char> bytes(std::uint64_t offset, std::uint64_t count) const;
+
+  // Each edit is one undo step. Ranges are clipped to the content.
+  void insert(std::uint64_t offset, const unsigned char* data, std::uint64_t count);
+  void remove(std::uint64_t offset, std::uint64_t count);
+  // Replaces bytes in place; bytes past the end are appended.
+  void overwrite(std::uint64_t offset, const unsigned char* data, std::uint64_t count);
+
+  // Where an undone or redone step took place and how many bytes now stand there.
+  struct Span {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+  };
+  bool canUndo() const { return history_.canUndo(); }
+  bool canRedo() const { return history_.canRedo(); }
+  Span undo();
+  Span redo();
+
+  // The content now is what is on disk: no byte counts as changed, no history.
+  void markSaved();
+  bool isModified() const { return modified_; }
+
+  EditHistory& history() { return history_; }
+  const EditHistory& history() const { return history_; }
+  std::size_t pieceCount() const { return pieces_.pieceCount(); }
+
+  // The content in order, straight from the pieces; small pieces are gathered
+  // so the writer is not called for every typed byte. The model must not change
+  // while the source is in use.
+  qh::os::ByteRangeSource rangeSource() const;
+
+ private:
+  void applyStep(EditStep& step);
+  void replaceRange(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* data,
+                    std::uint64_t count);
+
+  std::shared_ptr<const unsigned char> original_;
+  AppendStore store_;
+  PieceTree pieces_;
+  EditHistory history_;
+  // Bytes written by edits carry the generation in force; markSaved() moves it
+  // on, so all earlier edits stop counting as changed at once.
+  std::uint32_t generation_ = 1;
+  bool modified_ = false;
+};
+
+}  // namespace qh::hex

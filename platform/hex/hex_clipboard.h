@@ -1,0 +1,20 @@
+#pragma once
+// The hex view's clipboard format. A copy puts the bytes on the clipboard twice:
+// raw under "application/x-quillhaven-bytes" (read back exactly by a paste here)
+// and as text of upper-case hex pairs separated by spaces ("4D 52 50"), for
+// other programs. A paste takes the raw bytes when present; otherwise text that
+// is nothing but hex pairs (spaces and line breaks allowed) becomes those bytes,
+// and any other text is pasted as its UTF-8 bytes.
+
+#include <QByteArray>
+
+class QMimeData;
+
+namespace qh::hex {
+
+inline constexpr const char* kBytesMimeType = "application/x-quillhaven-bytes";
+
+QMimeData* mimeDataForBytes(const QByteArray& bytes);
+QByteArray bytesFromMimeData(const QMimeData* data);
+
+}  // namespace qh::hex

@@ -1,0 +1,533 @@
+#include "platform/hex/hex_editor_control.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/hex/hex_clipboard.h"
+#include "platform/hex/hex_key_controller.h"
+#include "platform/hex/hex_mouse_controller.h"
+#include "platform/hex/hex_painter.h"
+#include "platform/hex/hex_wheel_controller.h"
+#include "platform/os/atomic_save.h"
+#include "platform/os/file_load.h"
+
+namespace qh::hex {
+
+namespace {
+
+// Scroll bars count in int; past this many rows a bar step stands for several rows.
+constexpr std::uint64_t kScrollBarLimit = 1u << 30;
+
+int hexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+HexEditorControl::HexEditorControl(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      keys_(std::make_unique<HexKeyController>(*this)),
+      mouse_(std::make_unique<HexMouseController>(*this)),
+      wheel_(std::make_unique<HexWheelController>(*this)) {
+  bookmarks_.fill(-1);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // Files dropped here belong to the window, which is the one drop target.
+  setAcceptDrops(false);
+  viewport()->setAcceptDrops(false);
+  // "Courier New" where it exists, otherwise the nearest fixed-pitch face.
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(15);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  applyFont(font);
+  model_.clear();
+  contentChanged();
+}
+
+HexEditorControl::~HexEditorControl() = default;
+
+// ---------------------------------------------------------------------------
+// File operations
+
+void HexEditorControl::LoadHexFile(const std::string& path) {
+  // Until the file has proven writable, the content must not be saved over it.
+  readOnlyFile_ = true;
+  qh::os::LoadedFile file;
+  try {
+    file = qh::os::loadWholeFile(path);
+  } catch (const qh::os::FileLoadError& e) {
+    if (e.stage() == qh::os::FileLoadError::Stage::Open) throw HexFileError::cannotOpen(path, e.code());
+    throw HexFileError::cannotOpenFile(fullPathOf(path), e.code());
+  }
+  readOnlyFile_ = !file.writable;
+  unsigned char* raw = file.bytes.release();
+  std::shared_ptr<const unsigned char> owner(raw, std::default_delete<unsigned char[]>());
+  model_.reset(std::move(owner), raw, file.size);
+  caret_ = HexCaret{};
+  bookmarks_.fill(-1);
+  fileName_ = path;
+  topRow_ = 0;
+  contentChanged();
+  scrollToRow(0);
+  horizontalScrollBar()->setValue(0);
+}
+
+void HexEditorControl::SaveHexFile(const std::string& path) {
+  if (path == fileName_ && readOnlyFile_) throw HexFileError::readOnly(path);
+  try {
+    qh::os::saveFileAtomically(path, model_.rangeSource());
+  } catch (const qh::os::AtomicSaveError& e) {
+    throw HexFileError::cannotCreate(fullPathOf(path), e.code());
+  }
+  model_.markSaved();
+  readOnlyFile_ = false;
+  fileName_ = path;
+  viewport()->update();
+}
+
+qint64 HexEditorControl::HexCursorOffset() const {
+  const std::uint64_t size = model_.size();
+  if (size == 0) return 0;
+  return static_cast<qint64>(std::min(caret_.offset, size - 1));
+}
+
+int HexEditorControl::HexCurrentValue() const {
+  if (caret_.offset >= model_.size()) return -1;
+  return model_.byteAt(caret_.offset);
+}
+
+void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+
+// ---------------------------------------------------------------------------
+// Content and state
+
+QByteArray HexEditorControl::contentBytes(std::uint64_t offset, std::uint64_t count) const {
+  const std::vector<unsigned char> bytes = model_.bytes(offset, count);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+bool HexEditorControl::isByteChanged(std::uint64_t offset) const {
+  if (offset >= model_.size()) return false;
+  unsigned char b;
+  bool changed = false;
+  model_.read(offset, &b, 1, &changed);
+  return changed;
+}
+
+std::uint64_t HexEditorControl::selectionLength() const {
+  if (!caret_.selecting) return 0;
+  const std::uint64_t size = model_.size();
+  const std::uint64_t first = caret_.selectionFirst();
+  if (first >= size) return 0;
+  return std::min(caret_.selectionLast(), size - 1) - first + 1;
+}
+
+qint64 HexEditorControl::bookmark(int index) const {
+  if (index < 0 || index >= kBookmarkCount) return -1;
+  return bookmarks_[static_cast<std::size_t>(index)];
+}
+
+std::uint64_t HexEditorControl::caretLimit() const {
+  const std::uint64_t size = model_.size();
+  if (insertMode_) return size;
+  return size == 0 ? 0 : size - 1;
+}
+
+std::uint64_t HexEditorControl::rowCount() const {
+  const std::uint64_t size = model_.size();
+  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
+  std::uint64_t rows = (size + bpr - 1) / bpr;
+  // In insert mode the caret may stand after the last byte, on a row of its own.
+  if (insertMode_ && size % bpr == 0) ++rows;
+  return std::max<std::uint64_t>(rows, 1);
+}
+
+int HexEditorControl::visibleRowCount() const {
+  const qreal h = viewport()->height() - layout_.rulerHeight();
+  return std::max(1, static_cast<int>(std::floor(h / layout_.rowHeight())));
+}
+
+// ---------------------------------------------------------------------------
+// Look
+
+void HexEditorControl::setBytesPerRow(int count) {
+  count = std::clamp(count, 1, 256);
+  if (count == layout_.bytesPerRow()) return;
+  layout_.setBytesPerRow(count);
+  contentChanged();
+  ensureCaretVisible();
+}
+
+int HexEditorControl::fontPixelSize() const { return font().pixelSize(); }
+
+void HexEditorControl::setFontPixelSize(int pixels) {
+  pixels = std::clamp(pixels, 6, 72);
+  if (pixels == fontPixelSize()) return;
+  QFont f = font();
+  f.setPixelSize(pixels);
+  applyFont(f);
+  ensureCaretVisible();
+}
+
+void HexEditorControl::applyFont(const QFont& font) {
+  setFont(font);
+  layout_.setFont(font);
+  contentChanged();
+}
+
+QString HexEditorControl::rowOffsetText(std::uint64_t rowOffset) const {
+  return offsetText(rowOffset, layout_.offsetDigitCount());
+}
+
+QRect HexEditorControl::byteRect(std::uint64_t offset, Pane pane) const {
+  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
+  const std::uint64_t row = offset / bpr;
+  if (row < topRow_ || row >= topRow_ + static_cast<std::uint64_t>(visibleRowCount()) + 1) return {};
+  const qreal top = layout_.rulerHeight() + static_cast<qreal>(row - topRow_) * layout_.rowHeight();
+  QRectF cell = layout_.cellRect(static_cast<int>(offset % bpr), pane, top);
+  cell.translate(-horizontalScrollBar()->value(), 0);
+  return cell.toAlignedRect();
+}
+
+QRect HexEditorControl::gutterRect(std::uint64_t offset) const {
+  QRect cell = byteRect(offset, Pane::Hex);
+  if (cell.isNull()) return {};
+  return QRect(static_cast<int>(-horizontalScrollBar()->value()), cell.top(),
+               static_cast<int>(layout_.gutterWidth()), cell.height());
+}
+
+QRect HexEditorControl::rulerRect() const {
+  return QRect(0, 0, viewport()->width(), static_cast<int>(layout_.rulerHeight()));
+}
+
+void HexEditorControl::contentChanged() {
+  updateLayout();
+  updateScrollBars();
+  viewport()->update();
+}
+
+void HexEditorControl::updateLayout() {
+  const std::uint64_t lastRow = rowCount() - 1;
+  layout_.setOffsetDigits(offsetDigits(lastRow * static_cast<std::uint64_t>(layout_.bytesPerRow())));
+}
+
+void HexEditorControl::updateScrollBars() {
+  adjustingScrollBar_ = true;
+  const std::uint64_t rows = rowCount();
+  const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
+  const std::uint64_t maxTop = rows > visible ? rows - visible : 0;
+  topRow_ = std::min(topRow_, maxTop);
+  QScrollBar* v = verticalScrollBar();
+  if (maxTop <= kScrollBarLimit) {
+    v->setRange(0, static_cast<int>(maxTop));
+    v->setValue(static_cast<int>(topRow_));
+  } else {
+    v->setRange(0, static_cast<int>(kScrollBarLimit));
+    v->setValue(static_cast<int>(static_cast<long double>(topRow_) * kScrollBarLimit / maxTop));
+  }
+  v->setPageStep(static_cast<int>(std::min<std::uint64_t>(visible, kScrollBarLimit)));
+  v->setSingleStep(1);
+  QScrollBar* h = horizontalScrollBar();
+  const int overflow = static_cast<int>(std::ceil(layout_.totalWidth())) - viewport()->width();
+  h->setRange(0, std::max(0, overflow));
+  h->setPageStep(viewport()->width());
+  h->setSingleStep(static_cast<int>(layout_.charWidth()));
+  adjustingScrollBar_ = false;
+}
+
+void HexEditorControl::scrollContentsBy(int, int) {
+  if (!adjustingScrollBar_) {
+    const std::uint64_t rows = rowCount();
+    const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
+    const std::uint64_t maxTop = rows > visible ? rows - visible : 0;
+    const std::uint64_t value = static_cast<std::uint64_t>(std::max(0, verticalScrollBar()->value()));
+    topRow_ = maxTop <= kScrollBarLimit
+                  ? value
+                  : static_cast<std::uint64_t>(static_cast<long double>(value) * maxTop / kScrollBarLimit);
+  }
+  viewport()->update();
+}
+
+void HexEditorControl::scrollToRow(std::uint64_t row) {
+  topRow_ = row;
+  updateScrollBars();
+  viewport()->update();
+}
+
+void HexEditorControl::ensureCaretVisible() {
+  const std::uint64_t row = caret_.offset / static_cast<std::uint64_t>(layout_.bytesPerRow());
+  const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
+  if (row < topRow_) {
+    scrollToRow(row);
+  } else if (row >= topRow_ + visible) {
+    scrollToRow(row - visible + 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Editing operations
+
+void HexEditorControl::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend) {
+  offset = std::min(offset, caretLimit());
+  if (extend) {
+    if (!caret_.selecting) {
+      caret_.selecting = true;
+      caret_.anchor = caret_.offset;
+    }
+  } else {
+    caret_.selecting = false;
+  }
+  caret_.offset = offset;
+  caret_.pane = pane;
+  caret_.nibble = pane == Pane::Hex ? nibble : 0;
+  ensureCaretVisible();
+  viewport()->update();
+}
+
+void HexEditorControl::moveCaretBy(std::int64_t delta, bool extend) {
+  std::uint64_t target;
+  if (delta < 0) {
+    const std::uint64_t back = static_cast<std::uint64_t>(-delta);
+    target = caret_.offset > back ? caret_.offset - back : 0;
+  } else {
+    const std::uint64_t forward = static_cast<std::uint64_t>(delta);
+    target = caret_.offset + forward < caret_.offset ? UINT64_MAX : caret_.offset + forward;
+  }
+  moveCaret(target, caret_.pane, 0, extend);
+}
+
+void HexEditorControl::switchPane() {
+  caret_.pane = caret_.pane == Pane::Hex ? Pane::Char : Pane::Hex;
+  caret_.nibble = 0;
+  viewport()->update();
+}
+
+void HexEditorControl::selectRange(std::uint64_t first, std::uint64_t last) {
+  if (model_.size() == 0) return;
+  caret_.selecting = true;
+  caret_.anchor = std::min(first, model_.size() - 1);
+  caret_.offset = std::min(last, model_.size() - 1);
+  ensureCaretVisible();
+  viewport()->update();
+}
+
+void HexEditorControl::selectAll() { selectRange(0, UINT64_MAX); }
+
+void HexEditorControl::clearSelection() {
+  caret_.selecting = false;
+  viewport()->update();
+}
+
+void HexEditorControl::setInsertMode(bool on) {
+  insertMode_ = on;
+  caret_.offset = std::min(caret_.offset, caretLimit());
+  contentChanged();
+}
+
+void HexEditorControl::afterEdit(std::uint64_t caretOffset) {
+  caret_.selecting = false;
+  caret_.offset = std::min(caretOffset, caretLimit());
+  contentChanged();
+  ensureCaretVisible();
+}
+
+bool HexEditorControl::typeCharacter(QChar ch) {
+  const std::uint64_t at = caret_.offset;
+  const std::uint64_t size = model_.size();
+  if (caret_.pane == Pane::Hex) {
+    const int digit = hexDigitValue(ch.unicode());
+    if (digit < 0) return false;
+    if (at >= size || (insertMode_ && caret_.nibble == 0)) {
+      // A new byte, its low digit still to come.
+      const unsigned char b = static_cast<unsigned char>(digit << 4);
+      model_.insert(at, &b, 1);
+      afterEdit(at);
+      caret_.nibble = 1;
+      return true;
+    }
+    const unsigned char old = model_.byteAt(at);
+    const unsigned char b = caret_.nibble == 0 ? static_cast<unsigned char>((old & 0x0F) | (digit << 4))
+                                               : static_cast<unsigned char>((old & 0xF0) | digit);
+    model_.overwrite(at, &b, 1);
+    if (caret_.nibble == 0) {
+      afterEdit(at);
+      caret_.nibble = 1;
+    } else {
+      afterEdit(at + 1);
+      // At the last byte in overwrite mode the caret stays on its low digit.
+      caret_.nibble = caret_.offset == at ? 1 : 0;
+    }
+    return true;
+  }
+  const char16_t code = ch.unicode();
+  if (code < 0x20 || code > 0x7F) return false;
+  const unsigned char b = static_cast<unsigned char>(code);
+  if (insertMode_ || at >= size) {
+    model_.insert(at, &b, 1);
+  } else {
+    model_.overwrite(at, &b, 1);
+  }
+  afterEdit(at + 1);
+  return true;
+}
+
+void HexEditorControl::deleteBackward() {
+  if (caret_.selecting) {
+    deleteForward(true);
+    return;
+  }
+  if (caret_.offset == 0 || caret_.offset > model_.size()) return;
+  model_.remove(caret_.offset - 1, 1);
+  afterEdit(caret_.offset - 1);
+  caret_.nibble = 0;
+}
+
+void HexEditorControl::deleteForward(bool force) {
+  if (!insertMode_ && !force) return;
+  if (caret_.selecting) {
+    const std::uint64_t first = caret_.selectionFirst();
+    model_.remove(first, selectionLength());
+    afterEdit(first);
+  } else if (caret_.offset < model_.size()) {
+    model_.remove(caret_.offset, 1);
+    afterEdit(caret_.offset);
+  }
+  caret_.nibble = 0;
+}
+
+void HexEditorControl::copy() const {
+  if (!caret_.selecting || selectionLength() == 0) return;
+  QGuiApplication::clipboard()->setMimeData(mimeDataForBytes(contentBytes(caret_.selectionFirst(), selectionLength())));
+}
+
+void HexEditorControl::cut() {
+  if (!caret_.selecting || selectionLength() == 0) return;
+  copy();
+  deleteForward(true);
+}
+
+void HexEditorControl::paste() { insertBytes(bytesFromMimeData(QGuiApplication::clipboard()->mimeData())); }
+
+void HexEditorControl::insertBytes(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
+  const std::uint64_t at = std::min(caret_.offset, model_.size());
+  model_.insert(at, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::uint64_t>(bytes.size()));
+  afterEdit(at + static_cast<std::uint64_t>(bytes.size()));
+  caret_.nibble = 0;
+}
+
+void HexEditorControl::undo() {
+  if (!model_.canUndo()) return;
+  const ByteModel::Span span = model_.undo();
+  afterEdit(span.offset);
+  caret_.nibble = 0;
+}
+
+void HexEditorControl::redo() {
+  if (!model_.canRedo()) return;
+  const ByteModel::Span span = model_.redo();
+  afterEdit(span.offset);
+  caret_.nibble = 0;
+}
+
+void HexEditorControl::toggleBookmark(int index) {
+  if (index < 0 || index >= kBookmarkCount) return;
+  qint64& mark = bookmarks_[static_cast<std::size_t>(index)];
+  const qint64 here = static_cast<qint64>(caret_.offset);
+  mark = mark == here ? -1 : here;
+  viewport()->update();
+}
+
+void HexEditorControl::jumpToBookmark(int index) {
+  const qint64 mark = bookmark(index);
+  if (mark < 0) return;
+  moveCaret(static_cast<std::uint64_t>(mark), caret_.pane, 0, false);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool HexEditorControl::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    // Tab switches panes here instead of moving the focus on.
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  } else if (e->type() == QEvent::ShortcutOverride) {
+    if (HexKeyController::isOwnShortcut(static_cast<QKeyEvent*>(e))) {
+      e->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(e);
+}
+
+void HexEditorControl::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  HexPaintInput in;
+  in.model = &model_;
+  in.layout = &layout_;
+  in.caret = &caret_;
+  in.insertMode = insertMode_;
+  in.focused = hasFocus();
+  in.topRow = topRow_;
+  in.rowCount = rowCount();
+  in.scrollX = horizontalScrollBar()->value();
+  in.viewport = viewport()->size();
+  paintHexView(painter, in);
+}
+
+void HexEditorControl::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollBars();
+}
+
+void HexEditorControl::keyPressEvent(QKeyEvent* event) {
+  if (keys_->handleKey(event)) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void HexEditorControl::mousePressEvent(QMouseEvent* event) { mouse_->press(event); }
+void HexEditorControl::mouseMoveEvent(QMouseEvent* event) { mouse_->move(event); }
+void HexEditorControl::mouseReleaseEvent(QMouseEvent* event) { mouse_->release(event); }
+void HexEditorControl::mouseDoubleClickEvent(QMouseEvent* event) { mouse_->doubleClick(event); }
+void HexEditorControl::wheelEvent(QWheelEvent* event) { wheel_->wheel(event); }
+
+void HexEditorControl::contextMenuEvent(QContextMenuEvent* event) {
+  if (popupMenu_) {
+    popupMenu_->popup(event->globalPos());
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void HexEditorControl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void HexEditorControl::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+}  // namespace qh::hex

@@ -116,15 +116,18 @@ class TForm1 : public QMainWindow {
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildControls();
   void buildMenus();
   void connectRules();
   void connectCommands();
+  void applyOuterWidth();
   void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
 
   qh::ui::Dialogs& dialogs_;
   qh::ui::LocaleTimeSettings localeSettings_;
   QWidget* client_;
+  int outerWidth_ = 0;
 };

@@ -101,7 +101,8 @@ TForm1::TForm1(qh::ui::Dialogs& dialogs, QWidget* parent)
   connectCommands();
 
   move(284, 214);
-  setFixedWidth(kClientWidth);
+  setOuterWidth(kClientWidth);
+  setFixedHeight(MainMenu1->sizeHint().height() + kClientHeight);
 }
 
 void TForm1::buildControls() {
@@ -155,6 +156,12 @@ void TForm1::buildControls() {
   setTextColour(HexCheck, kBlue);
   HexCheck->setChecked(false);
   HexCheck->setEnabled(false);
+
+  for (QWidget* control : {static_cast<QWidget*>(InfoSaveBtn), static_cast<QWidget*>(openmrp),
+                           static_cast<QWidget*>(backBtn), static_cast<QWidget*>(ReName1),
+                           static_cast<QWidget*>(ReName2), static_cast<QWidget*>(HexCheck)}) {
+    control->installEventFilter(this);
+  }
 
   HexView = new QWidget(c);
   HexView->setObjectName(QStringLiteral("HexView"));
@@ -240,15 +247,35 @@ void TForm1::connectCommands() {
 }
 
 void TForm1::setOuterWidth(int width) {
-  // The frame is known only once the window system has framed the window.
-  const int frame = isVisible() ? frameGeometry().width() - geometry().width() : 0;
-  setFixedWidth(width - frame);
+  outerWidth_ = width;
+  applyOuterWidth();
+}
+
+// The frame is known only once the window system has framed the window, so the
+// width is applied again when it shows or its frame changes.
+void TForm1::applyOuterWidth() {
+  const int frame = frameGeometry().width() - geometry().width();
+  const int clientWidth = outerWidth_ - frame;
+  if (clientWidth != minimumWidth() || clientWidth != maximumWidth()) setFixedWidth(clientWidth);
+}
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Show || event->type() == QEvent::Move) applyOuterWidth();
+  return handled;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     StatusBar1->setGeometry(0, client_->height() - qh::ui::PanelStatusBar::kHeight, client_->width(),
                             qh::ui::PanelStatusBar::kHeight);
+  }
+  // Qt swallows a right click on a disabled control; here it reaches the
+  // window like any other (the save button and the check box start disabled).
+  if (event->type() == QEvent::ContextMenu && watched->isWidgetType() &&
+      !static_cast<QWidget*>(watched)->isEnabled()) {
+    PopupMenu2->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

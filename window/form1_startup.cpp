@@ -36,10 +36,13 @@ QFont pixelFont(const QString& family, int pixels, bool bold = false) {
   return font;
 }
 
+// Disabled controls keep the system's grey text.
 void setTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, colour);
+    palette.setColor(group, QPalette::Text, colour);
+  }
   widget->setPalette(palette);
 }
 
@@ -173,8 +176,8 @@ void TForm1::buildControls() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   StatusBar1->setGeometry(0, kClientHeight - qh::ui::PanelStatusBar::kHeight, kClientWidth,
                           qh::ui::PanelStatusBar::kHeight);
-  StatusBar1->setPanelText(0, QString::fromUtf8("制作：Morwenfeld 工作室"));
-  StatusBar1->setPanelText(1, QString::fromUtf8("更多手机软件请访问 Morwenfeld 工作室：www.morwenfeld.example"));
+  StatusBar1->setPanelText(0, QString::fromUtf8("作者：Morwenfeld"));
+  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 www.morwenfeld.example"));
   StatusBar1->setPanelText(2, QString::fromUtf8("偏移："));
   StatusBar1->setPanelText(3, QString::fromUtf8("数值："));
 

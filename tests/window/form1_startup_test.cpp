@@ -99,7 +99,8 @@ TEST_F(Form1Test, CaptionsLimitsAndColours) {
   EXPECT_EQ(form.Label10->font().pixelSize(), 21);
   EXPECT_EQ(form.Label10->font().family(), u("黑体"));
   EXPECT_FALSE(form.Label10->autoFillBackground());
-  EXPECT_EQ(form.HexCheck->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(form.HexCheck->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_NE(form.HexCheck->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(0, 0, 255));
   EXPECT_TRUE(form.HexCheck->font().underline());
 }
 

@@ -1,12 +1,32 @@
-// Placeholder entry until the main window lands: starts and shows an empty window.
-#include <QApplication>
-#include <QWidget>
+// The program entry: the main window, the hidden About window, the message loop.
+#include <exception>
+
+#include "about/form2.h"
+#include "app/quillhaven_application.h"
+#include "platform/ui/application_title.h"
+#include "platform/ui/error_text.h"
+#include "platform/ui/qt_dialogs.h"
+#include "window/form1.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QString::fromUtf8("Quillhaven （支持拖放打开）"));
-  window.resize(400, 428);
-  window.show();
-  return app.exec();
+  QuillhavenApplication app(argc, argv);
+  // The title captions every message and error box. It is not made Qt's display
+  // name, which Qt would append to the main window's caption.
+  qh::ui::QtDialogs dialogs(qh::ui::applicationTitle(QCoreApplication::applicationFilePath()));
+  app.setErrorDialogs(&dialogs);
+
+  TForm1 form1(dialogs);
+  try {
+    form1.FormCreate();
+  } catch (const std::exception&) {
+    // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
+    qh::ui::reportError(dialogs, std::current_exception());
+  }
+  TForm2 form2;
+  form1.Form2 = &form2;
+
+  form1.show();
+  const int result = app.exec();
+  form1.FormDestroy();
+  return result;
 }

@@ -1,0 +1,208 @@
+#include "platform/ui/ansi_memo.h"
+
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/edit_menu.h"
+#include "platform/ui/typed_characters.h"
+
+namespace qh::ui {
+namespace {
+
+constexpr std::size_t kLineBreakBytes = 2;  // CR LF
+
+// The document's text with CR LF between lines, nothing else changed
+// (toPlainText() would turn no-break spaces into spaces).
+QString crLfText(const QTextDocument& document) {
+  QString raw = document.toRawText();
+  QString out;
+  out.reserve(raw.size() + 8);
+  for (QChar c : raw) {
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n')) {
+      out += QLatin1String("\r\n");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Any line break (CR LF, lone CR, lone LF) becomes one line of the document.
+QString documentLines(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+}  // namespace
+
+AnsiMemo::AnsiMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setAcceptDrops(false);
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(this, &QPlainTextEdit::textChanged, this, &AnsiMemo::onQtTextChanged);
+}
+
+std::string AnsiMemo::text() const { return toAnsi(crLfText(*document())).value_or(std::string()); }
+
+void AnsiMemo::setText(const std::string& bytes) {
+  const std::string normalized = withCrLfLineBreaks(bytes);
+  if (normalized == lastBytes_) return;
+  settingText_ = true;
+  setPlainText(documentLines(fromAnsi(normalized)));
+  settingText_ = false;
+  lastBytes_ = normalized;
+  rules_.dispatchChange([this] { emit changed(); });
+}
+
+void AnsiMemo::onQtTextChanged() {
+  if (settingText_) return;
+  std::optional<std::string> bytes = toAnsi(crLfText(*document()));
+  if (!bytes) {
+    const QSignalBlocker block(this);
+    setPlainText(documentLines(fromAnsi(lastBytes_)));
+    return;
+  }
+  if (*bytes == lastBytes_) return;
+  lastBytes_ = std::move(*bytes);
+  rules_.dispatchChange([this] { emit changed(); });
+}
+
+std::size_t AnsiMemo::selectedBytes() const {
+  QTextDocument selection;
+  selection.setPlainText(textCursor().selection().toRawText());
+  // selection() keeps line breaks as paragraph separators; count them as CR LF.
+  return toAnsi(crLfText(selection)).value_or(std::string()).size();
+}
+
+void AnsiMemo::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    event->ignore();  // Tab moves the focus; it never types
+    return;
+  }
+  const std::u32string typed = typedCharacters(*event);
+  if (typed.empty()) {
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->modifiers().testFlag(Qt::ControlModifier)) {
+      event->ignore();
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  for (char32_t key : typed) typeCharacter(key);
+  event->accept();
+}
+
+void AnsiMemo::typeCharacter(char32_t key) {
+  key = rules_.filter(key);
+  switch (key) {
+    case 0: return;
+    case kBackspace: {
+      QTextCursor cursor = textCursor();
+      if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+      } else {
+        cursor.deletePreviousChar();
+      }
+      setTextCursor(cursor);
+      return;
+    }
+    case kEnter:
+    case kLineFeed: insertTyped(QStringLiteral("\n"), kLineBreakBytes); return;
+    case kCtrlA: selectAll(); return;
+    case kCtrlC: copy(); return;
+    case kCtrlV: paste(); return;
+    case kCtrlX: cut(); return;
+    case kCtrlZ: undo(); return;
+    default: break;
+  }
+  if (key < 0x20 || key == 0x7F) return;
+  const std::size_t bytes = ansiLengthOf(key);
+  if (bytes == 0) return;
+  insertTyped(QString::fromUcs4(&key, 1), bytes);
+}
+
+void AnsiMemo::insertTyped(const QString& text, std::size_t bytes) {
+  if (bytes > rules_.room(byteLength(), selectedBytes())) return;
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void AnsiMemo::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly() || !source || !source->hasText()) return;
+  // Line breaks of any kind arrive as CR LF pairs.
+  const QString pasted = documentLines(source->text());
+  QTextDocument asBytes;
+  asBytes.setPlainText(pasted);
+  const std::optional<std::string> bytes = toAnsi(crLfText(asBytes));
+  if (!bytes || bytes->empty()) return;
+  std::size_t room = rules_.room(byteLength(), selectedBytes());
+  // Cut on a character boundary, a line break counting two bytes.
+  qsizetype keep = 0;
+  for (const char32_t cp : codePoints(pasted)) {
+    const std::size_t n = cp == U'\n' ? kLineBreakBytes : ansiLengthOf(cp);
+    if (n > room) break;
+    room -= n;
+    keep += cp > 0xFFFF ? 2 : 1;
+  }
+  if (keep == 0) return;
+  QTextCursor cursor = textCursor();
+  cursor.insertText(pasted.left(keep));
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void AnsiMemo::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->commitString().isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(event);
+    return;
+  }
+  const QString committed = event->commitString();
+  QInputMethodEvent rest(event->preeditString(), event->attributes());
+  rest.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+  QPlainTextEdit::inputMethodEvent(&rest);
+  for (char32_t key : codePoints(committed)) typeCharacter(key);
+  event->accept();
+}
+
+QMenu* AnsiMemo::createEditMenu() {
+  EditMenuState state;
+  state.canUndo = document()->isUndoAvailable();
+  state.hasSelection = textCursor().hasSelection();
+  state.canPaste = clipboardHasText();
+  state.hasText = !document()->isEmpty();
+  state.readOnly = isReadOnly();
+  EditMenuCommands commands;
+  commands.undo = [this] { undo(); };
+  commands.cut = [this] { cut(); };
+  commands.copy = [this] { copy(); };
+  commands.paste = [this] { paste(); };
+  commands.deleteSelection = [this] { textCursor().removeSelectedText(); };
+  commands.selectAll = [this] { selectAll(); };
+  return qh::ui::createEditMenu(this, state, commands);
+}
+
+void AnsiMemo::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createEditMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+  event->accept();
+}
+
+}  // namespace qh::ui

@@ -1,0 +1,56 @@
+#pragma once
+// A multi-line box whose text is GBK bytes with CR LF between lines.
+//
+// Same rules as AnsiLineEdit, and: Enter types CR LF (two bytes against the
+// limit); text set here has every lone CR or LF turned into CR LF; long lines
+// wrap; there are no scroll bars.
+
+#include <QPlainTextEdit>
+#include <string>
+
+#include "platform/ui/box_rules.h"
+
+class QMenu;
+
+namespace qh::ui {
+
+class AnsiMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit AnsiMemo(QWidget* parent = nullptr);
+
+  std::string text() const;
+  void setText(const std::string& bytes);
+  std::size_t byteLength() const { return text().size(); }
+
+  void setMaxBytes(std::size_t maxBytes) { rules_.maxBytes = maxBytes; }
+  std::size_t maxBytes() const { return rules_.maxBytes; }
+  void setKeyHook(KeyHook hook) { rules_.keyHook = std::move(hook); }
+  void setErrorSink(ErrorSink sink) { rules_.errorSink = std::move(sink); }
+
+  // The box's own context menu (see AnsiLineEdit); a child of the box.
+  QMenu* createEditMenu();
+
+ signals:
+  void changed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // Every paste (Ctrl+V, Shift+Insert, the menu, the X11 selection) comes here.
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void typeCharacter(char32_t key);
+  void insertTyped(const QString& text, std::size_t bytes);
+  std::size_t selectedBytes() const;
+  void onQtTextChanged();
+
+  BoxRules rules_;
+  std::string lastBytes_;
+  bool settingText_ = false;
+};
+
+}  // namespace qh::ui

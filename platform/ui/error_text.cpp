@@ -1,0 +1,30 @@
+#include "platform/ui/error_text.h"
+
+#include <stdexcept>
+
+#include "header/errors.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/dialogs.h"
+
+namespace qh::ui {
+
+QString errorMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const mrp::ConvertError& e) {
+    return QStringLiteral("'") + fromAnsi(e.text()) + QStringLiteral("' is not a valid integer value");
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
+
+QString withClosingPeriod(const QString& message) {
+  if (message.isEmpty() || message.back().unicode() <= u'.') return message;
+  return message + QLatin1Char('.');
+}
+
+void reportError(Dialogs& dialogs, std::exception_ptr error) { dialogs.errorBox(errorMessage(error)); }
+
+}  // namespace qh::ui

@@ -1,0 +1,23 @@
+#pragma once
+// The text an error shows in the error box.
+
+#include <exception>
+
+#include <QString>
+
+namespace qh::ui {
+
+class Dialogs;
+
+// The message of an error as raised: a conversion error names the refused text
+// (GBK bytes decoded for display); any other error gives its what(), UTF-8.
+QString errorMessage(std::exception_ptr error);
+
+// The error box text: a period is appended when the last character sorts after
+// "." (letters, digits, Chinese...); a message ending in "." or ")" stays as it is.
+QString withClosingPeriod(const QString& message);
+
+// Shows the error in the error box.
+void reportError(Dialogs& dialogs, std::exception_ptr error);
+
+}  // namespace qh::ui

@@ -1,0 +1,38 @@
+#pragma once
+// A hint for one widget: shown when the mouse has rested 500 ms on it, hidden
+// after 2500 ms or when the mouse leaves; shown once per visit. Widgets without
+// one show none (Qt's own tooltip event is swallowed).
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+namespace qh::ui {
+
+class HoverHint : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPauseMs = 500;
+  static constexpr int kHideAfterMs = 2500;
+
+  explicit HoverHint(QWidget* target);
+
+  void setText(const QString& text) { text_ = text; }
+  QString text() const { return text_; }
+  bool isPending() const { return wake_.isActive(); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void show();
+
+  QWidget* target_;
+  QString text_;
+  QTimer wake_;
+  bool shownThisVisit_ = false;
+};
+
+}  // namespace qh::ui

@@ -1,0 +1,52 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ui/error_text.h"
+
+namespace qh::ui {
+namespace {
+
+void runBox(QMessageBox& box) {
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
+  box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::errorBox(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, title_, withClosingPeriod(message));
+  box.setTextFormat(Qt::PlainText);
+  runBox(box);
+}
+
+void QtDialogs::messageBox(const QString& text) {
+  // No parent: Qt centres a parentless box on the screen.
+  QMessageBox box(QMessageBox::NoIcon, title_, text);
+  box.setTextFormat(Qt::PlainText);
+  runBox(box);
+}
+
+std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& request) {
+  QFileDialog dialog(nullptr, request.title, request.startFolder,
+                     request.filterText + QStringLiteral(" (") + request.filterPattern + QStringLiteral(")"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // A typed name that does not exist is handed on; the open reports it.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setSizeGripEnabled(true);
+  if (!request.startName.isEmpty()) dialog.selectFile(request.startName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.first()).toStdString();
+}
+
+}  // namespace qh::ui

@@ -1,0 +1,22 @@
+#pragma once
+// The real dialogs: Qt's message boxes and file dialog.
+
+#include "platform/ui/dialogs.h"
+
+namespace qh::ui {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
+  void errorBox(const QString& message) override;
+  void messageBox(const QString& text) override;
+  std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+
+  const QString& title() const { return title_; }
+
+ private:
+  QString title_;
+};
+
+}  // namespace qh::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The dialogs for tests: records what was asked and answers as told, never blocks.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QStringList>
+
+#include "platform/ui/dialogs.h"
+
+namespace qh::ui {
+
+class RecordingDialogs : public Dialogs {
+ public:
+  void errorBox(const QString& message) override { errors.push_back(message); }
+  void messageBox(const QString& text) override { messages.push_back(text); }
+  std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override {
+    openRequests.push_back(request);
+    if (openAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+  }
+
+  void clear() {
+    errors.clear();
+    messages.clear();
+    openRequests.clear();
+  }
+
+  QStringList errors;    // error box messages as raised (without the closing period)
+  QStringList messages;  // message box texts
+  std::vector<OpenFileRequest> openRequests;
+  std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
+};
+
+}  // namespace qh::ui

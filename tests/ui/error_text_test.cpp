@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "header/errors.h"
+#include "platform/ui/error_text.h"
+#include "platform/ui/testing/recording_dialogs.h"
+
+namespace qh::ui {
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(ErrorText, PeriodOnlyAfterCharactersThatSortAfterThePeriod) {
+  const struct {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"File not found", "File not found."},
+      {"I/O error 5", "I/O error 5."},
+      {"'' is not a valid integer value", "'' is not a valid integer value."},
+      {"无效路径", "无效路径."},
+      {"Disk full.", "Disk full."},
+      {"Cannot open x.\r\n(No such file or directory)", "Cannot open x.\r\n(No such file or directory)"},
+      {"ends in a dash -", "ends in a dash -"},
+      {"ends in a slash /", "ends in a slash /."},
+      {"错误！", "错误！."},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withClosingPeriod(u(c.message)), u(c.shown)) << c.message;
+}
+
+TEST(ErrorText, ConversionErrorShowsTheRefusedTextDecoded) {
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::ConvertError(""))), u("'' is not a valid integer value"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::ConvertError("\xD6\xD0" "1"))),
+            u("'中1' is not a valid integer value"));
+}
+
+TEST(ErrorText, OtherErrorsShowTheirMessage) {
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::IoError(2))), u("File not found"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("Cannot open /tmp/\xC3\xA4.mrp"))),
+            u("Cannot open /tmp/ä.mrp"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), u("Unknown error"));
+}
+
+TEST(ErrorText, ReportGoesToTheErrorBox) {
+  RecordingDialogs dialogs;
+  reportError(dialogs, std::make_exception_ptr(mrp::IoError(101)));
+  EXPECT_EQ(dialogs.errors, QStringList{u("Disk full")});
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+}  // namespace
+}  // namespace qh::ui

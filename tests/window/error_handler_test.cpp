@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+#include "app/quillhaven_application.h"
+#include "header/errors.h"
+#include "platform/ui/testing/recording_dialogs.h"
+
+namespace {
+
+QuillhavenApplication* application() { return static_cast<QuillhavenApplication*>(qApp); }
+
+struct ErrorHandler : ::testing::Test {
+  qh::ui::RecordingDialogs dialogs;
+  ErrorHandler() { application()->setErrorDialogs(&dialogs); }
+  ~ErrorHandler() override { application()->setErrorDialogs(nullptr); }
+};
+
+TEST_F(ErrorHandler, ErrorInAHandlerGoesToTheErrorBoxAndTheProgramGoesOn) {
+  QPushButton button(QStringLiteral("go"));
+  int runs = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&] {
+    ++runs;
+    throw mrp::IoError(mrp::iocode::kAccessDenied);
+  });
+  button.show();
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(dialogs.errors, (QStringList{QStringLiteral("File access denied"), QStringLiteral("File access denied")}));
+}
+
+TEST_F(ErrorHandler, ConversionErrorShowsItsTextDecoded) {
+  QPushButton button;
+  QObject::connect(&button, &QPushButton::clicked, [] { throw mrp::ConvertError("\xD6\xD0"); });
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("'中' is not a valid integer value")});
+}
+
+TEST_F(ErrorHandler, ErrorInAKeyHandlerToo) {
+  struct Thrower : QWidget {
+    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("Cannot open file \"/tmp/\xC3\xA4\". gone"); }
+  } widget;
+  QTest::keyClick(&widget, Qt::Key_A);
+  EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("Cannot open file \"/tmp/ä\". gone")});
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// A started main window whose boxes report to recording dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/testing/recording_dialogs.h"
+#include "window/form1.h"
+
+namespace qh::test {
+
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+inline std::string gbk(const char* utf8) { return qh::ui::toAnsi(QString::fromUtf8(utf8)).value(); }
+
+struct Form1Test : ::testing::Test {
+  qh::ui::RecordingDialogs dialogs;
+  TForm1 form{dialogs};
+
+  Form1Test() { form.FormCreate(); }
+
+  bool noticeShown() const { return !form.Label10->isHidden(); }
+  QString notice() const { return form.Label10->text(); }
+  // The notice as the timer's tick leaves it, so the next one can be seen.
+  void clearNotice() { form.Timer1Timer(); }
+};
+
+}  // namespace qh::test

@@ -1,0 +1,133 @@
+#pragma once
+// The main window. One class; its sources are split by concern:
+//   form1_startup.cpp       controls, start-up, notices, exit
+//   form1_input_rules.cpp   the change and key rules of the seven boxes
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "platform/ui/ansi_line_edit.h"
+#include "platform/ui/ansi_memo.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/locale_time.h"
+#include "platform/ui/notice_timer.h"
+#include "platform/ui/panel_status_bar.h"
+
+class TForm2;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds every control in its start state; FormCreate is a separate step.
+  // `dialogs` shows every box of the window and must outlive it.
+  explicit TForm1(qh::ui::Dialogs& dialogs, QWidget* parent = nullptr);
+
+  qh::ui::Dialogs& dialogs() const { return dialogs_; }
+  // The About window, created hidden by the program entry.
+  TForm2* Form2 = nullptr;
+
+  // Outer width in pixels (frame included once the window system reports it).
+  void setOuterWidth(int width);
+  int outerWidth() const { return frameGeometry().width(); }
+
+  // The user's date and time settings, read once when the window is built.
+  const qh::ui::LocaleTimeSettings& localeSettings() const { return localeSettings_; }
+  void setLocaleSettings(const qh::ui::LocaleTimeSettings& s) { localeSettings_ = s; }
+
+  // Controls, by their designer names.
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label9;   // the current file path
+  QLabel* Label10;  // the notice label
+  qh::ui::AnsiLineEdit* Edit1;  // display name
+  qh::ui::AnsiLineEdit* Edit2;  // internal name
+  qh::ui::AnsiLineEdit* Edit3;  // code field
+  qh::ui::AnsiLineEdit* Edit4;  // App ID
+  qh::ui::AnsiLineEdit* Edit5;  // version
+  qh::ui::AnsiLineEdit* Edit6;  // author
+  qh::ui::AnsiMemo* Edit7;      // description
+  QPushButton* InfoSaveBtn;
+  QPushButton* openmrp;
+  QPushButton* backBtn;
+  QPushButton* ReName1;
+  QPushButton* ReName2;
+  QCheckBox* HexCheck;
+  QWidget* HexView;  // stand-in until the hex control takes its place
+  qh::ui::PanelStatusBar* StatusBar1;
+  qh::ui::NoticeTimer* Timer1;
+
+  QMenuBar* MainMenu1;
+  QMenu* N1;  // 文件
+  QAction* N2;
+  QAction* N3;
+  QMenu* N4;  // 帮助
+  QAction* N5;
+  QAction* N6;
+  QMenu* PopupMenu2;  // the window's context menu
+  QAction* QQ1;
+  QAction* N8;
+  QMenu* PopupMenu1;  // the hex view's context menu
+  QAction* N7;
+
+ public slots:
+  // Start-up, notices, exit (form1_startup.cpp)
+  void FormCreate();
+  void FormDestroy();
+  void ShowNotice(const QString& text);
+  void Timer1Timer();
+  void backBtnClick();
+  void N3Click();
+
+  // Input rules (form1_input_rules.cpp)
+  void Edit1Change();
+  void Edit2Change();
+  void Edit3Change();
+  void Edit4Change();
+  void Edit5Change();
+  void Edit6Change();
+  void Edit7Change();
+  void Edit3KeyPress(char32_t& Key);
+  void Edit4KeyPress(char32_t& Key);
+  void Edit5KeyPress(char32_t& Key);
+
+  // Commands that later work fills in; connected already so the wiring stays in one place.
+  void openmrpClick();
+  void InfoSaveBtnClick();
+  void ReName1Click();
+  void ReName2Click();
+  void HexCheckClick();
+  void QQ1Click();
+  void N5Click();
+  void N6Click();
+  void N7Click();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void connectRules();
+  void connectCommands();
+  void applyOuterWidth();
+  void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
+
+  qh::ui::Dialogs& dialogs_;
+  qh::ui::LocaleTimeSettings localeSettings_;
+  QWidget* client_;
+  int outerWidth_ = 0;
+};

@@ -20,6 +20,11 @@
 
 class TForm2;
 
+#include <exception>
+#include <string>
+
+#include "platform/ui/error_text.h"
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -35,6 +40,21 @@ class TForm1 : public QMainWindow {
   // Outer width in pixels (frame included once the window system reports it).
   void setOuterWidth(int width);
   int outerWidth() const { return frameGeometry().width(); }
+
+  // The current file path is the text of Label9. The label shows it decoded for
+  // display and keeps the exact bytes, which every file operation uses.
+  std::string currentPath() const;
+  void setCurrentPath(const std::string& path);
+
+  // The open sequence: path label, caption, hex view, header values into the boxes.
+  void LoadMrpFile(const std::string& path);
+  // Loads the file at the current path into the hex view, visible or not.
+  void ReloadHexView();
+
+  // Runs one command as the top-level handler of its message: an error ends the
+  // command and goes to the error box; the program goes on.
+  template <class Handler>
+  void runCommand(Handler&& handler);
 
   // The user's date and time settings, read once when the window is built.
   const qh::ui::LocaleTimeSettings& localeSettings() const { return localeSettings_; }
@@ -131,3 +151,12 @@ class TForm1 : public QMainWindow {
   QWidget* client_;
   int outerWidth_ = 0;
 };
+
+template <class Handler>
+void TForm1::runCommand(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception&) {
+    qh::ui::reportError(dialogs_, std::current_exception());
+  }
+}

@@ -5,3 +5,6 @@
 void TForm1::HexCheckClick() {}
 
 void TForm1::N7Click() {}
+
+// Loading the hex view comes with the hex control; until then there is nothing to load.
+void TForm1::ReloadHexView() {}

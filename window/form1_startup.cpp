@@ -79,6 +79,12 @@ QAction* addItem(QMenu* menu, const char* name, const char* caption) {
   return action;
 }
 
+// Each command runs as the top-level handler of its message (see runCommand).
+template <class Sender, class Signal>
+void connectCommand(TForm1* form, Sender* sender, Signal signal, void (TForm1::*handler)()) {
+  QObject::connect(sender, signal, form, [form, handler] { form->runCommand([form, handler] { (form->*handler)(); }); });
+}
+
 }  // namespace
 
 TForm1::TForm1(qh::ui::Dialogs& dialogs, QWidget* parent)
@@ -232,21 +238,21 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::connectCommands() {
-  connect(Timer1, &qh::ui::NoticeTimer::timeout, this, &TForm1::Timer1Timer);
-  connect(backBtn, &QPushButton::clicked, this, &TForm1::backBtnClick);
-  connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+  connectCommand(this, Timer1, &qh::ui::NoticeTimer::timeout, &TForm1::Timer1Timer);
+  connectCommand(this, backBtn, &QPushButton::clicked, &TForm1::backBtnClick);
+  connectCommand(this, N3, &QAction::triggered, &TForm1::N3Click);
 
-  connect(openmrp, &QPushButton::clicked, this, &TForm1::openmrpClick);
-  connect(N2, &QAction::triggered, this, &TForm1::openmrpClick);
-  connect(InfoSaveBtn, &QPushButton::clicked, this, &TForm1::InfoSaveBtnClick);
-  connect(N8, &QAction::triggered, this, &TForm1::InfoSaveBtnClick);
-  connect(ReName1, &QPushButton::clicked, this, &TForm1::ReName1Click);
-  connect(ReName2, &QPushButton::clicked, this, &TForm1::ReName2Click);
-  connect(HexCheck, &QCheckBox::clicked, this, &TForm1::HexCheckClick);
-  connect(QQ1, &QAction::triggered, this, &TForm1::QQ1Click);
-  connect(N5, &QAction::triggered, this, &TForm1::N5Click);
-  connect(N6, &QAction::triggered, this, &TForm1::N6Click);
-  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+  connectCommand(this, openmrp, &QPushButton::clicked, &TForm1::openmrpClick);
+  connectCommand(this, N2, &QAction::triggered, &TForm1::openmrpClick);
+  connectCommand(this, InfoSaveBtn, &QPushButton::clicked, &TForm1::InfoSaveBtnClick);
+  connectCommand(this, N8, &QAction::triggered, &TForm1::InfoSaveBtnClick);
+  connectCommand(this, ReName1, &QPushButton::clicked, &TForm1::ReName1Click);
+  connectCommand(this, ReName2, &QPushButton::clicked, &TForm1::ReName2Click);
+  connectCommand(this, HexCheck, &QCheckBox::clicked, &TForm1::HexCheckClick);
+  connectCommand(this, QQ1, &QAction::triggered, &TForm1::QQ1Click);
+  connectCommand(this, N5, &QAction::triggered, &TForm1::N5Click);
+  connectCommand(this, N6, &QAction::triggered, &TForm1::N6Click);
+  connectCommand(this, N7, &QAction::triggered, &TForm1::N7Click);
 }
 
 void TForm1::setOuterWidth(int width) {

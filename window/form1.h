@@ -2,6 +2,7 @@
 // The main window. One class; its sources are split by concern:
 //   form1_startup.cpp       controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
+//   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "platform/hex/hex_editor_control.h"
 #include "platform/ui/ansi_line_edit.h"
 #include "platform/ui/ansi_memo.h"
 #include "platform/ui/dialogs.h"
@@ -84,7 +86,7 @@ class TForm1 : public QMainWindow {
   QPushButton* ReName1;
   QPushButton* ReName2;
   QCheckBox* HexCheck;
-  QWidget* HexView;  // stand-in until the hex control takes its place
+  qh::hex::HexEditorControl* HexView;
   qh::ui::PanelStatusBar* StatusBar1;
   qh::ui::NoticeTimer* Timer1;
 
@@ -128,6 +130,7 @@ class TForm1 : public QMainWindow {
   void ReName1Click();
   void ReName2Click();
   void HexCheckClick();
+  void HexViewClick();
   void QQ1Click();
   void N5Click();
   void N6Click();

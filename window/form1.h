@@ -2,6 +2,9 @@
 // The main window. One class; its sources are split by concern:
 //   form1_startup.cpp       controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
+//   form1_rename.cpp        renaming the current file after a box
+//   form1_preset.cpp        the built-in QQ preset from the settings file
+//   form1_help_menu.cpp     About window and update page
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,8 +24,10 @@
 class TForm2;
 
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "platform/profile/profile_file.h"
 #include "platform/ui/error_text.h"
 
 class TForm1 : public QMainWindow {
@@ -101,6 +106,10 @@ class TForm1 : public QMainWindow {
   QMenu* PopupMenu1;  // the hex view's context menu
   QAction* N7;
 
+  // Renaming and the preset (form1_rename.cpp, form1_preset.cpp):
+  // the settings file, made by FormCreate, read by QQ1Click, freed by FormDestroy.
+  std::unique_ptr<qh::profile::ProfileFile> SettingsFile;
+
  public slots:
   // Start-up, notices, exit (form1_startup.cpp)
   void FormCreate();
@@ -145,6 +154,8 @@ class TForm1 : public QMainWindow {
   void connectCommands();
   void applyOuterWidth();
   void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
+  // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
+  void renameCurrentFile(const std::string& gbkName);
 
   qh::ui::Dialogs& dialogs_;
   qh::ui::LocaleTimeSettings localeSettings_;

@@ -301,7 +301,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::FormCreate() {
   setOuterWidth(kStartWidth);
-  // Files dropped anywhere on the window arrive here; their handling comes with the open command.
+  // Files dropped anywhere on the window arrive here (form1_drop.cpp).
   setAcceptDrops(true);
   StatusBar1->setPanelText(
       4, QString::fromUtf8("当前时间系统：") + qh::ui::formatDateTime(localeSettings_, QDateTime::currentDateTime()));

@@ -37,16 +37,17 @@ std::string package() {
 }
 
 struct HexReloadTest : HexPanelTest {
-  // Opens `path` through the open sequence; false while that sequence is not built.
-  bool open(const std::string& path) {
+  // Opens `path` through the open sequence, as the dialog or a drop would.
+  void open(const std::string& path) {
     form.LoadMrpFile(path);
-    return form.currentPath() == path && form.Edit1->text() == "Alpha";
+    ASSERT_EQ(form.currentPath(), path);
+    ASSERT_EQ(form.Edit1->text(), "Alpha");
   }
 };
 
 TEST_F(HexReloadTest, OpeningLoadsTheViewEvenWhenHidden) {
   const std::string path = fixture("game.mrp", package());
-  if (!open(path)) GTEST_SKIP() << "the open sequence (LoadMrpFile) does not open files yet";
+  ASSERT_NO_FATAL_FAILURE(open(path));
   EXPECT_TRUE(form.HexView->isHidden());
   EXPECT_EQ(form.HexView->fileName(), path);
   EXPECT_EQ(viewBytes(), package());
@@ -55,7 +56,7 @@ TEST_F(HexReloadTest, OpeningLoadsTheViewEvenWhenHidden) {
 TEST_F(HexReloadTest, AHeaderSaveReloadsTheViewAndDropsItsByteChanges) {
   const std::string original = package();
   const std::string path = fixture("game.mrp", original);
-  if (!open(path)) GTEST_SKIP() << "the open sequence (LoadMrpFile) does not open files yet";
+  ASSERT_NO_FATAL_FAILURE(open(path));
   clickHexCheck();
   typeAt(250, "ee");
   ASSERT_TRUE(form.HexView->isModified());
@@ -69,7 +70,7 @@ TEST_F(HexReloadTest, AHeaderSaveReloadsTheViewAndDropsItsByteChanges) {
 
 TEST_F(HexReloadTest, SavingFromTheViewFillsTheBoxesFromTheSavedFile) {
   const std::string path = fixture("game.mrp", package());
-  if (!open(path)) GTEST_SKIP() << "the open sequence (LoadMrpFile) does not open files yet";
+  ASSERT_NO_FATAL_FAILURE(open(path));
   clickHexCheck();
   typeAt(28, "42");  // "Alpha" becomes "Blpha"
   typeAt(72, "07");  // version 258 becomes 263
@@ -88,7 +89,7 @@ TEST_F(HexReloadTest, SavingFromTheViewFillsTheBoxesFromTheSavedFile) {
 
 TEST_F(HexReloadTest, ARefusedSaveFromTheViewDoesNotReopenTheFile) {
   const std::string first = fixture("first.mrp", package());
-  if (!open(first)) GTEST_SKIP() << "the open sequence (LoadMrpFile) does not open files yet";
+  ASSERT_NO_FATAL_FAILURE(open(first));
   const std::string missing = dir.file("second.mrp");
   form.runCommand([&] { form.LoadMrpFile(missing); });  // fails at the view's load
   ASSERT_EQ(form.currentPath(), missing);

@@ -6,32 +6,7 @@
 
 namespace qh::hex::test {
 
-namespace {
-
-// The application lives from the first test to the last: made after the test
-// entry has given up root, and gone before the program's own statics are.
-class AppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-  QApplication& app() { return *app_; }
-
- private:
-  int argc_ = 1;
-  char name_[18] = "hex_control_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-AppEnvironment* const environment =
-    static_cast<AppEnvironment*>(::testing::AddGlobalTestEnvironment(new AppEnvironment));
-
-}  // namespace
-
-QApplication& app() { return environment->app(); }
+QApplication& app() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 ShownControl::ShownControl() {
   app();

@@ -2,32 +2,11 @@
 // write and the preset works from what the file holds or from the defaults.
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <memory>
-
 #include "platform/profile/profile_file.h"
 #include "tests/window_preset/preset_fixture.h"
 
 namespace qh::test {
 namespace {
-
-// The application object is made once the test entry has given up root.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = std::make_unique<QApplication>(argc_, argv_);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[32] = "window_preset_refused_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 struct RefusedSettingsTest : PresetWindowTest {
   void SetUp() override { ASSERT_TRUE(permissionBitsBind()) << "the test entry did not give up root"; }

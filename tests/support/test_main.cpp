@@ -1,9 +1,11 @@
-// Test entry that gives up root before any test runs.
+// Test entry. Start-up of the window writes a settings file, so every test
+// process gets a temporary settings folder of its own.
 //
-// Root writes through permission bits, so a test of a read-only file could never
-// fail under root. When started as root this main becomes the unprivileged user
-// "nobody" for good, then checks that a file without write bits really refuses a
-// write before it runs the tests.
+// Built twice. With QH_TEST_GIVE_UP_ROOT it also gives up root before any test
+// runs: root writes through permission bits, so a test of a read-only file could
+// never fail under root. Started as root, that entry becomes the unprivileged
+// user "nobody" for good, then checks that a file without write bits really
+// refuses a write.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,9 +23,9 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+[[maybe_unused]] constexpr uid_t kNobody = 65534;
 
-void dropRoot() {
+[[maybe_unused]] void dropRoot() {
   if (::geteuid() != 0) return;
   if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
     std::perror("cannot give up root for the tests");
@@ -36,7 +38,7 @@ void dropRoot() {
   ::unsetenv("XDG_RUNTIME_DIR");
 }
 
-void checkReadOnlyBinds() {
+[[maybe_unused]] void checkReadOnlyBinds() {
   char path[] = "/tmp/quillhaven-ro-check-XXXXXX";
   int fd = ::mkstemp(path);
   if (fd < 0) return;
@@ -54,8 +56,10 @@ void checkReadOnlyBinds() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef QH_TEST_GIVE_UP_ROOT
   dropRoot();
   checkReadOnlyBinds();
+#endif
   // The window writes its settings file at start-up; keep it out of the user's home.
   qh::test::TempDir config;
   ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);

@@ -1,0 +1,36 @@
+// The one application object of a widget test binary, offscreen. Made in a
+// global test environment, so that it exists only after the test entry has set
+// up the process (a test entry may give up root first).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#ifdef QH_TEST_PROGRAM_APPLICATION
+#include "app/quillhaven_application.h"
+using TestApplication = QuillhavenApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
+
+namespace {
+
+class ApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<TestApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "quillhaven-test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<TestApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+}  // namespace

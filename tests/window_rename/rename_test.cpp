@@ -86,6 +86,17 @@ TEST_F(RenameTest, DisplayNameGivesItsNameInTheSameFolderWhateverTheCurrentDirec
   EXPECT_EQ(form.windowTitle(), caption);
 }
 
+TEST_F(RenameTest, TheHiddenHexViewIsReloadedFromTheNewPath) {
+  openFile(dir.file("x.mrp"));
+  ASSERT_TRUE(form.HexView->isHidden());
+  form.Edit1->setText("Chess");
+  form.ReName1->click();
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  EXPECT_EQ(form.HexView->fileName(), dir.file("Chess.mrp"));
+  EXPECT_EQ(form.HexView->HexCurrentValue(), 'M');
+  EXPECT_TRUE(form.HexView->isHidden());
+}
+
 TEST_F(RenameTest, InternalNameIsTakenAsItStands) {
   openFile(dir.file("x.mrp"));
   form.Edit2->setText("qq2008.mrp");

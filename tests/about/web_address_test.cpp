@@ -1,35 +1,17 @@
 // The desktop's address opener: only http and https addresses reach it.
 #include "about/web_addresses.h"
 #include "platform/shell/web_address.h"
+#include "tests/support/address_recorder.h"
 
-#include <QDesktopServices>
-#include <QObject>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Stands in for the browser: QDesktopServices hands addresses of the registered
-// schemes to this object instead of the desktop.
-class AddressRecorder : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
-
 class ShellOpen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
-  }
-  void TearDown() override {
-    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-  }
-  static constexpr const char* kSchemes[] = {"http", "https", "file", "mailto", "javascript"};
-  AddressRecorder recorder;
+  qh::test::AddressRecorder recorder{{"http", "https", "file", "mailto", "javascript"}};
 };
 
 TEST_F(ShellOpen, WebAddressesAreHandedToTheDesktop) {
@@ -60,4 +42,3 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHostCount) {
 
 }  // namespace
 
-#include "web_address_test.moc"

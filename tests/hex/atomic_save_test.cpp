@@ -18,6 +18,8 @@ namespace {
 using qh::os::AtomicSaveError;
 using qh::os::ByteRange;
 using qh::os::saveFileAtomically;
+using qh::test::modeOf;
+using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::TempDir;
 using qh::test::writeFile;
@@ -31,19 +33,6 @@ qh::os::ByteRangeSource sourceOf(std::vector<std::string> parts) {
     const std::string& s = (*held)[(*next)++];
     return {reinterpret_cast<const unsigned char*>(s.data()), s.size()};
   };
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
 }
 
 TEST(AtomicSave, ReplacesTheContentAndKeepsThePermissionBits) {

@@ -16,6 +16,8 @@ using qh::hex::HexFileError;
 using qh::hex::Pane;
 using qh::hex::test::counting;
 using qh::hex::test::ShownControl;
+using qh::test::modeOf;
+using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::writeFile;
 
@@ -35,18 +37,6 @@ std::string saveError(HexEditorControl& c, const std::string& path) {
     return e.what();
   }
   return "(saved)";
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 TEST(HexFiles, LoadErrorTexts) {

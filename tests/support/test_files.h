@@ -2,6 +2,9 @@
 // Fixture files for tests: a temporary folder removed at the end, and whole-file helpers.
 
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace qh::test {
 
@@ -23,6 +26,12 @@ class TempDir {
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
+
+// The permission bits of a file (0 when it cannot be looked at).
+mode_t modeOf(const std::string& path);
 
 // True when the process cannot write through permission bits (not root), so a
 // file without write bits really is read-only for it.

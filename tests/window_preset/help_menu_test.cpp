@@ -1,24 +1,15 @@
 // "帮助" → "关于" shows the About window modally; "检查更新" hands the update page to the desktop.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
 #include "about/form2.h"
 #include "about/web_addresses.h"
+#include "tests/support/address_recorder.h"
 #include "tests/window_preset/preset_fixture.h"
 
 namespace qh::test {
 namespace {
-
-// Stands in for the browser: QDesktopServices hands https addresses to it.
-class AddressRecorder : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
 
 TEST_F(PresetWindowTest, AboutShowsTheAboutWindowModallyAndReusesIt) {
   TForm2 about;
@@ -47,12 +38,8 @@ TEST_F(PresetWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
 }
 
 TEST_F(PresetWindowTest, CheckForUpdatesOpensTheUpdatePage) {
-  AddressRecorder recorder;
-  QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-  QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+  AddressRecorder recorder{{"https", "http"}};
   form.N6->trigger();
-  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
   EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl(QString::fromLatin1(qh::about::kUpdatePageAddress))});
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -60,4 +47,3 @@ TEST_F(PresetWindowTest, CheckForUpdatesOpensTheUpdatePage) {
 }  // namespace
 }  // namespace qh::test
 
-#include "help_menu_test.moc"

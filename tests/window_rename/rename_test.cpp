@@ -18,17 +18,12 @@
 namespace {
 
 using qh::test::fileExists;
+using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::TempDir;
 using qh::test::writeFile;
 
 std::string gbk(const char* utf8) { return qh::gbk::encode(*qh::gbk::fromUtf8(utf8)).value(); }
-
-std::set<std::string> entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 const char kCaption[] = "Quillhaven （支持拖放打开） - ";
 
@@ -180,8 +175,8 @@ TEST_P(RenameRefused, MovesNothingAndReportsTheName) {
       << dialogs.errors[0].toStdString();
   EXPECT_EQ(readFile(dir.file("sub/x.mrp")), "MRPG x bytes");
   EXPECT_EQ(form.currentPath(), dir.file("sub/x.mrp"));
-  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"sub", "x.mrp"}));
-  EXPECT_EQ(entries(dir.file("sub")), std::set<std::string>{"x.mrp"});
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sub", "x.mrp"}));
+  EXPECT_EQ(namesIn(dir.file("sub")), std::vector<std::string>{"x.mrp"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

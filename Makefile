@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check check-asan bench fuzz fuzz-smoke install clean
+.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install clean
 
 all: build
 
@@ -41,10 +41,17 @@ bench: setup
 	@set -e; for b in $(BUILD)-release/bench/*/bench_*; do \
 	  if [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; done
 
-fuzz: setup
+fuzz-build: setup
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_FUZZ=ON -DQH_BUILD_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# A bounded campaign: FUZZ_SECONDS per target.
+fuzz: fuzz-build
 	bash fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Replays the saved corpora once: what CI runs.
+fuzz-smoke: fuzz-build
+	bash fuzz/run-all.sh $(FUZZ_BUILD) 0
 
 install: build
 	cmake --install $(BUILD)

@@ -2,6 +2,11 @@
 // The main window. One class; its sources are split by concern:
 //   form1_startup.cpp       controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
+//   form1_open_save.cpp     the open dialog, the open sequence, the save command
+//   form1_drop.cpp          files dropped onto the window
+//   form1_rename.cpp        renaming the current file after a box
+//   form1_preset.cpp        the built-in QQ preset from the settings file
+//   form1_help_menu.cpp     About window and update page
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,8 +26,11 @@
 class TForm2;
 
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/profile/profile_file.h"
 #include "platform/ui/error_text.h"
 
 class TForm1 : public QMainWindow {
@@ -50,6 +58,10 @@ class TForm1 : public QMainWindow {
   void LoadMrpFile(const std::string& path);
   // Loads the file at the current path into the hex view, visible or not.
   void ReloadHexView();
+
+  // Opening, dropping and saving
+  // Handles the names of one drop (exact path bytes) in the order given.
+  void WMDropFiles(const std::vector<std::string>& names);
 
   // Runs one command as the top-level handler of its message: an error ends the
   // command and goes to the error box; the program goes on.
@@ -101,6 +113,10 @@ class TForm1 : public QMainWindow {
   QMenu* PopupMenu1;  // the hex view's context menu
   QAction* N7;
 
+  // Renaming and the preset (form1_rename.cpp, form1_preset.cpp):
+  // the settings file, made by FormCreate, read by QQ1Click, freed by FormDestroy.
+  std::unique_ptr<qh::profile::ProfileFile> SettingsFile;
+
  public slots:
   // Start-up, notices, exit (form1_startup.cpp)
   void FormCreate();
@@ -138,6 +154,11 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
 
+  // Opening, dropping and saving
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void buildControls();
   void buildMenus();
@@ -145,11 +166,16 @@ class TForm1 : public QMainWindow {
   void connectCommands();
   void applyOuterWidth();
   void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
+  // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
+  void renameCurrentFile(const std::string& gbkName);
 
   qh::ui::Dialogs& dialogs_;
   qh::ui::LocaleTimeSettings localeSettings_;
   QWidget* client_;
   int outerWidth_ = 0;
+
+  // Opening, dropping and saving
+  std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
 };
 
 template <class Handler>

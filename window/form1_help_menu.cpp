@@ -1,7 +1,15 @@
 // The help menu: About window and update page.
+#include <QString>
+
+#include "about/form2.h"
+#include "about/web_addresses.h"
+#include "platform/shell/web_address.h"
 #include "window/form1.h"
 
-// The About window and the update link come with the About window's work.
-void TForm1::N5Click() {}
+void TForm1::N5Click() {
+  // The program entry makes the About window after the main window; until then there is none to show.
+  if (Form2 != nullptr) Form2->showAbout();
+}
 
-void TForm1::N6Click() {}
+// What the shell makes of the address is not looked at: nothing is shown when no browser opens.
+void TForm1::N6Click() { qh::shell::openWebAddress(QString::fromLatin1(qh::about::kUpdatePageAddress)); }

@@ -1,11 +1,20 @@
-// Opening and saving files.
+// Opening and saving files: the open dialog, the open sequence and the save command.
 #include <QFile>
 
+#include "header/errors.h"
+#include "header/header_access.h"
+#include "platform/os/paths.h"
 #include "window/form1.h"
 
 namespace {
+
 // Label9 keeps the exact path bytes beside the text it shows.
 constexpr char kPathBytesProperty[] = "pathBytes";
+
+QString displayPath(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 }  // namespace
 
 std::string TForm1::currentPath() const {
@@ -18,11 +27,73 @@ void TForm1::setCurrentPath(const std::string& path) {
   Label9->setText(QFile::decodeName(bytes));
 }
 
-// The open sequence comes with the open-and-save work.
-void TForm1::LoadMrpFile(const std::string&) {}
+void TForm1::openmrpClick() {
+  qh::ui::OpenFileRequest request;
+  request.title = QString::fromUtf8("打开mrp");
+  request.filterText = QString::fromUtf8("mrp文件");
+  request.filterPattern = QStringLiteral("*.mrp");
+  // The dialog comes back to the file chosen last, as a kept dialog would.
+  if (!openDialogFile_.empty()) {
+    request.startFolder = displayPath(qh::os::folderPart(openDialogFile_));
+    request.startName = displayPath(qh::os::namePart(openDialogFile_));
+  }
+  const std::optional<std::string> chosen = dialogs().chooseOpenFile(request);
+  if (!chosen) return;
+  openDialogFile_ = *chosen;
+  LoadMrpFile(*chosen);
+}
 
-// The file dialog comes with the open-and-save work.
-void TForm1::openmrpClick() {}
+// Steps done before a failure stay done: the path and caption show the new file
+// even when no value could be read, and boxes keep what had arrived.
+void TForm1::LoadMrpFile(const std::string& path) {
+  if (path.empty()) {
+    dialogs().messageBox(QString::fromUtf8("无效路径！"));
+    return;
+  }
+  setCurrentPath(path);
+  setWindowTitle(QString::fromUtf8("Quillhaven[支持拖放打开]   分析文件→") + displayPath(path));
+  HexCheck->setEnabled(true);
+  ReloadHexView();
+  // Each value goes into its box as soon as it is read, so the box's change rules run for it.
+  mrp::ReadHeader(path, [this](mrp::Member member, const std::string& value) {
+    switch (member) {
+      case mrp::Member::displayName: Edit1->setText(value); break;
+      case mrp::Member::internalName: Edit2->setText(value); break;
+      case mrp::Member::code: Edit3->setText(value); break;
+      case mrp::Member::appId: Edit4->setText(value); break;
+      case mrp::Member::version: Edit5->setText(value); break;
+      case mrp::Member::author: Edit6->setText(value); break;
+      case mrp::Member::description: Edit7->setText(value); break;
+    }
+  });
+}
 
-// Writing the boxes back comes with the open-and-save work.
-void TForm1::InfoSaveBtnClick() {}
+void TForm1::InfoSaveBtnClick() {
+  const std::string path = currentPath();
+  try {
+    // Each value is fetched from its box just before it is written.
+    mrp::WriteHeader(path, [this](mrp::Member member) -> std::string {
+      switch (member) {
+        case mrp::Member::displayName: return Edit1->text();
+        case mrp::Member::internalName: return Edit2->text();
+        case mrp::Member::code: return Edit3->text();
+        case mrp::Member::appId: return Edit4->text();
+        case mrp::Member::version: return Edit5->text();
+        case mrp::Member::author: return Edit6->text();
+        case mrp::Member::description: return Edit7->text();
+      }
+      return std::string();
+    });
+  } catch (const mrp::OpenError&) {
+    // Nothing was written, so the hex view keeps what it shows.
+    throw;
+  } catch (const std::exception&) {
+    // Part of the header may be written: the hex view shows the file as it now is.
+    // Should that reload fail as well, its error is the one reported.
+    const std::exception_ptr saveError = std::current_exception();
+    ReloadHexView();
+    std::rethrow_exception(saveError);
+  }
+  ShowNotice(QString::fromUtf8("修改成功！"));
+  ReloadHexView();
+}

@@ -1,7 +1,58 @@
-// Renaming the current file after a box.
+// Renaming the current file after its display name or internal name, within its folder.
+#include <QFile>
+
+#include "header/errors.h"
+#include "platform/codepage/gbk.h"
+#include "platform/os/paths.h"
+#include "platform/os/rename.h"
 #include "window/form1.h"
 
-// The rename commands come with their own work.
-void TForm1::ReName1Click() {}
+namespace {
 
-void TForm1::ReName2Click() {}
+bool holdsBytesThatAreNotGbk(const std::string& bytes) {
+  for (char16_t unit : qh::gbk::decode(bytes)) {
+    if (qh::gbk::isRawByteCodePoint(unit)) return true;
+  }
+  return false;
+}
+
+// The box texts are GBK bytes, but Linux file names are read as UTF-8 by every
+// other program (QFile::encodeName gives the file system's encoding), so the name
+// goes GBK -> Unicode -> file system bytes and a Chinese display name stays
+// readable. A byte that is not valid GBK has no character to carry over; such a
+// name is refused rather than turned into private-use characters.
+std::string fileSystemName(const std::string& path, const std::string& gbkName) {
+  if (holdsBytesThatAreNotGbk(gbkName)) {
+    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + qh::gbk::gbkToUtf8(gbkName, true), 0,
+                              "the new name holds bytes that are not valid GBK");
+  }
+  const std::u16string text = qh::gbk::decode(gbkName);
+  const QString name(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+  return QFile::encodeName(name).toStdString();
+}
+
+}  // namespace
+
+// Both commands: a failed rename leaves the path label on the old name, so a
+// later save cannot reach another file; the caption keeps the path the file was
+// opened under.
+void TForm1::renameCurrentFile(const std::string& gbkName) {
+  const std::string path = currentPath();
+  if (path.empty()) throw mrp::MrpError("Cannot rename: no file is open");
+  const std::string newPath = qh::os::renameInFolder(path, fileSystemName(path, gbkName));
+  setCurrentPath(newPath);
+  repaint();
+  ReloadHexView();
+}
+
+void TForm1::ReName1Click() {
+  const std::string displayName = Edit1->text();
+  // ".mrp" alone would be a hidden file with no name of its own.
+  if (displayName.empty() && !currentPath().empty()) {
+    const std::string path = currentPath();
+    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + ".mrp", 0, "the display name is empty");
+  }
+  renameCurrentFile(displayName + ".mrp");
+}
+
+void TForm1::ReName2Click() { renameCurrentFile(Edit2->text()); }

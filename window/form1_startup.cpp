@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "platform/profile/settings_file.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/system_palette.h"
 #include "window/form1.h"
@@ -98,6 +100,7 @@ TForm1::TForm1(qh::ui::Dialogs& dialogs, QWidget* parent)
   setPalette(palette);
   setAutoFillBackground(true);
   setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+  setWindowIcon(QIcon(QStringLiteral(":/quillhaven/quillhaven.png")));
 
   client_ = new QWidget(this);
   client_->setFixedHeight(kClientHeight);
@@ -298,17 +301,16 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm1::FormCreate() {
   setOuterWidth(kStartWidth);
-  // Files dropped anywhere on the window arrive here; their handling comes with the open command.
+  // Files dropped anywhere on the window arrive here (form1_drop.cpp).
   setAcceptDrops(true);
   StatusBar1->setPanelText(
       4, QString::fromUtf8("当前时间系统：") + qh::ui::formatDateTime(localeSettings_, QDateTime::currentDateTime()));
-  // The settings file is not built yet: preparing it (the fourth start-up step)
-  // comes with the preset command's work.
+  // A refused write ("Unable to write to ...") leaves here: the caller shows it and
+  // the program starts all the same, with SettingsFile already made.
+  qh::profile::prepareSettingsFile(SettingsFile);
 }
 
-void TForm1::FormDestroy() {
-  // Frees the settings object once the settings file is built; nothing else to release.
-}
+void TForm1::FormDestroy() { SettingsFile.reset(); }
 
 void TForm1::ShowNotice(const QString& text) {
   Label10->setText(text);

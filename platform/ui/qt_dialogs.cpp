@@ -42,6 +42,8 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   // A typed name that does not exist is handed on; the open reports it.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setSizeGripEnabled(true);
+  // The filter list shows its display text only; the pattern still filters.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (!request.startName.isEmpty()) dialog.selectFile(request.startName);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
@@ -32,7 +34,6 @@ void dropRoot() {
   ::prctl(PR_SET_DUMPABLE, 1);
   ::setenv("HOME", "/tmp", 1);
   ::unsetenv("XDG_RUNTIME_DIR");
-  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 void checkReadOnlyBinds() {
@@ -55,6 +56,9 @@ void checkReadOnlyBinds() {
 int main(int argc, char** argv) {
   dropRoot();
   checkReadOnlyBinds();
+  // The window writes its settings file at start-up; keep it out of the user's home.
+  qh::test::TempDir config;
+  ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

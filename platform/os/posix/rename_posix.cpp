@@ -1,0 +1,89 @@
+// Renames on Linux: renameat2(RENAME_NOREPLACE) makes "is the name free?" and the
+// rename one step, so no other file can be replaced between a check and the
+// rename. File systems without it (some network ones) answer EINVAL; there a hard
+// link to the new name (which also refuses an existing name) followed by removing
+// the old name does the same.
+#include "platform/os/rename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/os/paths.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace qh::os {
+
+RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
+    : mrp::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
+
+RenameError::RenameError(const std::string& from, const std::string& to, int code)
+    : RenameError(from, to, code, std::strerror(code)) {}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+namespace {
+
+// The system call itself, so that a C library without the wrapper still builds.
+int renameat2NoReplace(const char* from, const char* to) {
+#ifdef SYS_renameat2
+  return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+// The file never ends up under two names: when the old name cannot be removed,
+// the new one is taken back.
+void renameByLinking(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) throw RenameError(from, to, errno);
+  if (::unlink(from.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(to.c_str());
+    throw RenameError(from, to, code);
+  }
+}
+
+void renameNoReplace(const std::string& from, const std::string& to) {
+  if (from.find('\0') != std::string::npos || to.find('\0') != std::string::npos) {
+    throw RenameError(from, to, 0, "a path holds a zero byte");
+  }
+  if (from == to) {
+    // The name is already the file's own; only make sure the file is there.
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) throw RenameError(from, to, errno);
+    return;
+  }
+  if (renameat2NoReplace(from.c_str(), to.c_str()) == 0) return;
+  const int code = errno;
+  if (code == EINVAL || code == ENOSYS) {
+    renameByLinking(from, to);
+    return;
+  }
+  throw RenameError(from, to, code);
+}
+
+std::string renameInFolder(const std::string& path, const std::string& newName) {
+  const std::string to = std::string(folderPart(path)) + newName;
+  if (!isPlainFileName(newName)) {
+    throw RenameError(path, to, 0, "the new name is not a plain file name");
+  }
+  renameNoReplace(path, to);
+  return to;
+}
+
+}  // namespace qh::os

@@ -1,0 +1,46 @@
+#pragma once
+// Giving a file a new name in its own folder, never over another file.
+
+#include <string>
+#include <string_view>
+
+#include "header/errors.h"
+
+namespace qh::os {
+
+// A rename that did not take place; the file keeps its old name and no other
+// file was touched. code() is the system's error number, 0 when the new name was
+// refused before any system call. The message names both paths and the reason:
+// "Cannot rename <from> to <to>: <reason>".
+class RenameError : public mrp::MrpError {
+ public:
+  RenameError(const std::string& from, const std::string& to, int code, const std::string& reason);
+  RenameError(const std::string& from, const std::string& to, int code);  // reason: the system's text for code
+  int code() const noexcept { return code_; }
+
+ private:
+  int code_;
+};
+
+// Whether `name` can only be a name inside a folder: not empty, not "." or "..",
+// no folder separator and no zero byte. Whether the file system takes it (length,
+// characters it does not allow) only the rename itself tells.
+bool isPlainFileName(std::string_view name);
+
+// Renames `from` to `to` unless something of that name already exists. A plain
+// rename replaces an existing file silently; this one refuses with EEXIST and both
+// files stay as they were. Renaming a file to its own path changes nothing and
+// succeeds when the file exists. Throws RenameError.
+void renameNoReplace(const std::string& from, const std::string& to);
+
+// The way renameNoReplace takes where the file system lacks RENAME_NOREPLACE: a
+// hard link under the new name (refused when the name exists), then removing the
+// old name; when that removal fails the new name is taken back.
+void renameByLinking(const std::string& from, const std::string& to);
+
+// Renames the file at `path` to `newName` in the same folder and returns the new
+// path. A name that is not a plain file name is refused before any system call,
+// so the file never leaves its folder. Throws RenameError.
+std::string renameInFolder(const std::string& path, const std::string& newName);
+
+}  // namespace qh::os

@@ -1,0 +1,63 @@
+// "帮助" → "关于" shows the About window modally; "检查更新" hands the update page to the desktop.
+#include <QApplication>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+#include "about/form2.h"
+#include "about/web_addresses.h"
+#include "tests/window_preset/preset_fixture.h"
+
+namespace qh::test {
+namespace {
+
+// Stands in for the browser: QDesktopServices hands https addresses to it.
+class AddressRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(PresetWindowTest, AboutShowsTheAboutWindowModallyAndReusesIt) {
+  TForm2 about;
+  form.Form2 = &about;
+  for (int time = 1; time <= 2; ++time) {
+    bool seen = false;
+    bool modal = false;
+    QTimer::singleShot(0, &about, [&] {
+      seen = about.isVisible();
+      modal = QApplication::activeModalWidget() == &about;
+      about.close();
+    });
+    form.N5->trigger();
+    EXPECT_TRUE(seen) << "time " << time;
+    EXPECT_TRUE(modal) << "time " << time;
+    EXPECT_FALSE(about.isVisible());
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(PresetWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
+  ASSERT_EQ(form.Form2, nullptr);
+  form.N5->trigger();
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PresetWindowTest, CheckForUpdatesOpensTheUpdatePage) {
+  AddressRecorder recorder;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+  QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+  form.N6->trigger();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+  EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl(QString::fromLatin1(qh::about::kUpdatePageAddress))});
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace qh::test
+
+#include "help_menu_test.moc"

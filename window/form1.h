@@ -5,6 +5,7 @@
 //   form1_open_save.cpp     the open dialog, the open sequence, the save command
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
+//   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "platform/hex/hex_editor_control.h"
 #include "platform/ui/ansi_line_edit.h"
 #include "platform/ui/ansi_memo.h"
 #include "platform/ui/dialogs.h"
@@ -96,7 +98,7 @@ class TForm1 : public QMainWindow {
   QPushButton* ReName1;
   QPushButton* ReName2;
   QCheckBox* HexCheck;
-  QWidget* HexView;  // stand-in until the hex control takes its place
+  qh::hex::HexEditorControl* HexView;
   qh::ui::PanelStatusBar* StatusBar1;
   qh::ui::NoticeTimer* Timer1;
 
@@ -144,6 +146,7 @@ class TForm1 : public QMainWindow {
   void ReName1Click();
   void ReName2Click();
   void HexCheckClick();
+  void HexViewClick();
   void QQ1Click();
   void N5Click();
   void N6Click();

@@ -1,10 +1,53 @@
-// The hex view panel.
+// The hex view panel: switching it on and off, the cursor in the status bar,
+// and saving the view's bytes from its context menu.
+#include <QString>
+
+#include <string>
+
+#include "platform/hex/hex_file_error.h"
 #include "window/form1.h"
 
-// Showing the hex view and saving from it come with the hex control.
-void TForm1::HexCheckClick() {}
+namespace {
 
-void TForm1::N7Click() {}
+constexpr int kWidthWithHexView = 1035;
+constexpr int kWidthWithoutHexView = 400;
 
-// Loading the hex view comes with the hex control; until then there is nothing to load.
-void TForm1::ReloadHexView() {}
+// A failed load leaves the view holding the bytes of the file loaded before it,
+// while Label9 already names the new file. Saving then would write one file's
+// bytes over another, so the save is refused before anything is written.
+void refuseSaveOverAnotherFile(const std::string& held, const std::string& current) {
+  if (current.empty()) throw qh::hex::HexFileError("No file is open; nothing was saved.", 0);
+  if (held == current) return;
+  if (held.empty()) {
+    throw qh::hex::HexFileError("The hex view holds no file, not " + current + "; nothing was saved.", 0);
+  }
+  throw qh::hex::HexFileError("The hex view holds " + held + ", not " + current + "; nothing was saved.", 0);
+}
+
+}  // namespace
+
+void TForm1::HexCheckClick() {
+  if (HexCheck->isChecked()) {
+    setOuterWidth(kWidthWithHexView);
+    HexView->show();
+    // Switching on always shows the file as it is now; unsaved byte changes go.
+    ReloadHexView();
+  } else {
+    setOuterWidth(kWidthWithoutHexView);
+    HexView->hide();
+  }
+}
+
+void TForm1::HexViewClick() {
+  StatusBar1->setPanelText(2, QString::fromUtf8("偏移：") + QString::number(HexView->HexCursorOffset()));
+  StatusBar1->setPanelText(3, QString::fromUtf8("数值：") + QString::number(HexView->HexCurrentValue()));
+}
+
+void TForm1::N7Click() {
+  refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
+  HexView->SaveHexFile(currentPath());
+  // The boxes and the view are filled again from what was just written.
+  LoadMrpFile(currentPath());
+}
+
+void TForm1::ReloadHexView() { HexView->LoadHexFile(currentPath()); }

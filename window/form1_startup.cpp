@@ -175,10 +175,9 @@ void TForm1::buildControls() {
     control->installEventFilter(this);
   }
 
-  HexView = new QWidget(c);
+  HexView = new qh::hex::HexEditorControl(c);
   HexView->setObjectName(QStringLiteral("HexView"));
   HexView->setGeometry(384, 0, 641, 409);
-  HexView->setFocusPolicy(Qt::StrongFocus);
   HexView->hide();
 
   StatusBar1 = new qh::ui::PanelStatusBar({130, 300, 100, 100, 50}, c);
@@ -233,6 +232,7 @@ void TForm1::buildMenus() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   N7 = addItem(PopupMenu1, "N7", "保存修改");
+  HexView->setPopupMenu(PopupMenu1);
 
   for (QMenu* menu : {N1, N4, PopupMenu2, PopupMenu1}) {
     menu->setPalette(qh::ui::systemPalette());
@@ -256,6 +256,7 @@ void TForm1::connectCommands() {
   connectCommand(this, N5, &QAction::triggered, &TForm1::N5Click);
   connectCommand(this, N6, &QAction::triggered, &TForm1::N6Click);
   connectCommand(this, N7, &QAction::triggered, &TForm1::N7Click);
+  connectCommand(this, HexView, &qh::hex::HexEditorControl::clicked, &TForm1::HexViewClick);
 }
 
 void TForm1::setOuterWidth(int width) {

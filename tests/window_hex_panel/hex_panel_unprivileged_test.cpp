@@ -1,0 +1,52 @@
+// Saving from the hex view where permissions refuse it: a read-only file and a
+// folder the user may not write. Runs without root (see the CMake file).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/window_hex_panel/hex_panel_fixture.h"
+
+namespace qh::test {
+namespace {
+
+TEST_F(HexPanelTest, AReadOnlyFileLoadsButTheViewRefusesToSaveIt) {
+  ASSERT_TRUE(permissionBitsBind());
+  const std::string original = counting(1000);
+  const std::string path = fixture("locked.mrp", original);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+  showInView(path);
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_EQ(viewBytes(), original);
+  EXPECT_TRUE(form.HexView->isReadOnlyFile());
+
+  typeAt(0x20, "41");
+  chooseN7();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("Cannot save readonly file " + path + "."));
+  EXPECT_EQ(readFile(path), original);
+  EXPECT_TRUE(form.HexView->isModified());
+}
+
+TEST_F(HexPanelTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas) {
+  ASSERT_TRUE(permissionBitsBind());
+  const std::string original = counting(1000);
+  const std::string path = fixture("game.mrp", original);
+  showInView(path);
+  ASSERT_FALSE(form.HexView->isReadOnlyFile());
+  typeAt(0x20, "41");
+
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  chooseN7();
+  ::chmod(dir.path().c_str(), 0755);
+
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot create file \"") + QString::fromStdString(path) + u("\". ")))
+      << dialogs.errors[0].toStdString();
+  EXPECT_EQ(readFile(path), original);
+}
+
+}  // namespace
+}  // namespace qh::test

@@ -62,11 +62,9 @@ TEST_F(OpenSaveTest, FileThatVanishedBeforeTheDropFailsWithoutHarm) {
   // One error box; the open got as far as the path label, the boxes keep the
   // earlier file's values, and nothing is created in the vanished file's place.
   ASSERT_EQ(dialogs.errors.size(), 1);
-  // The first step that touches the file reports it: the hex view's load when it
-  // loads at every open, else the header reader.
-  const QString& error = dialogs.errors.front();
-  EXPECT_TRUE(error.startsWith(u("Cannot open ") + QString::fromStdString(gone) + ".") || error == u("File not found"))
-      << error.toStdString();
+  // The hex view's load, the first step that touches the file, reports it.
+  EXPECT_EQ(dialogs.errors.front(), u("Cannot open ") + QString::fromStdString(gone) +
+                                        u(".\r\n(No such file or directory.)"));
   EXPECT_TRUE(dialogs.messages.isEmpty());
   EXPECT_EQ(form.currentPath(), gone);
   expectBoxes(before);

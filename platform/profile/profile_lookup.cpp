@@ -1,32 +1,22 @@
-// Parsing is SimpleIni's (byte mode, no text conversion): section headers, the
-// "key=value" lines, comment lines starting with ";" or "#", blanks around names
-// and values, CR/LF/CRLF line ends. Ours, on top of it:
-//  - names compare with ProfileNameLess (ASCII case folded, GBK-aware);
-//  - several lines of one key: the first one in the file counts (multi-key mode
-//    keeps them all in file order, and the lookup returns the first);
-//  - one pair of enclosing quotes removed, double or single (SimpleIni's own
-//    quote option knows only double quotes, so it stays off);
+// Ours, on the lines of profile_lines.h (the writer in profile_edit.cpp walks the
+// same lines, so the two always agree):
+//  - names compare with sameProfileName (ASCII case folded, GBK-aware);
+//  - only the first section of a name counts, and in it the first line of the key,
+//    as in Windows (a section written twice is not merged);
+//  - one pair of enclosing quotes removed, double or single;
+//  - the value ends at a zero byte, as the C string Windows hands back does;
 //  - the 2047-byte cut.
-// Known difference from Windows: SimpleIni merges sections that appear twice, so a
-// key found only in the second copy of a section is still found. The writer in
-// profile_edit.cpp follows the same reading, so the two always agree.
 #include "platform/profile/profile_lookup.h"
 
 #include "platform/codepage/gbk.h"
+#include "platform/profile/profile_lines.h"
 #include "platform/profile/profile_names.h"
-
-#define SI_NO_CONVERSION   // bytes stay bytes: GBK is neither converted nor checked
-#define SI_IMPLEMENTATION  // Debian's header keeps the template bodies behind this; our
-                           // comparator needs its own instantiation
-#include <SimpleIni.h>
 
 namespace qh::profile {
 
 namespace {
 
-using IniBytes = CSimpleIniTempl<char, ProfileNameLess, SI_ConvertA<char>>;
-
-std::string withoutEnclosingQuotes(std::string value) {
+std::string_view withoutEnclosingQuotes(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
   }
@@ -36,16 +26,22 @@ std::string withoutEnclosingQuotes(std::string value) {
 }  // namespace
 
 std::optional<std::string> lookUpValue(const std::string& fileBytes, std::string_view section, std::string_view key) {
-  IniBytes ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/false);
-  // A UTF-8 signature some editors put first is skipped by SimpleIni (its mode
-  // switch changes nothing here, bytes are copied either way); the writer skips it too.
-  const std::string sectionName(section), keyName(key);
-  if (ini.LoadData(fileBytes.data(), fileBytes.size()) < 0) return std::nullopt;
-  const char* found = ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
-  if (found == nullptr) return std::nullopt;
-  std::string value = withoutEnclosingQuotes(found);
-  value.resize(gbk::fitPrefix(value, kMaxValueBytes));
-  return value;
+  const std::string_view bytes(fileBytes);
+  bool inSection = false;
+  for (const ProfileLine& line : splitProfileLines(bytes)) {
+    const ParsedProfileLine parsed = parseProfileLine(profileLineContent(bytes, line));
+    if (parsed.kind == ProfileLineKind::Section) {
+      if (inSection) return std::nullopt;  // the first section of that name ended without the key
+      inSection = sameProfileName(parsed.name, section);
+      continue;
+    }
+    if (inSection && parsed.kind == ProfileLineKind::Key && sameProfileName(parsed.name, key)) {
+      std::string_view value = withoutEnclosingQuotes(parsed.value);
+      value = value.substr(0, value.find('\0'));
+      return std::string(value.substr(0, gbk::fitPrefix(value, kMaxValueBytes)));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace qh::profile

@@ -50,8 +50,9 @@ TEST(ProfileEdit, KeepsTheFileSpellingOfTheKeyAndTheLineBreakOfTheLine) {
 
 TEST(ProfileEdit, ReplacesOnlyTheFirstLineOfAKey) {
   EXPECT_EQ(withValue("[s]\nk=1\nk=2\n[s]\nk=3\n", "s", "k", "x"), "[s]\nk=x\nk=2\n[s]\nk=3\n");
-  // A later copy of the section holds the first line when the first copy has none.
-  EXPECT_EQ(withValue("[s]\na=1\n[t]\n[s]\nk=3\n", "s", "k", "x"), "[s]\na=1\n[t]\n[s]\nk=x\n");
+  // As in Windows only the first copy of a section counts: a key found only in a
+  // later copy is not read, so the write adds it to the first copy, where it is read.
+  EXPECT_EQ(withValue("[s]\na=1\n[t]\n[s]\nk=3\n", "s", "k", "x"), "[s]\na=1\nk=x\n[t]\n[s]\nk=3\n");
 }
 
 TEST(ProfileEdit, MissingKeyGoesAfterTheLastNonBlankLineOfItsSection) {

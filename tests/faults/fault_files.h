@@ -1,0 +1,20 @@
+#pragma once
+// Small helpers shared by the fault tests.
+
+#include "header/header_layout.h"
+
+#include <string>
+#include <vector>
+
+namespace qh::test {
+
+// Header values that differ from zero bytes in every place they are written to.
+mrp::MrpHeaderFields sampleFields();
+
+// `size` bytes of a pattern that differs for each `seed`.
+std::string patternBytes(std::size_t size, unsigned seed);
+
+// The names in a folder, "." and ".." left out, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
+
+}  // namespace qh::test

@@ -10,7 +10,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libsimpleini-dev
+  libcli11-dev nlohmann-json3-dev
   # window tests and screenshots
   xvfb xauth imagemagick
   # a CJK font, so Chinese never renders as boxes

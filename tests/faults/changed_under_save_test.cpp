@@ -23,7 +23,7 @@
 namespace {
 
 using qh::test::fileExists;
-using qh::test::folderEntries;
+using qh::test::namesIn;
 using qh::test::patternBytes;
 using qh::test::readFile;
 using qh::test::sampleFields;
@@ -64,12 +64,12 @@ class FileChangedBeforeSave : public ::testing::TestWithParam<ChangeCase> {
         struct stat st;
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_TRUE(folderEntries(path).empty());
+        EXPECT_TRUE(namesIn(path).empty());
         break;
       }
       case Change::MadeReadOnly: EXPECT_EQ(readFile(path), original); break;
     }
-    EXPECT_EQ(folderEntries(dir.path()).size(), GetParam().change == Change::Removed ? 0u : 1u)
+    EXPECT_EQ(namesIn(dir.path()).size(), GetParam().change == Change::Removed ? 0u : 1u)
         << "no temporary file is left";
   }
 
@@ -100,7 +100,7 @@ TEST_P(FileChangedBeforeSave, HexSaveCreatesAGoneFileAndRefusesTheOthersWhole) {
     // The view's save creates the file when it is missing.
     qh::os::saveFileAtomically(path, source);
     EXPECT_EQ(readFile(path), content);
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"game.mrp"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
     return;
   }
   try {

@@ -28,7 +28,7 @@
 
 namespace {
 
-using qh::test::folderEntries;
+using qh::test::namesIn;
 using qh::test::patternBytes;
 using qh::test::readFile;
 using qh::test::runInChild;
@@ -107,7 +107,7 @@ TEST(DiskFull, HexSaveOnAFullFileSystemKeepsTheOldFileAndLeavesNoTemporaryFile) 
     fillUp(dir.path());
     std::string result = hexSaveOutcome(path, patternBytes(32768, 2));
     result += readFile(path) == oldContent ? " | old file whole" : " | old file changed";
-    for (const std::string& name : folderEntries(dir.path())) result += " | " + name;
+    for (const std::string& name : namesIn(dir.path())) result += " | " + name;
     return result;
   });
   ASSERT_TRUE(outcome.exited);
@@ -175,7 +175,7 @@ TEST(DiskFull, HexSaveOverSizeLimitKeepsTheOldFileAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.report, "failed " + std::to_string(EFBIG));
   EXPECT_EQ(readFile(path), oldContent);
-  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"game.mrp"});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
 }
 
 }  // namespace

@@ -14,7 +14,4 @@ mrp::MrpHeaderFields sampleFields();
 // `size` bytes of a pattern that differs for each `seed`.
 std::string patternBytes(std::size_t size, unsigned seed);
 
-// The names in a folder, "." and ".." left out, sorted.
-std::vector<std::string> folderEntries(const std::string& folder);
-
 }  // namespace qh::test

@@ -24,7 +24,7 @@
 
 namespace {
 
-using qh::test::folderEntries;
+using qh::test::namesIn;
 using qh::test::patternBytes;
 
 // The content in pieces of 4 KiB, so that a kill can also land between writes.
@@ -62,7 +62,7 @@ TEST(KilledSave, FileIsAlwaysOldOrNewAndLeftoversAreHiddenAndRecognisable) {
     const std::string now = qh::test::readFile(path);
     ASSERT_TRUE(now == oldContent || now == newContent) << "round " << round << ": a mix of " << now.size() << " bytes";
     (now == oldContent ? sawOld : sawNew)++;
-    for (const std::string& entry : folderEntries(dir.path())) {
+    for (const std::string& entry : namesIn(dir.path())) {
       if (entry == "game.mrp") continue;
       ASSERT_TRUE(isSaveLeftover(entry, "game.mrp")) << "round " << round << " left " << entry;
       ++leftovers;

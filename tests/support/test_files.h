@@ -27,7 +27,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
-// The names in a folder, sorted.
+// The names in a folder, sorted (none when it cannot be read).
 std::vector<std::string> namesIn(const std::string& folder);
 
 // The permission bits of a file (0 when it cannot be looked at).

@@ -8,6 +8,16 @@
 #include "header/errors.h"
 #include "platform/ui/testing/recording_dialogs.h"
 
+// These tests raise errors through Qt's event delivery on purpose, to prove the
+// last-resort handler (commands report their own errors and never do this).
+// Qt's frames on that path run no cleanups (Qt is built without them), so the
+// copy of the event and the QPointer it keeps are never freed: a few hundred
+// bytes inside Qt per reported error. With the default fast unwinder the stacks
+// end inside Qt, hence these names. LeakSanitizer reads this for this binary only.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:QtSharedPointer::ExternalRefCountData::getAndRef\nleak:QEventPoint::QEventPoint\nleak:QMutableEventPoint::detach\nleak:QArrayData::allocate\n";
+}
+
 namespace {
 
 QuillhavenApplication* application() { return static_cast<QuillhavenApplication*>(qApp); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -15,6 +16,13 @@ struct OpenFileRequest {
   QString filterPattern;  // e.g. "*.mrp"
   QString startFolder;    // empty: the current folder
   QString startName;      // put into the name box
+};
+
+// A question with buttons of our own words, e.g. whether to drop unsaved work.
+struct Question {
+  QString text;
+  std::vector<QString> answers;  // button texts, in the order shown; the first is the default
+  int cancelAnswer = 0;          // the index that Escape or the close box gives
 };
 
 class Dialogs {
@@ -33,6 +41,10 @@ class Dialogs {
   // The file-open dialog: one file, which need not exist. The chosen path as the
   // file system's bytes; nullopt when cancelled.
   virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
+
+  // A question box (question icon, the application title as caption): the index
+  // into question.answers of the button chosen.
+  virtual int ask(const Question& question) = 0;
 };
 
 }  // namespace qh::ui

@@ -51,4 +51,20 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
+int QtDialogs::ask(const Question& question) {
+  QMessageBox box(QMessageBox::Question, title_, question.text);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> buttons;
+  for (const QString& answer : question.answers) buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
+  if (buttons.empty()) return question.cancelAnswer;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  if (question.cancelAnswer >= 0 && question.cancelAnswer < static_cast<int>(buttons.size()))
+    box.setEscapeButton(buttons[static_cast<size_t>(question.cancelAnswer)]);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
+  return question.cancelAnswer;
+}
+
 }  // namespace qh::ui

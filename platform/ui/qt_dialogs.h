@@ -12,6 +12,7 @@ class QtDialogs : public Dialogs {
   void errorBox(const QString& message) override;
   void messageBox(const QString& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+  int ask(const Question& question) override;
 
   const QString& title() const { return title_; }
 

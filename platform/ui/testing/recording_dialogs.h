@@ -24,16 +24,27 @@ class RecordingDialogs : public Dialogs {
     return answer;
   }
 
+  int ask(const Question& question) override {
+    questions.push_back(question);
+    if (askAnswers.empty()) return question.cancelAnswer;
+    const int answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+  }
+
   void clear() {
     errors.clear();
     messages.clear();
     openRequests.clear();
+    questions.clear();
   }
 
   QStringList errors;    // error box messages as raised (without the closing period)
   QStringList messages;  // message box texts
   std::vector<OpenFileRequest> openRequests;
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
+  std::vector<Question> questions;
+  std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
 };
 
 }  // namespace qh::ui

@@ -45,7 +45,9 @@ void TForm1::HexViewClick() {
 
 void TForm1::N7Click() {
   refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
-  HexView->SaveHexFile(currentPath());
+  if (!confirmFileUnchanged(SaveKind::Hex)) return;
+  // A cancelled save leaves the file, and the view with its changes, as they were.
+  if (!HexView->SaveHexFile(currentPath())) return;
   // The boxes and the view are filled again from what was just written.
   LoadMrpFile(currentPath());
 }

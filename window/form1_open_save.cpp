@@ -70,6 +70,7 @@ void TForm1::LoadMrpFile(const std::string& path) {
 
 void TForm1::InfoSaveBtnClick() {
   const std::string path = currentPath();
+  if (!confirmFileUnchanged(SaveKind::Header)) return;
   try {
     // Each value is fetched from its box just before it is written.
     mrp::WriteHeader(path, [this](mrp::Member member) -> std::string {

@@ -257,6 +257,7 @@ void TForm1::connectCommands() {
   connectCommand(this, N6, &QAction::triggered, &TForm1::N6Click);
   connectCommand(this, N7, &QAction::triggered, &TForm1::N7Click);
   connectCommand(this, HexView, &qh::hex::HexEditorControl::clicked, &TForm1::HexViewClick);
+  connectCommand(this, HexView, &qh::hex::HexEditorControl::fileChangedOnDisk, &TForm1::HexViewFileChanged);
 }
 
 void TForm1::setOuterWidth(int width) {

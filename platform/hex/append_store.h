@@ -14,6 +14,8 @@ class AppendStore {
  public:
   // Keeps a copy of `data` and returns where it now lives.
   const unsigned char* append(const unsigned char* data, std::size_t size);
+  // Keeps `owner` (which must keep `data` unchanged) instead of a copy.
+  const unsigned char* adopt(std::shared_ptr<const unsigned char> owner, const unsigned char* data);
   // Forgets every block; only when no piece points into them any more.
   void clear();
   std::size_t bytesHeld() const { return held_; }
@@ -21,6 +23,7 @@ class AppendStore {
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  std::vector<std::shared_ptr<const unsigned char>> adopted_;
   std::size_t used_ = kBlockSize;  // bytes used in the last shared block
   unsigned char* shared_ = nullptr;
   std::size_t held_ = 0;

@@ -96,7 +96,11 @@ void PieceTree::split(PieceSubtree tree, std::uint64_t offset, PieceSubtree& lef
     // The cut falls inside this node's piece: its tail becomes a node of its own.
     const std::uint64_t keep = offset - leftSize;
     Piece tail = tree->piece;
-    tail.data += keep;
+    if (tail.data) {
+      tail.data += keep;
+    } else {
+      tail.baseOffset += keep;
+    }
     tail.length -= keep;
     tree->piece.length = keep;
     PieceSubtree rest = std::move(tree->right);
@@ -146,7 +150,11 @@ void PieceTree::read(std::uint64_t offset, unsigned char* out, std::size_t count
     for (;;) {
       const std::uint64_t avail = node->piece.length - pos;
       const std::size_t take = avail < count ? static_cast<std::size_t>(avail) : count;
-      std::memcpy(out, node->piece.data + pos, take);
+      if (node->piece.data) {
+        std::memcpy(out, node->piece.data + pos, take);
+      } else {
+        base_->read(node->piece.baseOffset + pos, out, take);
+      }
       if (generations) {
         for (std::size_t i = 0; i < take; ++i) generations[i] = node->piece.generation;
         generations += take;

@@ -4,6 +4,7 @@
 #include "header/errors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,9 +19,19 @@ HeaderFile::HeaderFile(const std::string& path) {
   if (path.empty()) throw OpenError(iocode::kFileNotFound);
   if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
   do {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    // Never waits on a FIFO or a device; only a regular file is taken.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A pipe or socket cannot be read by position; a device is no file of ours.
+    const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
+    ::close(fd_);
+    fd_ = -1;
+    throw OpenError(ioCodeFromSystemError(reason));
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 HeaderFile::~HeaderFile() {

@@ -1,0 +1,85 @@
+// Another program changed the open file between load and save: one question,
+// and never a save that writes the user's old view over bytes they have not seen.
+#include <QFile>
+#include <QString>
+
+#include "platform/os/base_file.h"
+#include "window/form1.h"
+
+namespace {
+
+using qh::os::FileChange;
+
+QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+QString whatHappened(FileChange change) {
+  switch (change) {
+    case FileChange::Changed: return QString::fromUtf8("已被其他程序修改");
+    case FileChange::Shortened: return QString::fromUtf8("已被其他程序截短");
+    case FileChange::Replaced: return QString::fromUtf8("已被其他程序替换");
+    case FileChange::Removed: return QString::fromUtf8("已被其他程序删除");
+    case FileChange::None: break;
+  }
+  return QString();
+}
+
+const char kReload[] = "重新载入";
+const char kSaveAnyway[] = "仍然保存";
+const char kCancel[] = "取消";
+
+}  // namespace
+
+bool TForm1::confirmFileUnchanged(SaveKind kind) {
+  const std::string path = currentPath();
+  // Compared only with what the view loaded from this very path; after a failed
+  // load there is nothing of it to compare with.
+  if (path.empty() || HexView->fileName() != path) return true;
+  const FileChange change = HexView->fileChangeAt(path);
+  if (change == FileChange::None) return true;
+  // The header writer reports a missing file itself, and writes nothing.
+  if (change == FileChange::Removed && kind == SaveKind::Header) return true;
+
+  qh::ui::Question question;
+  question.text = QString::fromUtf8("文件“%1”%2。\n").arg(shownPath(path), whatHappened(change));
+  // Saving over it is offered only where that loses nothing the user has not
+  // seen: the file is gone and the view can still read all it showed.
+  const bool canSaveAnyway =
+      change == FileChange::Removed && kind == SaveKind::Hex && HexView->contentReadable();
+  if (canSaveAnyway) {
+    question.text += QString::fromUtf8("仍然把视图中的内容保存到原处，还是取消保存？");
+    question.answers = {QString::fromUtf8(kSaveAnyway), QString::fromUtf8(kCancel)};
+    question.cancelAnswer = 1;
+    return dialogs().ask(question) == 0;
+  }
+  if (change == FileChange::Removed) {
+    question.text += QString::fromUtf8("视图中的内容已无法完整读取，无法保存。");
+    question.answers = {QString::fromUtf8(kCancel)};
+    question.cancelAnswer = 0;
+    dialogs().ask(question);
+    return false;
+  }
+  question.text += QString::fromUtf8("重新载入它（未保存的修改将丢失），还是取消保存？");
+  question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kCancel)};
+  question.cancelAnswer = 1;
+  if (dialogs().ask(question) == 0) LoadMrpFile(path);
+  return false;
+}
+
+void TForm1::HexViewFileChanged() {
+  const std::string path = HexView->fileName();
+  if (path.empty() || path != currentPath()) return;
+  const FileChange change = HexView->fileChangeAt(path);
+  qh::ui::Question question;
+  question.text = QString::fromUtf8("文件“%1”%2，视图无法继续读取。\n")
+                      .arg(shownPath(path), whatHappened(change == FileChange::None ? FileChange::Changed : change));
+  if (change == FileChange::Removed) {
+    question.answers = {QString::fromUtf8(kCancel)};
+    question.cancelAnswer = 0;
+    dialogs().ask(question);
+    return;
+  }
+  question.text += QString::fromUtf8("重新载入它（未保存的修改将丢失）？");
+  question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kCancel)};
+  question.cancelAnswer = 1;
+  if (dialogs().ask(question) == 0) LoadMrpFile(path);
+}

@@ -265,6 +265,14 @@ void writeSparseFile(const std::string& path, std::uint64_t size) {
   mrp::WriteHeaderFields(path, fields);
 }
 
+// Drops the file's pages from the page cache, so the next open meets a cold disk.
+void dropCache(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
 // What a program that maps the file does before its first paint.
 void mapPopulated(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY);
@@ -290,12 +298,24 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   control.show();
   QCoreApplication::processEvents();
   QImage image(control.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  std::vector<double> ours, mapped;
+  std::vector<double> ours, mapped, warmMapped, cold;
   for (auto _ : state) {
     if (which == 1 && mapped.size() < 3) {
+      // Both sides from a cold page cache: that is the first open a user meets.
+      // (Warm, the kernel maps a sparse file's cached zero pages in large
+      // pieces, which says nothing of a real file; printed for reference.)
+      dropCache(path);
       auto m0 = Clock::now();
       mapPopulated(path);
-      mapped.push_back(seconds(m0, Clock::now()));
+      auto m1 = Clock::now();
+      mapPopulated(path);
+      auto m2 = Clock::now();
+      mapped.push_back(seconds(m0, m1));
+      warmMapped.push_back(seconds(m1, m2));
+      dropCache(path);
+      auto c0 = Clock::now();
+      openAndPaint(control, image, path);
+      cold.push_back(seconds(c0, Clock::now()));
     }
     auto t0 = Clock::now();
     openAndPaint(control, image, path);
@@ -305,7 +325,11 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
   static const char* const names[] = {"open+paint 1MiB", "open+paint 1GiB", "open+paint 5GiB"};
   medians[names[which]] = median(ours);
-  if (which == 1) medians["open+paint 1GiB.mapped"] = median(mapped);
+  if (which == 1) {
+    medians["open+paint 1GiB.mapped"] = median(mapped);
+    medians["open+paint 1GiB.warmMapped"] = median(warmMapped);
+    medians["open+paint 1GiB.cold"] = median(cold);
+  }
 }
 BENCHMARK(BM_OpenToFirstPaint)->DenseRange(0, 2)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -477,8 +501,10 @@ void summary(std::uint64_t rssIncrease, std::uint64_t rss5GiB) {
 
   std::printf("\n---- the loaded file read on demand ----\n");
   const double mapped = medians["open+paint 1GiB.mapped"];
-  verdict("open+paint 1 GiB (sparse)", medians["open+paint 1GiB"] * ms, mapped * ms, "ms", 0.05 * mapped * ms,
-          "<= 0.05x mmap MAP_POPULATE");
+  verdict("open+paint 1 GiB (sparse), cold", medians["open+paint 1GiB.cold"] * ms, mapped * ms, "ms",
+          0.05 * mapped * ms, "<= 0.05x mmap MAP_POPULATE, cold");
+  std::printf("%-34s %10.3f ms   (warm page cache; mmap MAP_POPULATE warm: %.3f ms)\n", "  open+paint 1 GiB, warm",
+              medians["open+paint 1GiB"] * ms, medians["open+paint 1GiB.warmMapped"] * ms);
   const double mib = medians["open+paint 1MiB"];
   verdict("open+paint 5 GiB (sparse)", medians["open+paint 5GiB"] * ms, mib * ms, "ms", 2 * mib * ms,
           "<= 2x the same on 1 MiB");

@@ -21,7 +21,8 @@ class FileBytes : public BaseBytes {
   static constexpr std::size_t kBlockSize = 64 * 1024;
   static constexpr std::size_t kDefaultBlocks = 256;  // 16 MiB at most
 
-  explicit FileBytes(std::shared_ptr<const qh::os::BaseFile> file, std::size_t maxBlocks = kDefaultBlocks);
+  explicit FileBytes(std::shared_ptr<const qh::os::BaseFile> file, std::size_t maxBlocks = kDefaultBlocks,
+                     std::size_t blockSize = kBlockSize);
 
   // Throws qh::os::BaseFileError (Read) when the file can no longer give the
   // bytes it had at load.
@@ -40,6 +41,7 @@ class FileBytes : public BaseBytes {
 
   std::shared_ptr<const qh::os::BaseFile> file_;
   std::size_t maxBlocks_;
+  std::size_t blockSize_;
   // Most recently used first.
   mutable std::list<Block> blocks_;
   mutable std::unordered_map<std::uint64_t, std::list<Block>::iterator> byIndex_;

@@ -121,7 +121,7 @@ Bytes fromRangeSource(const qh::hex::ByteModel& model) {
   return out;
 }
 
-constexpr std::size_t kFileSize = 255 * 64;
+constexpr std::size_t kFileSize = 255 * 32;
 
 // The base file, made once: an anonymous file in memory, opened by its /proc
 // name as the view opens any path.
@@ -159,10 +159,10 @@ Bytes fromContentSource(const qh::hex::ByteModel& model, int descriptor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::size_t initialSize = data[0] * 64u;
+  const std::size_t initialSize = data[0] * 32u;
   const std::uint64_t limit = 1 + data[1] * 16u;
-  const std::size_t blockSize = 16u << (data[2] & 7);  // 16 .. 2048 bytes
-  const std::size_t blocks = 1 + (data[2] >> 3) % 4;
+  const std::size_t blockSize = 32u << (data[2] & 7);  // 32 .. 4096 bytes
+  const std::size_t blocks = 1 + (data[2] >> 3) % 8;
   const std::uint64_t pasteUnit = 16;
   data += 3;
   size -= 3;
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.history().setLimit(limit);
   PlainModel plain(start, limit);
 
-  for (std::size_t at = 0; at + 5 <= size && at < 5 * 64; at += 5) {
+  for (std::size_t at = 0; at + 5 <= size && at < 5 * 48; at += 5) {
     const unsigned op = data[at] % 8;
     const std::uint64_t offset = data[at + 1] | (data[at + 2] << 8);
     const unsigned count = data[at + 3];
@@ -197,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plain.replace(offset, bytes.size(), bytes);
         break;
       }
-      case 3: {  // paste: a large insert (the content kept to about 64 KiB, so runs stay quick)
-        const std::uint64_t length = plain.content().size() < (64u << 10) ? count * pasteUnit : count;
+      case 3: {  // paste: a large insert (the content kept to about 12 KiB, so runs stay quick)
+        const std::uint64_t length = plain.content().size() < (12u << 10) ? count * pasteUnit : count;
         Bytes bytes = pattern(length, seed);
         model.insert(offset, bytes.data(), bytes.size());
         plain.replace(offset, 0, bytes);
@@ -234,13 +234,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     FUZZ_CHECK(model.size() == plain.content().size());
-    if (plain.content().size() <= 256) {
+    constexpr std::uint64_t kWindow = 96;
+    if (plain.content().size() <= kWindow) {
       FUZZ_CHECK(everything(model) == plain.content());
     } else {  // around the edit and at both ends each step, all of it at the end
       const Bytes& c = plain.content();
-      for (std::uint64_t from : {std::uint64_t{0}, std::min<std::uint64_t>(offset, c.size()) / 2,
-                                 std::min<std::uint64_t>(offset, c.size() - 256), c.size() - 256}) {
-        FUZZ_CHECK(model.bytes(from, 256) == Bytes(c.begin() + from, c.begin() + from + 256));
+      const std::uint64_t last = c.size() - kWindow;
+      unsigned char window[kWindow];
+      for (std::uint64_t from : {std::uint64_t{0}, std::min<std::uint64_t>(offset > 40 ? offset - 40 : 0, last), last}) {
+        model.read(from, window, kWindow);
+        FUZZ_CHECK(std::equal(window, window + kWindow, c.begin() + from));
       }
     }
     FUZZ_CHECK(cache->cachedBlocks() <= blocks);

@@ -129,8 +129,10 @@ void PieceTree::insertAt(std::uint64_t offset, PieceSubtree subtree) {
 void PieceTree::read(std::uint64_t offset, unsigned char* out, std::size_t count,
                      std::uint32_t* generations) const {
   // Walk down to the piece holding `offset`, remembering the path so the walk
-  // can go on in order without a parent link.
-  std::vector<const PieceNode*> path;
+  // can go on in order without a parent link. The path's storage is kept from
+  // one read to the next: painting reads every row.
+  thread_local std::vector<const PieceNode*> path;
+  path.clear();
   const PieceNode* node = root_.get();
   std::uint64_t pos = offset;
   while (node && count > 0) {

@@ -140,18 +140,19 @@ qh::os::ByteRangeSource ByteModel::rangeSource() const {
   static constexpr std::size_t kGatherSize = 1 << 20;
   static constexpr std::size_t kDirect = 64 * 1024;
   const BaseBytes* base = pieces_.base();
-  return [state, base]() -> qh::os::ByteRange {
+  // A base piece goes out through the buffer, a gather's worth at a time.
+  auto nextOfBase = [base](State& s) -> qh::os::ByteRange {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(s.baseRest.length, kGatherSize));
+    s.gather.resize(n);
+    base->read(s.baseRest.baseOffset, s.gather.data(), n);
+    s.baseRest.baseOffset += n;
+    s.baseRest.length -= n;
+    return {s.gather.data(), n};
+  };
+  return [state, nextOfBase]() -> qh::os::ByteRange {
     State& s = *state;
     s.gather.clear();
-    if (s.baseRest.length > 0) {
-      // A base piece goes out through the buffer, a gather's worth at a time.
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(s.baseRest.length, kGatherSize));
-      s.gather.resize(n);
-      base->read(s.baseRest.baseOffset, s.gather.data(), n);
-      s.baseRest.baseOffset += n;
-      s.baseRest.length -= n;
-      return {s.gather.data(), n};
-    }
+    if (s.baseRest.length > 0) return nextOfBase(s);
     for (;;) {
       const Piece* p = s.pending ? s.pending : s.walker.next();
       s.pending = nullptr;
@@ -162,12 +163,7 @@ qh::os::ByteRangeSource ByteModel::rangeSource() const {
           break;
         }
         s.baseRest = *p;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(s.baseRest.length, kGatherSize));
-        s.gather.resize(n);
-        base->read(s.baseRest.baseOffset, s.gather.data(), n);
-        s.baseRest.baseOffset += n;
-        s.baseRest.length -= n;
-        return {s.gather.data(), n};
+        return nextOfBase(s);
       }
       if (p->length >= kDirect) {
         // A big piece goes out as it lies; first hand out what was gathered.

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -308,11 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpecialCase{"Socket",
                     [](const std::string& d, int& keep) {
                       const std::string p = d + "/sock.mrp";
-                      keep = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                      sockaddr_un addr{};
-                      addr.sun_family = AF_UNIX;
-                      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
-                      EXPECT_EQ(::bind(keep, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                      keep = qh::test::bindUnixSocket(p);
+                      EXPECT_GE(keep, 0);
                       return p;
                     },
                     ENXIO},  // the system refuses to open a socket itself

@@ -4,9 +4,7 @@
 // wait: what is not a regular file is refused at once with the reason.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -71,11 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"Socket",
                                   [](const std::string& d, int& keep) {
                                     const std::string p = d + "/sock.mrp";
-                                    keep = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                                    sockaddr_un addr{};
-                                    addr.sun_family = AF_UNIX;
-                                    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
-                                    EXPECT_EQ(::bind(keep, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                                    keep = qh::test::bindUnixSocket(p);
+                      EXPECT_GE(keep, 0);
                                     return p;
                                   },
                                   "No such device or address"},

@@ -67,7 +67,9 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
 
 void TForm1::HexViewFileChanged() {
   const std::string path = HexView->fileName();
-  if (path.empty() || path != currentPath()) return;
+  // Reported late (the view has since loaded the file again, e.g. after its own
+  // save wrote it in place): nothing to ask about.
+  if (path.empty() || path != currentPath() || HexView->contentReadable()) return;
   const FileChange change = HexView->fileChangeAt(path);
   qh::ui::Question question;
   question.text = QString::fromUtf8("文件“%1”%2，视图无法继续读取。\n")

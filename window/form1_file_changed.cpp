@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QString>
 
+#include "header/header_layout.h"
 #include "platform/os/base_file.h"
 #include "window/form1.h"
 
@@ -21,6 +22,15 @@ QString whatHappened(FileChange change) {
     case FileChange::None: break;
   }
   return QString();
+}
+
+// A header save writes the nine places and nothing else: over a file changed
+// elsewhere it loses nothing unseen as long as the places hold what was loaded.
+bool headerPlacesAsLoaded(const qh::hex::HexEditorControl& view, const std::string& path) {
+  for (const mrp::HeaderPlace& place : mrp::kHeaderPlaces) {
+    if (!view.fileBytesAsLoaded(path, place.offset, place.width)) return false;
+  }
+  return true;
 }
 
 const char kReload[] = "重新载入";
@@ -42,7 +52,8 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
   qh::ui::Question question;
   question.text = QString::fromUtf8("文件“%1”%2。\n").arg(shownPath(path), whatHappened(change));
   // Saving over it is offered only where that loses nothing the user has not
-  // seen: the file is gone and the view can still read all it showed.
+  // seen: the file is gone and the view can still read all it showed, or (for
+  // the header save) the header places are as they were loaded.
   const bool canSaveAnyway =
       change == FileChange::Removed && kind == SaveKind::Hex && HexView->contentReadable();
   if (canSaveAnyway) {
@@ -57,6 +68,14 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
     question.cancelAnswer = 0;
     dialogs().ask(question);
     return false;
+  }
+  if (kind == SaveKind::Header && headerPlacesAsLoaded(*HexView, path)) {
+    question.text += QString::fromUtf8("文件头的内容未被改动：重新载入它（未保存的修改将丢失）、仍然保存文件头，还是取消保存？");
+    question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kSaveAnyway), QString::fromUtf8(kCancel)};
+    question.cancelAnswer = 2;
+    const int answer = dialogs().ask(question);
+    if (answer == 0) LoadMrpFile(path);
+    return answer == 1;
   }
   question.text += QString::fromUtf8("重新载入它（未保存的修改将丢失），还是取消保存？");
   question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kCancel)};

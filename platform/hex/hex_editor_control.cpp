@@ -27,8 +27,9 @@ namespace {
 // Scroll bars count in int; past this many rows a bar step stands for several rows.
 constexpr std::uint64_t kScrollBarLimit = 1u << 30;
 
-// Read at load, so a file that cannot be read fails the load, not the first paint.
-constexpr std::size_t kFirstRead = 4096;
+// Read at load, so a file that cannot be read fails the load, not the first
+// paint; kept, so a later save can tell whether the header is still as loaded.
+constexpr std::size_t kFirstRead = HexEditorControl::kLoadedHead;
 // Large copies go in pieces of this size, reporting progress between them.
 constexpr std::size_t kCopyPiece = 4u << 20;
 // Bytes pasted from this size on are kept where the clipboard holds them.
@@ -83,14 +84,15 @@ void HexEditorControl::LoadHexFile(const std::string& path) {
   readOnlyFile_ = true;
   std::shared_ptr<const qh::os::BaseFile> file = openBase(path);
   auto bytes = std::make_shared<FileBytes>(file);
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kFirstRead)), '\0');
   try {
-    unsigned char first[kFirstRead];
-    bytes->read(0, first, static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kFirstRead)));
+    bytes->read(0, reinterpret_cast<unsigned char*>(head.data()), head.size());
   } catch (const qh::os::BaseFileError& e) {
     throw HexFileError::cannotOpenFile(fullPathOf(path), e.code());
   }
   readOnlyFile_ = !file->writable();
   file_ = file;
+  loadedHead_ = std::move(head);
   model_.resetToBase(std::move(bytes), file->size());
   reportedUnreadable_ = false;
   caret_ = HexCaret{};
@@ -131,6 +133,7 @@ bool HexEditorControl::SaveHexFile(const std::string& path) {
   std::shared_ptr<const qh::os::BaseFile> saved = openBase(path);
   const HexCaret caret = caret_;
   const std::uint64_t top = topRow_;
+  loadedHead_ = contentBytes(0, kLoadedHead).toStdString();
   model_.resetToBase(std::make_shared<FileBytes>(saved), saved->size());
   file_ = std::move(saved);
   reportedUnreadable_ = false;
@@ -148,6 +151,19 @@ qh::os::FileChange HexEditorControl::fileChangeAt(const std::string& path) const
 }
 
 bool HexEditorControl::contentReadable() const { return !file_ || file_->unchangedSinceLoad(); }
+
+bool HexEditorControl::fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const {
+  if (!file_ || offset > loadedHead_.size() || count > loadedHead_.size() - offset) return false;
+  try {
+    const qh::os::BaseFile now(path);
+    if (now.size() < offset + count) return false;
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    now.readAt(offset, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    return loadedHead_.compare(static_cast<std::size_t>(offset), bytes.size(), bytes) == 0;
+  } catch (const qh::os::BaseFileError&) {
+    return false;
+  }
+}
 
 void HexEditorControl::setProgressUi(qh::ui::ProgressUi* ui) { progressUi_ = ui; }
 

@@ -62,6 +62,11 @@ class HexEditorControl : public QAbstractScrollArea {
   // Whether the loaded file itself still holds what was loaded, so the content
   // can still be read whole.
   bool contentReadable() const;
+  // Whether the file now under `path` holds at [offset, offset + count) the
+  // bytes that were there at load (only the file's first kLoadedHead bytes are
+  // remembered; false beyond them or when the file cannot be read).
+  bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
+  static constexpr std::size_t kLoadedHead = 4096;
   // Long work (save, large copies) reports here; not owned; must outlive the view.
   void setProgressUi(qh::ui::ProgressUi* ui);
   // A copy of a selection up to this size also goes on the clipboard as text
@@ -178,6 +183,7 @@ class HexEditorControl : public QAbstractScrollArea {
   std::string fileName_;
   bool readOnlyFile_ = false;
   std::shared_ptr<const qh::os::BaseFile> file_;
+  std::string loadedHead_;  // the file's first bytes as loaded
   bool reportedUnreadable_ = false;
   qh::ui::ProgressUi* progressUi_ = nullptr;
   QPointer<QMenu> popupMenu_;

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -18,23 +20,24 @@ namespace {
 
 enum class Change { WrittenInPlace, Shortened, Replaced, Removed };
 enum class Save { Hex, Header };
-enum class Answer { First, Cancel };
 
 struct ChangedCase {
   const char* name;
   Change change;
+  bool headerTouched;  // the other program also changed a header place
   Save save;
-  Answer answer;
+  const char* answer;  // the button chosen; nullptr: the question is closed
 };
 
 void PrintTo(const ChangedCase& c, std::ostream* os) { *os << c.name; }
 
-// A 300-byte package the header reader takes (display name "Alpha").
-std::string package(char fill) {
+// A 300-byte package the header reader takes, display name `name`; `fill` in
+// the bytes outside the header places.
+std::string package(char fill, const std::string& name = "Alpha") {
   std::string bytes(300, fill);
   for (std::size_t i = 16; i < 200; ++i) bytes[i] = '\0';
   bytes.replace(16, 8, "game.mrp");
-  bytes.replace(28, 5, "Alpha");
+  bytes.replace(28, name.size(), name);
   return bytes;
 }
 
@@ -47,12 +50,13 @@ class FileChangedBeforeSave : public HexPanelTest, public ::testing::WithParamIn
     clickHexCheck();
     typeAt(250, "ee");  // an unsaved byte change in the view
     ASSERT_TRUE(form.HexView->isModified());
+    form.Edit1->setText("Gamma");  // and one in a box
     dialogs.clear();
   }
 
   // What the other program does; returns what the file then holds ("" when gone).
-  std::string otherProgram(Change change) {
-    std::string now = package('b');
+  std::string otherProgram(Change change, bool headerTouched) {
+    std::string now = package('b', headerTouched ? "Other" : "Alpha");
     switch (change) {
       case Change::WrittenInPlace: {
         writeFile(path, now);  // same name, same file, new bytes
@@ -94,9 +98,7 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   const ChangedCase& c = GetParam();
   std::string viewWithEdit = package('a');
   viewWithEdit[250] = static_cast<char>(0xEE);
-  const std::string onDisk = otherProgram(c.change);
-  if (c.answer == Answer::First) dialogs.askAnswers.push_back(0);
-
+  const std::string onDisk = otherProgram(c.change, c.headerTouched);
   save(c.save);
 
   if (c.change == Change::Removed && c.save == Save::Header) {
@@ -107,58 +109,74 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
     EXPECT_FALSE(fileExists(path));
     return;
   }
+  // The recording dialogs answered with the cancel button; the expected buttons
+  // come first, then the chosen one is played through a second save.
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  const qh::ui::Question& q = dialogs.questions[0];
+  const qh::ui::Question q = dialogs.questions[0];
   EXPECT_TRUE(q.text.contains(u("game.mrp"))) << q.text.toStdString();
   EXPECT_EQ(q.answers.back(), u("取消"));
   EXPECT_EQ(q.cancelAnswer, static_cast<int>(q.answers.size()) - 1);
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_EQ(fileExists(path) ? readFile(path) : std::string(), onDisk) << "a cancelled question writes nothing";
 
+  std::vector<QString> expected;
   if (c.change == Change::Removed) {
-    // Nothing under the name: saving the view there loses nothing unseen.
-    EXPECT_TRUE(q.text.contains(u("删除")));
-    ASSERT_EQ(q.answers.size(), 2u);
-    EXPECT_EQ(q.answers[0], u("仍然保存"));
-    if (c.answer == Answer::First) {
-      EXPECT_EQ(readFile(path), viewWithEdit);
-      EXPECT_FALSE(form.HexView->isModified());
-    } else {
-      EXPECT_FALSE(fileExists(path));
-      EXPECT_TRUE(form.HexView->isModified());
-      EXPECT_EQ(viewBytes(), viewWithEdit) << "the removed file's bytes stay readable";
-    }
+    expected = {u("仍然保存"), u("取消")};  // nothing under the name: saving there loses nothing unseen
+  } else if (c.save == Save::Header && !c.headerTouched) {
+    expected = {u("重新载入"), u("仍然保存"), u("取消")};  // the nine places are as loaded
+  } else {
+    expected = {u("重新载入"), u("取消")};
+  }
+  ASSERT_EQ(q.answers, expected);
+  if (!c.answer) {
+    EXPECT_TRUE(form.HexView->isModified());
+    EXPECT_EQ(form.Edit1->text(), "Gamma");
+    EXPECT_EQ(viewBytes(), viewWithEdit) << "the loaded bytes stay readable, also of a removed file";
     return;
   }
-  // Written, shortened or replaced: reload or cancel; the file is never written.
-  ASSERT_EQ(q.answers.size(), 2u);
-  EXPECT_EQ(q.answers[0], u("重新载入"));
-  EXPECT_EQ(readFile(path), onDisk);
-  if (c.answer == Answer::First) {
+
+  dialogs.clear();
+  const auto chosen = std::find(expected.begin(), expected.end(), u(c.answer));
+  ASSERT_NE(chosen, expected.end());
+  dialogs.askAnswers.push_back(static_cast<int>(chosen - expected.begin()));
+  save(c.save);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  if (u(c.answer) == u("重新载入")) {
+    EXPECT_EQ(readFile(path), onDisk);
     EXPECT_FALSE(form.HexView->isModified());
     EXPECT_EQ(viewBytes(), onDisk);
+    EXPECT_EQ(form.Edit1->text(), c.headerTouched ? "Other" : "Alpha");
+  } else if (c.save == Save::Hex) {
+    EXPECT_EQ(readFile(path), viewWithEdit);
+    EXPECT_FALSE(form.HexView->isModified());
   } else {
-    EXPECT_TRUE(form.HexView->isModified());
-    EXPECT_EQ(form.HexView->contentSize(), 300u);
+    // The header places take the boxes; every other byte is the other program's.
+    std::string expectedFile = onDisk;
+    expectedFile.replace(28, 5, "Gamma");
+    EXPECT_EQ(readFile(path), expectedFile);
+    EXPECT_EQ(viewBytes(), expectedFile);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FileChangedBeforeSave,
-    ::testing::Values(ChangedCase{"HexSaveWrittenReload", Change::WrittenInPlace, Save::Hex, Answer::First},
-                      ChangedCase{"HexSaveWrittenCancel", Change::WrittenInPlace, Save::Hex, Answer::Cancel},
-                      ChangedCase{"HexSaveShortenedReload", Change::Shortened, Save::Hex, Answer::First},
-                      ChangedCase{"HexSaveShortenedCancel", Change::Shortened, Save::Hex, Answer::Cancel},
-                      ChangedCase{"HexSaveReplacedReload", Change::Replaced, Save::Hex, Answer::First},
-                      ChangedCase{"HexSaveReplacedCancel", Change::Replaced, Save::Hex, Answer::Cancel},
-                      ChangedCase{"HexSaveRemovedSaveAnyway", Change::Removed, Save::Hex, Answer::First},
-                      ChangedCase{"HexSaveRemovedCancel", Change::Removed, Save::Hex, Answer::Cancel},
-                      ChangedCase{"HeaderSaveWrittenReload", Change::WrittenInPlace, Save::Header, Answer::First},
-                      ChangedCase{"HeaderSaveWrittenCancel", Change::WrittenInPlace, Save::Header, Answer::Cancel},
-                      ChangedCase{"HeaderSaveShortenedReload", Change::Shortened, Save::Header, Answer::First},
-                      ChangedCase{"HeaderSaveShortenedCancel", Change::Shortened, Save::Header, Answer::Cancel},
-                      ChangedCase{"HeaderSaveReplacedReload", Change::Replaced, Save::Header, Answer::First},
-                      ChangedCase{"HeaderSaveReplacedCancel", Change::Replaced, Save::Header, Answer::Cancel},
-                      ChangedCase{"HeaderSaveRemoved", Change::Removed, Save::Header, Answer::First}),
+    ::testing::Values(
+        ChangedCase{"HexSaveWrittenCancel", Change::WrittenInPlace, false, Save::Hex, nullptr},
+        ChangedCase{"HexSaveWrittenReload", Change::WrittenInPlace, false, Save::Hex, "重新载入"},
+        ChangedCase{"HexSaveShortenedReload", Change::Shortened, false, Save::Hex, "重新载入"},
+        ChangedCase{"HexSaveReplacedCancel", Change::Replaced, false, Save::Hex, nullptr},
+        ChangedCase{"HexSaveReplacedReload", Change::Replaced, false, Save::Hex, "重新载入"},
+        ChangedCase{"HexSaveRemovedCancel", Change::Removed, false, Save::Hex, nullptr},
+        ChangedCase{"HexSaveRemovedSaveAnyway", Change::Removed, false, Save::Hex, "仍然保存"},
+        ChangedCase{"HeaderSaveWrittenElsewhereSaveAnyway", Change::WrittenInPlace, false, Save::Header, "仍然保存"},
+        ChangedCase{"HeaderSaveWrittenElsewhereReload", Change::WrittenInPlace, false, Save::Header, "重新载入"},
+        ChangedCase{"HeaderSaveHeaderWrittenCancel", Change::WrittenInPlace, true, Save::Header, nullptr},
+        ChangedCase{"HeaderSaveHeaderWrittenReload", Change::WrittenInPlace, true, Save::Header, "重新载入"},
+        ChangedCase{"HeaderSaveShortenedSaveAnyway", Change::Shortened, false, Save::Header, "仍然保存"},
+        ChangedCase{"HeaderSaveReplacedHeaderTouchedReload", Change::Replaced, true, Save::Header, "重新载入"},
+        ChangedCase{"HeaderSaveReplacedSaveAnyway", Change::Replaced, false, Save::Header, "仍然保存"},
+        ChangedCase{"HeaderSaveRemoved", Change::Removed, false, Save::Header, nullptr}),
     [](const ::testing::TestParamInfo<ChangedCase>& info) { return std::string(info.param.name); });
 
 // A file written by another program while shown: rows not read before are not

@@ -9,7 +9,9 @@
 // restorable, every attribute copied, a writable folder that lets the file be
 // replaced, room for the temporary name and for a second copy), the content goes
 // to a new file beside the target, which then takes the target's name: a failure
-// at any point leaves the old file whole. Otherwise the file is written in place,
+// at any point leaves the old file whole (where the rename is refused all the
+// same, as for a file mounted over the name, that new file serves as the copy
+// for a write in place). Otherwise the file is written in place,
 // but only once a full copy of the new content is safe in the user's temporary
 // folder ($TMPDIR, else /tmp); that copy is removed after success and named in
 // the error when the write in place fails. An exclusive flock is held on the

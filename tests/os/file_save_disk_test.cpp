@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,6 +154,35 @@ TEST_F(SmallDisk, OverTheSizeLimitTheOldFileStaysAndNoTemporaryFileIsLeft) {
   EXPECT_EQ(outcome.report, "failed " + std::to_string(EFBIG));
   EXPECT_EQ(readFile(path), oldContent);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
+  EXPECT_EQ(listing(copies.path()), "nothing");
+}
+
+// A file mounted over the name (as containers do with single files) cannot be
+// renamed over: the finished new file then serves as the copy for a write in place.
+TEST(MountedFile, ANameAFileIsMountedOnIsWrittenInPlace) {
+  qh::test::TempDir dir;
+  qh::test::TempDir copies;
+  qh::test::TemporaryFolderForCopies useCopies(copies.path());
+  const std::string path = dir.file("game.mrp");
+  const std::string mounted = dir.file("mounted.bin");
+  writeFile(path, "what lies under the mount");
+  const std::string oldContent = patternOf(300 * 1024, 5);
+  writeFile(mounted, oldContent);
+  const std::vector<Piece> pieces = {basePiece(1000, 200 * 1024), bytesPiece("new"), basePiece(0, 1000)};
+  const auto outcome = qh::test::runInChild([&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(mounted.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return "no mount";
+    }
+    qh::test::OpenForReading base(path);
+    return saveOutcome(qh::test::requestFor(path, base.fd(), pieces));
+  });
+  ASSERT_TRUE(outcome.exited);
+  if (outcome.report == "no mount") GTEST_SKIP() << "cannot mount here (needs mount rights)";
+  EXPECT_EQ(outcome.report, "saved");
+  EXPECT_EQ(readFile(mounted), qh::test::contentOf(pieces, oldContent));
+  EXPECT_EQ(readFile(path), "what lies under the mount");
+  EXPECT_EQ(listing(dir.path()), "game.mrp mounted.bin") << "no temporary file is left";
   EXPECT_EQ(listing(copies.path()), "nothing");
 }
 

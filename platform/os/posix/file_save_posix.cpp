@@ -206,15 +206,62 @@ void syncFolder(const Target& target) {
   ::close(fd);
 }
 
+// Writes the new content, whole in `copy` (`size` bytes), into the target where
+// `changed` says; everywhere else the target already holds the right bytes.
+void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Range>& changed, std::uint64_t size,
+                      Progress& progress) {
+  // Room for the growth, taken before the first write, so that a full disk
+  // refuses with the file untouched.
+  const std::uint64_t oldSize = static_cast<std::uint64_t>(target.st.st_size);
+  if (size > oldSize &&
+      ::fallocate(target.fd.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
+                  static_cast<off_t>(size - oldSize)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    const int code = errno;
+    ::ftruncate(target.fd.get(), static_cast<off_t>(oldSize));  // gives back what was taken
+    fail(code);
+  }
+
+  progress.setTotal(progress.done() + size);
+  progress.report();  // the last moment to cancel
+  progress.pointOfNoReturn();
+  try {
+    ContentWriter toTarget(target.fd.get(), progress);
+    for (const Range& range : changed) {
+      toTarget.skip(range.start - toTarget.position());
+      toTarget.stretch(copy.fd(), range.start, range.end - range.start);
+    }
+    toTarget.skip(size - toTarget.position());
+    toTarget.flush();
+    if (::ftruncate(target.fd.get(), static_cast<off_t>(size)) != 0) fail(errno);
+    if (::fsync(target.fd.get()) != 0) fail(errno);
+  } catch (const FileSaveError& e) {
+    const std::string kept = copy.path();
+    copy.keep();
+    fail(e.code(), kept);
+  }
+}
+
+// Whether a refused rename leaves writing in place: the name is held in place
+// (a file mounted over it) or the system refuses to take it away.
+bool renameRefusedForTheName(int code) { return code == EBUSY || code == EPERM || code == EACCES; }
+
 void renameIntoPlace(const SaveRequest& request, const Target& target, MadeFile temp, Progress& progress) {
   ContentWriter writer(temp.fd(), progress);
   writeContent(request, writer, nullptr, false);
+  const std::uint64_t size = writer.position();
   if (::fsync(temp.fd()) != 0) fail(errno);
-  temp.close();
   progress.report();  // the last moment to cancel
   progress.pointOfNoReturn();
-  if (::rename(temp.path().c_str(), target.path.c_str()) != 0) fail(errno);
-  temp.keep();
+  if (::rename(temp.path().c_str(), target.path.c_str()) != 0) {
+    const int code = errno;
+    // The new file is a whole, durable copy: it serves as the copy a write in place needs.
+    if (!target.exists || !renameRefusedForTheName(code)) fail(code);
+    progress.setTotal(progress.done());
+    writeCopyInPlace(target, temp, {{0, size}}, size, progress);
+    return;
+  }
+  temp.keep();  // closed at the end; the bytes are already on the disk
   syncFolder(target);
 }
 
@@ -267,36 +314,7 @@ void writeInPlace(const SaveRequest& request, const Target& target, Progress& pr
   const std::uint64_t size = toCopy.position();
   if (::fsync(copy.fd()) != 0) fail(errno);
 
-  // Room for the growth, taken before the first write, so that a full disk
-  // refuses with the file untouched.
-  const std::uint64_t oldSize = static_cast<std::uint64_t>(target.st.st_size);
-  if (size > oldSize &&
-      ::fallocate(target.fd.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
-                  static_cast<off_t>(size - oldSize)) != 0 &&
-      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
-    const int code = errno;
-    ::ftruncate(target.fd.get(), static_cast<off_t>(oldSize));  // gives back what was taken
-    fail(code);
-  }
-
-  progress.setTotal(progress.done() + size);
-  progress.report();  // the last moment to cancel
-  progress.pointOfNoReturn();
-  try {
-    ContentWriter toTarget(target.fd.get(), progress);
-    for (const Range& range : changed) {
-      toTarget.skip(range.start - toTarget.position());
-      toTarget.stretch(copy.fd(), range.start, range.end - range.start);
-    }
-    toTarget.skip(size - toTarget.position());
-    toTarget.flush();
-    if (::ftruncate(target.fd.get(), static_cast<off_t>(size)) != 0) fail(errno);
-    if (::fsync(target.fd.get()) != 0) fail(errno);
-  } catch (const FileSaveError& e) {
-    const std::string kept = copy.path();
-    copy.keep();
-    fail(e.code(), kept);
-  }
+  writeCopyInPlace(target, copy, changed, size, progress);
 }
 
 }  // namespace

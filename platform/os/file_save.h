@@ -9,13 +9,14 @@
 // restorable, every attribute copied, a writable folder that lets the file be
 // replaced, room for the temporary name and for a second copy), the content goes
 // to a new file beside the target, which then takes the target's name: a failure
-// at any point leaves the old file whole (where the rename is refused all the
-// same, as for a file mounted over the name, that new file serves as the copy
-// for a write in place). Otherwise the file is written in place,
-// but only once a full copy of the new content is safe in the user's temporary
-// folder ($TMPDIR, else /tmp); that copy is removed after success and named in
-// the error when the write in place fails. An exclusive flock is held on the
-// target while it is written.
+// at any point leaves the old file whole. Otherwise the file is written in place,
+// but only once a full copy of the new content is safe (on the disk) in the
+// user's temporary folder, $TMPDIR or else /tmp; that copy is removed after
+// success and named in the error when the write in place fails. Where the
+// rename is refused all the same (a file mounted over the name), the finished
+// new file serves as that copy. A file the user may not write is refused either
+// way. An exclusive flock is held on the target while it is written; another
+// writer's lock is waited for a few seconds.
 
 #include <cstdint>
 #include <functional>

@@ -61,13 +61,15 @@ Target openTarget(const std::string& requested) {
   const std::size_t slash = target.path.rfind('/');
   target.folder = slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1);
   target.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-  // Opening for writing is also the check that the user may write the file: a
-  // writable folder alone must not let a read-only file be replaced. Never
-  // blocks, whatever the file is.
   // A pipe, socket or device is not a file whose content can be replaced; told
   // before the open, which could have effects of its own on them.
   struct stat before;
-  if (::stat(target.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) fail(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+  if (::stat(target.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    fail(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+  }
+  // Opening for writing is also the check that the user may write the file: a
+  // writable folder alone must not let a read-only file be replaced. Never
+  // blocks, whatever the file is.
   const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return target;  // made new (or the folder is missing, which the creation reports)

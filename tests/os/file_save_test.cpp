@@ -179,6 +179,7 @@ struct KeepCase {
   // Makes the file at `path` (in `folder`) in the case's situation. Sets `skip`
   // when the file system lacks what the case needs.
   std::function<void(const std::string& folder, const std::string& path, std::string& skip)> arrange;
+  std::string fileName = "game.mrp";
 };
 
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
@@ -202,13 +203,15 @@ const std::vector<AclEntry> kNamedAcl = {
 const KeepCase kKeepCases[] = {
     {"PlainFile", Route::Renamed,
      [](const std::string&, const std::string& path, std::string&) { ::chmod(path.c_str(), 0640); }},
+    // The other name must see the new bytes too.
     {"HardLink", Route::InPlace,
      [](const std::string& folder, const std::string& path, std::string&) {
        ASSERT_EQ(::link(path.c_str(), (folder + "/other name").c_str()), 0);
      }},
     {"ReadOnlyFolder", Route::InPlace,
      [](const std::string& folder, const std::string&, std::string&) { ASSERT_EQ(::chmod(folder.c_str(), 0555), 0); }},
-    {"NameOf250Bytes", Route::InPlace, nullptr},  // the name is made by the test
+    // No room for ".<name>.quillhaven-save-XXXXXX" within 255 bytes.
+    {"NameOf250Bytes", Route::InPlace, nullptr, std::string(246, 'n') + ".mrp"},
     {"UserAttributes", Route::Renamed,
      [](const std::string&, const std::string& path, std::string& skip) {
        if (setAttribute(path, "user.origin", "made by a test", skip)) {
@@ -239,8 +242,7 @@ TEST_P(KeepsEverything, NewBytesAndNothingElseChanged) {
   const KeepCase& c = GetParam();
   const std::string folder = dir.file("work");
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  const std::string target =
-      folder + "/" + (std::string(c.name) == "NameOf250Bytes" ? std::string(246, 'n') + ".mrp" : "game.mrp");
+  const std::string target = folder + "/" + c.fileName;
   const std::string old = patternOf(5000, 1);
   writeFile(target, old);
   std::string skip;
@@ -263,8 +265,8 @@ TEST_P(KeepsEverything, NewBytesAndNothingElseChanged) {
       << "expected the file " << nameOf(c.expected);
   EXPECT_EQ(namesIn(folder), namesBefore) << "no temporary file is left";
   EXPECT_TRUE(namesIn(copies.path()).empty()) << "the copy made for a write in place is removed";
-  if (std::string(c.name) == "HardLink") {
-    EXPECT_EQ(readFile(folder + "/other name"), expected);
+  for (const std::string& name : namesIn(folder)) {
+    EXPECT_EQ(readFile(folder + "/" + name), expected) << "every name of the file shows the new bytes";
   }
 }
 

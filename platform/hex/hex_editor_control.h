@@ -112,6 +112,8 @@ class HexEditorControl : public QAbstractScrollArea {
   void insertBytes(const QByteArray& bytes);  // at the caret, one undo step
   void undo();
   void redo();
+  // The undo history's cap in bytes (1 MiB unless set).
+  void setHistoryLimit(std::uint64_t bytes) { model_.history().setLimit(bytes); }
   void toggleBookmark(int index);
   void jumpToBookmark(int index);
   void scrollToRow(std::uint64_t row);

@@ -128,5 +128,84 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<2>(info.param) ? "GoOn" : "Cancel");
     });
 
+
+// Box values count as unsaved while they differ from what the last load or save put there.
+TEST_F(UnsavedTest, BoxValuesAreUnsavedWhileTheyDifferFromTheLastLoadOrSave) {
+  const unsigned boxes = TForm1::kUnsavedBoxes;
+  EXPECT_EQ(form.unsavedWork(boxes), 0u);
+  form.Edit6->setFocus();
+  QTest::keyClick(form.Edit6, Qt::Key_End);
+  QTest::keyClicks(form.Edit6, QStringLiteral("Z"));
+  EXPECT_EQ(form.unsavedWork(boxes), boxes);
+  QTest::keyClick(form.Edit6, Qt::Key_Backspace);  // typed back to what the file holds
+  EXPECT_EQ(form.unsavedWork(boxes), 0u);
+
+  // The preset fills four boxes: unsaved until a save.
+  form.QQ1->trigger();
+  EXPECT_EQ(form.unsavedWork(boxes), boxes);
+  dialogs.clear();
+  QTest::mouseClick(form.InfoSaveBtn, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(form.unsavedWork(boxes), 0u);
+  EXPECT_EQ(form.savedBoxValue(mrp::Member::internalName), form.Edit2->text());
+}
+
+TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
+  form.Edit1->setText("Renamed");
+  form.Edit4->setText("");  // the App ID cannot be converted: the save stops there
+  dialogs.clear();
+  QTest::mouseClick(form.InfoSaveBtn, Qt::LeftButton);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(form.savedBoxValue(mrp::Member::displayName), "Renamed");  // written before the App ID
+  EXPECT_EQ(form.savedBoxValue(mrp::Member::appId), "203103");
+  // Only the App ID would be lost now.
+  dialogs.clear();
+  form.close();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions.front().text, u("继续将丢失输入框中未保存的修改（App ID）。\n是否继续？"));
+  EXPECT_FALSE(form.isHidden());
+}
+
+TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
+  // 100 bytes: the author read fails, so the author and description boxes keep
+  // what they had, typed values included.
+  QTest::keyClicks(form.Edit7, QStringLiteral("!"));
+  const std::string shortFile = fixture("short.mrp", mrpFile(kOther, 100));
+  dialogs.clear();
+  dialogs.askAnswers.push_back(0);
+  dropFiles(&form, {shortFile});
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(form.Edit1->text(), "Other");
+  EXPECT_EQ(form.savedBoxValue(mrp::Member::displayName), "Other");
+  EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), TForm1::kUnsavedBoxes);  // the typed description is still unsaved
+  dialogs.clear();
+  form.close();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions.front().text, u("继续将丢失输入框中未保存的修改（应用说明）。\n是否继续？"));
+}
+
+TEST_F(UnsavedTest, BothKindsAreNamedInOneQuestion) {
+  ASSERT_NO_FATAL_FAILURE(leave(Unsaved::Bytes));
+  QTest::keyClicks(form.Edit2, QStringLiteral("x"));
+  QTest::keyClicks(form.Edit1, QStringLiteral("x"));
+  dialogs.clear();
+  QTest::mouseClick(form.backBtn, Qt::LeftButton);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions.front().text,
+            u("继续将丢失Hex 查看中未保存的字节修改和输入框中未保存的修改（显示名、内部名）。\n是否继续？"));
+  EXPECT_FALSE(form.isHidden());
+}
+
+TEST_F(UnsavedTest, UndoingTheByteChangesLeavesNothingToAskAbout) {
+  ASSERT_NO_FATAL_FAILURE(leave(Unsaved::Bytes));
+  QTest::keyClick(form.HexView, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form.unsavedWork(TForm1::kAllUnsavedWork), 0u);
+  dialogs.clear();
+  QTest::mouseClick(form.backBtn, Qt::LeftButton);
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_TRUE(form.isHidden());
+}
+
 }  // namespace
 }  // namespace qh::test

@@ -72,8 +72,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 // A failure while opening one name ends the whole drop: the names after it are not handled.
 void TForm1::WMDropFiles(const std::vector<std::string>& names) {
-  // A drop that would open a file asks once, before any name is handled; the
-  // opens after the first drop nothing that is not saved.
+  // A drop that would open a file asks once, before any name is handled: once
+  // the first file is open, the next ones find nothing unsaved to drop.
   const bool opensAFile = std::any_of(names.begin(), names.end(),
                                       [](const std::string& name) { return qh::os::extensionPart(name) == ".mrp"; });
   if (opensAFile && !mayDropUnsavedWork(kAllUnsavedWork)) return;

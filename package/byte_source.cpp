@@ -1,0 +1,29 @@
+#include "package/byte_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qh::package {
+
+std::string ByteSource::read(std::uint64_t offset, std::size_t n) {
+  std::string out(n, '\0');
+  out.resize(readInto(offset, out.data(), n));
+  return out;
+}
+
+std::size_t MemorySource::readInto(std::uint64_t offset, char* buffer, std::size_t n) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t count = std::min<std::uint64_t>(n, bytes_.size() - offset);
+  std::memcpy(buffer, bytes_.data() + offset, count);
+  return count;
+}
+
+std::uint64_t FileSource::size() {
+  if (!sized_) {
+    size_ = file_.size();
+    sized_ = true;
+  }
+  return size_;
+}
+
+}  // namespace qh::package

@@ -71,18 +71,18 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     zs.next_out = reinterpret_cast<Bytef*>(output.data());
     zs.avail_out = static_cast<uInt>(output.size());
     status = inflate(&zs, Z_NO_FLUSH);
-    // No progress without input is only a want of input, met above or reported as an early end.
-    const bool wantsInput = status == Z_BUF_ERROR && zs.avail_in == 0;
-    if (status != Z_OK && status != Z_STREAM_END && !wantsInput) {
-      outcome.problem = std::string("its gzip data does not inflate (") + (zs.msg ? zs.msg : "zlib error " + std::to_string(status)) + ")";
-      return outcome;
-    }
     const std::size_t produced = output.size() - zs.avail_out;
     outputFull = zs.avail_out == 0;
     if (outcome.inflated + produced > limit) {
       outcome.problem = limit == *entry.trailerSize
                             ? "it inflates past the " + std::to_string(limit) + " bytes its gzip trailer states"
                             : "it inflates past 256 MiB";
+      return outcome;
+    }
+    // No progress without input is only a want of input, met above or reported as an early end.
+    const bool wantsInput = status == Z_BUF_ERROR && zs.avail_in == 0;
+    if (status != Z_OK && status != Z_STREAM_END && !wantsInput) {
+      outcome.problem = std::string("its gzip data does not inflate (") + (zs.msg ? zs.msg : "zlib error " + std::to_string(status)) + ")";
       return outcome;
     }
     if (produced > 0) sink(output.data(), produced);

@@ -97,6 +97,9 @@ struct RefusalCase {
   const char* option;  // named in the message
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class CliSetRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CliSetRefuses, BeforeWritingAnything) {
@@ -164,6 +167,9 @@ struct GrowthCase {
   std::size_t grownSize;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
 class CliSetShortFile : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(CliSetShortFile, GrowsAsTheWriteReaches) {
@@ -205,6 +211,9 @@ struct UsageCase {
   const char* name;
   std::vector<std::string> args;
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
 

@@ -40,9 +40,19 @@ HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock
   if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   do {
-    fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
+    // Never waits on a FIFO or a device; only a regular file is taken.
+    fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A pipe or socket cannot be read by position; a device is no file of ours.
+    const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
+    ::close(fd_);
+    fd_ = -1;
+    throw OpenError(ioCodeFromSystemError(reason));
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   if (const int e = takeLock(fd_, lock); e != 0) {
     ::close(fd_);
     fd_ = -1;

@@ -48,9 +48,11 @@ HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     // A pipe or socket cannot be read by position; a device is no file of ours.
     const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
+    // A read-only open takes a folder; it is refused as the read-write open refuses it.
+    const int refusal = S_ISDIR(st.st_mode) ? EISDIR : reason;
     ::close(fd_);
     fd_ = -1;
-    throw OpenError(ioCodeFromSystemError(reason));
+    throw OpenError(ioCodeFromSystemError(refusal));
   }
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   if (const int e = takeLock(fd_, lock); e != 0) {

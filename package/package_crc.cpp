@@ -29,10 +29,10 @@ void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, c
 std::uint32_t computeCrc(ByteSource& source, const std::vector<mrp::PlaceWrite>& overlay) {
   std::uint64_t total = source.size();
   for (const mrp::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
-  std::vector<char> chunk(kChunk);
+  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
   uLong crc = crc32(0L, Z_NULL, 0);
   for (std::uint64_t offset = 0; offset < total;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total - offset));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
     const std::size_t got = source.readInto(offset, chunk.data(), want);
     // Past the file's end (growth by the overlay) the bytes are zero.
     std::fill(chunk.begin() + static_cast<long>(got), chunk.begin() + static_cast<long>(want), '\0');

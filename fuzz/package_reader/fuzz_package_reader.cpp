@@ -183,8 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(p.tableRead || !p.problems.empty() || !p.signature || image.size() < 240);
 
   // The checksum, plain and with an overlay that grows the file.
+  // Bytes 84 to 87 count as zero, as far as the file has them.
   std::string zeroed = image;
-  if (zeroed.size() >= 88) std::memset(&zeroed[84], 0, 4);
+  for (std::size_t i = 84; i < 88 && i < zeroed.size(); ++i) zeroed[i] = '\0';
   const auto plainCrc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(zeroed.data()), zeroed.size()));
   FUZZ_CHECK(qh::package::computeCrc(source) == plainCrc);
   const std::vector<mrp::PlaceWrite> overlay = {{196, "OVER"}, {60, "lay"}};
@@ -192,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (patched.size() < 200) patched.resize(200, '\0');
   patched.replace(196, 4, "OVER");
   patched.replace(60, 3, "lay");
-  if (patched.size() >= 88) std::memset(&patched[84], 0, 4);
+  std::memset(&patched[84], 0, 4);
   FUZZ_CHECK(qh::package::computeCrc(source, overlay) ==
              static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(patched.data()), patched.size())));
 

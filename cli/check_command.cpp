@@ -87,18 +87,18 @@ void printPlain(const std::string& path, const FileCheck& check, std::ostream& o
 
 int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allOk = true;
-  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  JsonArrayWriter all(out);
   for (const std::string& path : files) {
     const FileCheck check = checkFile(path);
     allOk &= check.ok();
     if (json) {
-      all.push_back(toJson(path, check));
+      all.add(toJson(path, check));
     } else {
       printPlain(path, check, out);
     }
     if (!check.report) err << "quillhaven-cli: " << fileForTerminal(path) << ": " << check.openError << '\n';
   }
-  if (json) out << dumpJson(all) << '\n';
+  if (json) all.finish();
   out.flush();
   return allOk ? 0 : 1;
 }

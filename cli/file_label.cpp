@@ -48,4 +48,19 @@ std::string dumpJson(const nlohmann::ordered_json& document) {
   return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void JsonArrayWriter::add(const nlohmann::ordered_json& object) {
+  out_ << (any_ ? ",\n  " : "[\n  ");
+  any_ = true;
+  const std::string text = dumpJson(object);
+  std::size_t from = 0;
+  for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
+    out_.write(text.data() + from, static_cast<std::streamsize>(nl + 1 - from));
+    out_ << "  ";
+    from = nl + 1;
+  }
+  out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void JsonArrayWriter::finish() { out_ << (any_ ? "\n]\n" : "[]\n"); }
+
 }  // namespace qh::cli

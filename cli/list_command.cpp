@@ -67,7 +67,7 @@ void printPlain(const std::string& path, const FileList& list, std::ostream& out
 
 int runList(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allRead = true;
-  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  JsonArrayWriter all(out);
   for (const std::string& path : files) {
     const FileList list = listFile(path);
     const bool failed = !list.error.empty();
@@ -81,13 +81,13 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
       }
       o["entries"] = std::move(entries);
       if (failed) o["error"] = list.error;
-      all.push_back(std::move(o));
+      all.add(std::move(o));
     } else {
       printPlain(path, list, out);
     }
     if (failed) err << "quillhaven-cli: " << fileForTerminal(path) << ": " << list.error << '\n';
   }
-  if (json) out << dumpJson(all) << '\n';
+  if (json) all.finish();
   out.flush();
   return allRead ? 0 : 1;
 }

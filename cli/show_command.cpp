@@ -63,19 +63,19 @@ nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {
 
 int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool anyFailed = false;
-  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  JsonArrayWriter all(out);
   bool first = true;
   for (const std::string& path : files) {
     FileValues file = readValues(path);
     anyFailed |= file.error.has_value();
     if (json) {
-      all.push_back(toJson(path, file));
+      all.add(toJson(path, file));
     } else {
       printPlain(path, file, first, out, err);
     }
     first = false;
   }
-  if (json) out << dumpJson(all) << '\n';
+  if (json) all.finish();
   out.flush();
   return anyFailed ? 1 : 0;
 }

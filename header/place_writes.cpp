@@ -32,7 +32,13 @@ PlaceWrite coveringWrite(HeaderFile& file, const std::vector<PlaceWrite>& writes
     begin = std::min(begin, w.offset);
     end = std::max(end, w.offset + w.bytes.size());
   }
-  PlaceWrite range{begin, file.readUpTo(begin, static_cast<std::size_t>(end - begin))};
+  // The file's bytes are needed only where no write covers the range.
+  std::vector<bool> covered(static_cast<std::size_t>(end - begin), false);
+  for (const PlaceWrite& w : writes) {
+    std::fill_n(covered.begin() + static_cast<long>(w.offset - begin), w.bytes.size(), true);
+  }
+  const bool gaps = std::find(covered.begin(), covered.end(), false) != covered.end();
+  PlaceWrite range{begin, gaps ? file.readUpTo(begin, static_cast<std::size_t>(end - begin)) : std::string()};
   // Past the end of a short file the gap reads back as zero bytes, as separate writes would leave it.
   range.bytes.resize(static_cast<std::size_t>(end - begin), '\0');
   for (const PlaceWrite& w : writes) range.bytes.replace(static_cast<std::size_t>(w.offset - begin), w.bytes.size(), w.bytes);

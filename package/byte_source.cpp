@@ -18,12 +18,26 @@ std::size_t MemorySource::readInto(std::uint64_t offset, char* buffer, std::size
   return count;
 }
 
+namespace {
+constexpr std::size_t kHead = 64 << 10;
+}  // namespace
+
+FileSource::FileSource(mrp::HeaderFile& file) : file_(file), head_(file.readUpTo(0, kHead)) {
+  whole_ = head_.size() < kHead;
+}
+
 std::uint64_t FileSource::size() {
+  if (whole_) return head_.size();
   if (!sized_) {
     size_ = file_.size();
     sized_ = true;
   }
   return size_;
+}
+
+std::size_t FileSource::readInto(std::uint64_t offset, char* buffer, std::size_t n) {
+  if (whole_ || offset + n <= head_.size()) return MemorySource(head_).readInto(offset, buffer, n);
+  return file_.readInto(offset, buffer, n);
 }
 
 }  // namespace qh::package

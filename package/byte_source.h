@@ -30,17 +30,19 @@ class MemorySource : public ByteSource {
 };
 
 // Reads through the file class, so this folder stays free of system calls. The
-// size is taken once, at the first question.
+// first 64 KiB are read at once: most packages are smaller, and then every later
+// read (table, records, trailers) and the size come from memory. The size of a
+// larger file is taken once, at the first question.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(mrp::HeaderFile& file) : file_(file) {}
+  explicit FileSource(mrp::HeaderFile& file);
   std::uint64_t size() override;
-  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override {
-    return file_.readInto(offset, buffer, n);
-  }
+  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
 
  private:
   mrp::HeaderFile& file_;
+  std::string head_;
+  bool whole_ = false;  // head_ is the whole file
   std::uint64_t size_ = 0;
   bool sized_ = false;
 };

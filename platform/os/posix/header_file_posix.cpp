@@ -54,7 +54,8 @@ HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock
     fd_ = -1;
     throw OpenError(ioCodeFromSystemError(refusal));
   }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: on a regular file it changes nothing, and clearing it would
+  // cost two more calls on every open (quillhaven-cli opens thousands of files).
   if (const int e = takeLock(fd_, lock); e != 0) {
     ::close(fd_);
     fd_ = -1;

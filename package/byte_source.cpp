@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace qh::package {
 
@@ -22,7 +23,10 @@ namespace {
 constexpr std::size_t kHead = 64 << 10;
 }  // namespace
 
-FileSource::FileSource(mrp::HeaderFile& file) : file_(file), head_(file.readUpTo(0, kHead)) {
+FileSource::FileSource(mrp::HeaderFile& file) : file_(file) {
+  // Read into an uninitialised buffer: zero-filling 64 KiB per file would cost more than the read.
+  std::unique_ptr<char[]> buffer(new char[kHead]);
+  head_.assign(buffer.get(), file.readInto(0, buffer.get(), kHead));
   whole_ = head_.size() < kHead;
 }
 

@@ -5,7 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace qh::package {
 
@@ -47,8 +47,17 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     return outcome;
   }
   z_stream& zs = inflater.stream();
-  std::vector<char> input(std::min<std::size_t>(kInputChunk, entry.size));
-  std::vector<char> output(kOutputChunk);
+  // Uninitialised buffers no larger than the entry needs: most entries are small.
+  const std::size_t inputSize = std::min<std::size_t>(kInputChunk, entry.size);
+  const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(kOutputChunk, limit + 1));
+  std::unique_ptr<char[]> inputBuffer(new char[inputSize]);
+  std::unique_ptr<char[]> outputBuffer(new char[outputSize]);
+  struct Span {
+    char* p;
+    std::size_t n;
+    char* data() const { return p; }
+    std::size_t size() const { return n; }
+  } input{inputBuffer.get(), inputSize}, output{outputBuffer.get(), outputSize};
   std::uint64_t consumed = 0;
   int status = Z_OK;
   bool outputFull = false;  // zlib may hold more output without needing input

@@ -53,6 +53,9 @@ std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output goes through the streams only; unsynchronised they buffer and write
+  // in large pieces, which matters over thousands of files.
+  std::ios::sync_with_stdio(false);
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
   app.require_subcommand(1);

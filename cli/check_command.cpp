@@ -96,7 +96,10 @@ int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out
     } else {
       printPlain(path, check, out);
     }
-    if (!check.report) err << "quillhaven-cli: " << fileForTerminal(path) << ": " << check.openError << '\n';
+    if (!check.report) {
+      out.flush();  // what was printed for this file comes first
+      err << "quillhaven-cli: " << fileForTerminal(path) << ": " << check.openError << '\n';
+    }
   }
   if (json) all.finish();
   out.flush();

@@ -85,7 +85,10 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
     } else {
       printPlain(path, list, out);
     }
-    if (failed) err << "quillhaven-cli: " << fileForTerminal(path) << ": " << list.error << '\n';
+    if (failed) {
+      out.flush();  // what was printed for this file comes first
+      err << "quillhaven-cli: " << fileForTerminal(path) << ": " << list.error << '\n';
+    }
   }
   if (json) all.finish();
   out.flush();

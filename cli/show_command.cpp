@@ -37,8 +37,11 @@ void printPlain(const std::string& path, const FileValues& file, bool first, std
   for (const auto& [member, value] : file.values) {
     out << "  " << infoFor(member).label << forTerminal(value, "    ") << '\n';
   }
-  out.flush();
-  if (file.error) err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *file.error << std::endl;
+  if (file.error) {
+    // The values read so far come before the error that ended them.
+    out.flush();
+    err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *file.error << std::endl;
+  }
 }
 
 nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {

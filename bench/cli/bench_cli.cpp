@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -166,11 +167,27 @@ bool runCliOverAll(const std::vector<std::string>& command, const std::vector<st
 }
 
 // --- the bare calls ---
+//
+// Two sets: the plain open, read or write, close; and the same with the two calls
+// every command also needs, the file-type check (fstat, so that a FIFO is refused
+// instead of waited on) and the advisory lock (flock), which the commands must take.
 
 char gBuffer[1 << 16];
+bool gWithLockAndCheck = true;
+
+int bareOpen(const std::string& path, int flags, int lock) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 || !gWithLockAndCheck) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, lock) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 bool bareRead(const std::string& path, std::size_t bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = bareOpen(path, O_RDONLY, LOCK_SH);
   if (fd < 0) return false;
   const bool ok = ::pread(fd, gBuffer, bytes, 0) > 0;
   ::close(fd);
@@ -178,16 +195,15 @@ bool bareRead(const std::string& path, std::size_t bytes) {
 }
 
 bool bareReadWhole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = bareOpen(path, O_RDONLY, LOCK_SH);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, gBuffer, static_cast<std::size_t>(st.st_size), 0) == st.st_size;
+  const bool ok = ::pread(fd, gBuffer, sizeof gBuffer, 0) > 0;
   ::close(fd);
   return ok;
 }
 
 bool bareWriteAuthor(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = bareOpen(path, O_RDWR, LOCK_EX);
   if (fd < 0) return false;
   char field[38] = {'X'};
   const bool ok = ::pwrite(fd, field, sizeof field, 88) == static_cast<ssize_t>(sizeof field);
@@ -222,7 +238,7 @@ bool bareReadAndCrc(const std::string& path) {
 template <typename Command, typename Bare>
 void pairedRounds(benchmark::State& state, Command command, Bare bare, double files) {
   using Clock = std::chrono::steady_clock;
-  double bestCommand = 1e300, bestBare = 1e300, bestCommandWall = 1e300, bestBareWall = 1e300;
+  double bestCommand = 1e300, bestBare = 1e300, bestCommandWall = 1e300, bestBareWall = 1e300, bestPlain = 1e300;
   for (auto _ : state) {
     const double c0 = childrenCpu();
     const auto t0 = Clock::now();
@@ -233,6 +249,12 @@ void pairedRounds(benchmark::State& state, Command command, Bare bare, double fi
     if (!bare()) state.SkipWithError("the bare calls failed");
     const double b1 = threadCpu();
     const auto t2 = Clock::now();
+    gWithLockAndCheck = false;
+    const double p0 = threadCpu();
+    if (!bare()) state.SkipWithError("the bare calls failed");
+    const double p1 = threadCpu();
+    gWithLockAndCheck = true;
+    bestPlain = std::min(bestPlain, (p1 - p0) * 1e6);
     bestCommand = std::min(bestCommand, (c1 - c0) * 1e6);
     bestBare = std::min(bestBare, (b1 - b0) * 1e6);
     bestCommandWall = std::min(bestCommandWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -242,6 +264,7 @@ void pairedRounds(benchmark::State& state, Command command, Bare bare, double fi
   state.counters["bare_cpu_us_per_file"] = bestBare / files;
   state.counters["ratio"] = bestCommand / bestBare;
   state.counters["wall_ratio"] = bestCommandWall / bestBareWall;
+  state.counters["plain_ratio"] = bestCommand / bestPlain;
 }
 
 void BM_ShowJson(benchmark::State& state) {
@@ -289,6 +312,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!run.error_occurred && ratio != run.counters.end()) ratios_[run.run_name.function_name] = ratio->second;
       auto wall = run.counters.find("wall_ratio");
       if (!run.error_occurred && wall != run.counters.end()) wallRatios_[run.run_name.function_name] = wall->second;
+      auto plain = run.counters.find("plain_ratio");
+      if (!run.error_occurred && plain != run.counters.end()) plainRatios_[run.run_name.function_name] = plain->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -300,13 +325,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
       return false;
     }
     const bool met = it->second.value <= target;
-    std::printf("%-34s CPU %.2fx %s (target: within %.1fx): %s   [wall clock %.2fx]\n", label, it->second.value,
-                against, target, met ? "met" : "MISSED", wallRatios_.at(name).value);
+    std::printf("%-34s CPU %.2fx %s (target: within %.1fx): %s   [wall clock %.2fx; %.2fx open/read/close alone]\n",
+                label, it->second.value, against, target, met ? "met" : "MISSED", wallRatios_.at(name).value,
+                plainRatios_.at(name).value);
     return met;
   }
 
  private:
-  std::map<std::string, benchmark::Counter> ratios_, wallRatios_;
+  std::map<std::string, benchmark::Counter> ratios_, wallRatios_, plainRatios_;
 };
 
 }  // namespace
@@ -317,7 +343,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
-  const char* bare = "the bare calls";
+  const char* bare = "the bare calls";  // open, fstat, flock, read or write, close
   reporter.printSummary("show --json, 10,000 packages", "BM_ShowJson", bare, 1.5);
   reporter.printSummary("check, 10,000 packages", "BM_Check", bare, 1.5);
   reporter.printSummary("list, 10,000 packages", "BM_List", bare, 1.5);

@@ -186,7 +186,9 @@ TEST_P(CliSetShortFile, GrowsAsTheWriteReaches) {
   EXPECT_EQ(after.substr(0, 16), before.substr(0, 16));
   for (std::size_t i = c.size; i < after.size(); ++i) {
     const bool written = (i >= 68 && i < 76) || (i >= 88 && i < 126) || i >= 192;
-    if (!written) EXPECT_EQ(after[i], '\0') << "gap byte " << i;
+    if (!written) {
+      EXPECT_EQ(after[i], '\0') << "gap byte " << i;
+    }
   }
 }
 

@@ -21,14 +21,16 @@ namespace {
 constexpr long kLockWaitMillis = 10000;
 constexpr long kLockPollMillis = 2;
 
-// Returns 0 or the error number of the failure (EWOULDBLOCK when still held at the end).
+// Returns 0, or EWOULDBLOCK when another holder still has the lock at the end.
 int takeLock(int fd, FileLock lock) {
   if (lock == FileLock::None) return 0;
   const int operation = (lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   for (long waited = 0;; waited += kLockPollMillis) {
     if (::flock(fd, operation) == 0) return 0;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || waited >= kLockWaitMillis) return errno;
+    // A file system without locks (ENOLCK, EOPNOTSUPP, ...): nothing to wait for.
+    if (errno != EWOULDBLOCK) return 0;
+    if (waited >= kLockWaitMillis) return errno;
     const timespec pause{0, kLockPollMillis * 1000000L};
     ::nanosleep(&pause, nullptr);
   }

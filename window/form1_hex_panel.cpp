@@ -28,9 +28,15 @@ void refuseSaveOverAnotherFile(const std::string& held, const std::string& curre
 
 void TForm1::HexCheckClick() {
   if (HexCheck->isChecked()) {
+    if (!mayDropUnsavedWork(kUnsavedBytes)) {
+      // Cancelled: the tick goes back, as if never clicked.
+      HexCheck->setChecked(false);
+      return;
+    }
     setOuterWidth(kWidthWithHexView);
     HexView->show();
-    // Switching on always shows the file as it is now; unsaved byte changes go.
+    // Switching on always shows the file as it is now; unsaved byte changes go
+    // once the user has agreed.
     ReloadHexView();
   } else {
     setOuterWidth(kWidthWithoutHexView);
@@ -46,6 +52,8 @@ void TForm1::HexViewClick() {
 void TForm1::N7Click() {
   refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
   if (!confirmFileUnchanged(SaveKind::Hex)) return;
+  // The boxes are filled again from the saved file.
+  if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
   // A cancelled save leaves the file, and the view with its changes, as they were.
   if (!HexView->SaveHexFile(currentPath())) return;
   // The boxes and the view are filled again from what was just written.

@@ -10,7 +10,9 @@ void ByteModel::forgetContent() {
   pieces_.clear();
   store_.clear();
   ++generation_;
-  modified_ = false;
+  savedAt_ = history_.position();
+  joinNext_ = false;
+  ++changeCount_;
 }
 
 void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data,
@@ -60,27 +62,32 @@ void ByteModel::replaceRange(std::uint64_t offset, std::uint64_t removeCount, co
                              std::uint64_t count) {
   offset = std::min(offset, size());
   removeCount = std::min(removeCount, size() - offset);
+  const bool join = joinNext_;
+  joinNext_ = false;
   if (removeCount == 0 && count == 0) return;
   const unsigned char* stored = count > 0 ? store_.append(data, static_cast<std::size_t>(count)) : nullptr;
-  replaceWithStored(offset, removeCount, stored, count);
+  replaceWithStored(offset, removeCount, stored, count, join);
 }
 
 void ByteModel::insertShared(std::uint64_t offset, std::shared_ptr<const unsigned char> owner,
                              const unsigned char* data, std::uint64_t count) {
+  const bool join = joinNext_;
+  joinNext_ = false;
   if (count == 0) return;
   offset = std::min(offset, size());
-  replaceWithStored(offset, 0, store_.adopt(std::move(owner), data), count);
+  replaceWithStored(offset, 0, store_.adopt(std::move(owner), data), count, join);
 }
 
 void ByteModel::replaceWithStored(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* stored,
-                                  std::uint64_t count) {
+                                  std::uint64_t count, bool joinsPrevious) {
   EditStep step;
+  step.joinsPrevious = joinsPrevious;
   step.offset = offset;
   step.taken = pieces_.cut(offset, removeCount);
   if (count > 0) pieces_.insertAt(offset, pieces_.makeSubtree(Piece{stored, count, generation_}));
   step.putLength = count;
   history_.record(std::move(step));
-  modified_ = true;
+  ++changeCount_;
 }
 
 void ByteModel::insert(std::uint64_t offset, const unsigned char* data, std::uint64_t count) {
@@ -101,31 +108,43 @@ void ByteModel::applyStep(EditStep& step) {
   pieces_.insertAt(step.offset, std::move(step.taken));
   step.putLength = restored;
   step.taken = std::move(put);
-  modified_ = true;
+  ++changeCount_;
 }
 
 ByteModel::Span ByteModel::undo() {
-  if (!history_.canUndo()) return {};
-  EditStep step = history_.takeUndo();
-  applyStep(step);
-  Span span{step.offset, step.putLength};
-  history_.pushRedo(std::move(step));
+  joinNext_ = false;
+  Span span;
+  bool more = history_.canUndo();
+  while (more) {
+    EditStep step = history_.takeUndo();
+    applyStep(step);
+    span = Span{step.offset, step.putLength};
+    more = step.joinsPrevious && history_.canUndo();
+    history_.pushRedo(std::move(step));
+  }
   return span;
 }
 
 ByteModel::Span ByteModel::redo() {
-  if (!history_.canRedo()) return {};
-  EditStep step = history_.takeRedo();
-  applyStep(step);
-  Span span{step.offset, step.putLength};
-  history_.pushUndoAfterRedo(std::move(step));
+  joinNext_ = false;
+  Span span;
+  bool more = history_.canRedo();
+  while (more) {
+    EditStep step = history_.takeRedo();
+    applyStep(step);
+    span = Span{step.offset, step.putLength};
+    history_.pushUndoAfterRedo(std::move(step));
+    more = history_.redoJoinsPrevious();
+  }
   return span;
 }
 
 void ByteModel::markSaved() {
   history_.clear();
   ++generation_;
-  modified_ = false;
+  savedAt_ = history_.position();
+  joinNext_ = false;
+  ++changeCount_;
 }
 
 qh::os::ByteRangeSource ByteModel::rangeSource() const {

@@ -136,9 +136,27 @@ TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   const std::string shown = all[0]["file"];
   EXPECT_NE(shown.find(".mrp"), std::string::npos);
   EXPECT_NE(shown.find("\xEF\xBF\xBD"), std::string::npos) << "bytes that are not UTF-8 show as U+FFFD";
+  EXPECT_EQ(all[0]["fileRaw"], "fffed6d02e6d7270");
   auto plain = runCli({"show", name}, dir.path());
   EXPECT_EQ(plain.exitStatus, 0);
-  EXPECT_EQ(plain.out.substr(0, name.size() + 1), name + "\n");
+  EXPECT_EQ(plain.out.substr(0, 21), "\\xFF\\xFE\\xD6\\xD0.mrp\n");
+}
+
+// Plain output never hands a file name's control characters to the terminal;
+// JSON names carry their bytes only when they are not UTF-8.
+TEST(CliShow, FileNamesWithControlCharactersAreEscaped) {
+  TempDir dir;
+  const std::string name = "a\x1B[31m\tb.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto plain = runCli({"show", name}, dir.path());
+  EXPECT_EQ(plain.exitStatus, 0) << plain.err;
+  EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), "a\\x1B[31m\\x09b.mrp");
+  auto json = runCli({"show", "--json", name, "\xE4\xB8\xAD.mrp"}, dir.path());
+  const auto all = nlohmann::json::parse(json.out);
+  EXPECT_EQ(all[0]["file"], name);
+  EXPECT_FALSE(all[0].contains("fileRaw"));
+  EXPECT_FALSE(all[1].contains("fileRaw")) << "a missing file with a UTF-8 name";
+  EXPECT_EQ(json.exitStatus, 1);
 }
 
 }  // namespace

@@ -99,16 +99,19 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   std::string viewWithEdit = package('a');
   viewWithEdit[250] = static_cast<char>(0xEE);
   const std::string onDisk = otherProgram(c.change, c.headerTouched);
-  save(c.save);
-
   if (c.change == Change::Removed && c.save == Save::Header) {
-    // No question: the header writer finds nothing to open and writes nothing.
-    EXPECT_TRUE(dialogs.questions.empty());
+    // No question of ours (only the one before unsaved byte changes go, answered
+    // "继续"): the header writer finds nothing to open and writes nothing.
+    dialogs.askAnswers.push_back(0);
+    save(c.save);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].answers[0], u("继续"));
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], u("File not found"));
     EXPECT_FALSE(fileExists(path));
     return;
   }
+  save(c.save);
   // The recording dialogs answered with the cancel button; the expected buttons
   // come first, then the chosen one is played through a second save.
   ASSERT_EQ(dialogs.questions.size(), 1u);
@@ -139,8 +142,10 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   const auto chosen = std::find(expected.begin(), expected.end(), u(c.answer));
   ASSERT_NE(chosen, expected.end());
   dialogs.askAnswers.push_back(static_cast<int>(chosen - expected.begin()));
+  dialogs.askAnswers.push_back(0);  // "继续" to the question before unsaved work goes, if it comes
   save(c.save);
-  ASSERT_EQ(dialogs.questions.size(), 1u);
+  ASSERT_GE(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].answers, expected) << "the file's question comes first";
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
   if (u(c.answer) == u("重新载入")) {
     EXPECT_EQ(readFile(path), onDisk);

@@ -266,23 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
 // What is not a regular file is refused at the open, at once.
 
 struct SpecialCase {
-  const char* name;
-  std::string (*make)(const std::string& folder, int& keep);
+  qh::test::SpecialFileKind kind;
   int code;
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << qh::test::specialFileKindName(c.kind); }
 
 class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
 
 TEST_P(SpecialFiles, AreRefusedAtOnceWithTheReason) {
   const SpecialCase& c = GetParam();
   qh::test::TempDir dir;
-  int keep = -1;
-  const std::string path = c.make(dir.path(), keep);
+  const qh::test::SpecialFile special(c.kind, dir.path());
   const auto start = std::chrono::steady_clock::now();
   try {
-    BaseFile file(path);
+    BaseFile file(special.path());
     ADD_FAILURE() << "opened";
   } catch (const BaseFileError& e) {
     EXPECT_EQ(e.stage(), BaseFileError::Stage::Open);
@@ -290,29 +288,17 @@ TEST_P(SpecialFiles, AreRefusedAtOnceWithTheReason) {
   }
   // Generous: only to prove that nothing waits for a writer.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  if (keep >= 0) ::close(keep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SpecialFiles,
-    ::testing::Values(
-        SpecialCase{"Fifo",
-                    [](const std::string& d, int&) {
-                      const std::string p = d + "/pipe.mrp";
-                      EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                      return p;
-                    },
-                    ESPIPE},
-        SpecialCase{"Socket",
-                    [](const std::string& d, int& keep) {
-                      const std::string p = d + "/sock.mrp";
-                      keep = qh::test::bindUnixSocket(p);
-                      EXPECT_GE(keep, 0);
-                      return p;
-                    },
-                    ENXIO},  // the system refuses to open a socket itself
-        SpecialCase{"DevZero", [](const std::string&, int&) { return std::string("/dev/zero"); }, ENODEV},
-        SpecialCase{"Folder", [](const std::string& d, int&) { return d; }, EISDIR}),
-    [](const ::testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+using qh::test::SpecialFileKind;
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFiles,
+                         ::testing::Values(SpecialCase{SpecialFileKind::Fifo, ESPIPE},
+                                           // the system refuses to open a socket itself
+                                           SpecialCase{SpecialFileKind::Socket, ENXIO},
+                                           SpecialCase{SpecialFileKind::DevZero, ENODEV},
+                                           SpecialCase{SpecialFileKind::Folder, EISDIR}),
+                         [](const ::testing::TestParamInfo<SpecialCase>& info) {
+                           return std::string(qh::test::specialFileKindName(info.param.kind));
+                         });
 
 }  // namespace

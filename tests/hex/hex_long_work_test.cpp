@@ -29,12 +29,11 @@ using qh::hex::test::ShownControl;
 using qh::test::readFile;
 
 struct SpecialCase {
-  const char* name;
-  std::string (*make)(const std::string& folder, int& keep);
+  qh::test::SpecialFileKind kind;
   const char* reason;
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << qh::test::specialFileKindName(c.kind); }
 
 class ViewRefusesSpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
 
@@ -42,42 +41,28 @@ TEST_P(ViewRefusesSpecialFiles, AtOnceWithTheLoadErrorAndTheSystemsText) {
   const SpecialCase& c = GetParam();
   ShownControl control;
   const std::string before = control.loadBytes("kept");
-  int keep = -1;
-  const std::string path = c.make(control.dir().path(), keep);
+  const qh::test::SpecialFile special(c.kind, control.dir().path());
   const auto start = std::chrono::steady_clock::now();
   try {
-    control->LoadHexFile(path);
+    control->LoadHexFile(special.path());
     ADD_FAILURE() << "loaded";
   } catch (const HexFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open " + path + ".\r\n(" + c.reason + ".)");
+    EXPECT_EQ(std::string(e.what()), "Cannot open " + special.path() + ".\r\n(" + c.reason + ".)");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "never waits for a writer";
   EXPECT_EQ(control->fileName(), before);
   EXPECT_EQ(control->contentBytes(0, 10).toStdString(), "kept");
-  if (keep >= 0) ::close(keep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ViewRefusesSpecialFiles,
-    ::testing::Values(SpecialCase{"Fifo",
-                                  [](const std::string& d, int&) {
-                                    const std::string p = d + "/pipe.mrp";
-                                    EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                                    return p;
-                                  },
-                                  "Illegal seek"},
-                      SpecialCase{"Socket",
-                                  [](const std::string& d, int& keep) {
-                                    const std::string p = d + "/sock.mrp";
-                                    keep = qh::test::bindUnixSocket(p);
-                      EXPECT_GE(keep, 0);
-                                    return p;
-                                  },
-                                  "No such device or address"},
-                      SpecialCase{"DevZero", [](const std::string&, int&) { return std::string("/dev/zero"); },
-                                  "No such device"},
-                      SpecialCase{"Folder", [](const std::string& d, int&) { return d; }, "Is a directory"}),
-    [](const ::testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+using qh::test::SpecialFileKind;
+INSTANTIATE_TEST_SUITE_P(Kinds, ViewRefusesSpecialFiles,
+                         ::testing::Values(SpecialCase{SpecialFileKind::Fifo, "Illegal seek"},
+                                           SpecialCase{SpecialFileKind::Socket, "No such device or address"},
+                                           SpecialCase{SpecialFileKind::DevZero, "No such device"},
+                                           SpecialCase{SpecialFileKind::Folder, "Is a directory"}),
+                         [](const ::testing::TestParamInfo<SpecialCase>& info) {
+                           return std::string(qh::test::specialFileKindName(info.param.kind));
+                         });
 
 struct LongWork : ::testing::Test {
   ShownControl control;

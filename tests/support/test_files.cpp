@@ -86,4 +86,34 @@ int bindUnixSocket(const std::string& path) {
   return fd;
 }
 
+const char* specialFileKindName(SpecialFileKind kind) {
+  switch (kind) {
+    case SpecialFileKind::Fifo: return "Fifo";
+    case SpecialFileKind::Socket: return "Socket";
+    case SpecialFileKind::DevZero: return "DevZero";
+    case SpecialFileKind::Folder: return "Folder";
+  }
+  return "?";
+}
+
+SpecialFile::SpecialFile(SpecialFileKind kind, const std::string& folder) {
+  switch (kind) {
+    case SpecialFileKind::Fifo:
+      path_ = folder + "/pipe.mrp";
+      if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path_);
+      break;
+    case SpecialFileKind::Socket:
+      path_ = folder + "/sock.mrp";
+      socket_ = bindUnixSocket(path_);
+      if (socket_ < 0) throw std::runtime_error("bind " + path_);
+      break;
+    case SpecialFileKind::DevZero: path_ = "/dev/zero"; break;
+    case SpecialFileKind::Folder: path_ = folder; break;
+  }
+}
+
+SpecialFile::~SpecialFile() {
+  if (socket_ >= 0) ::close(socket_);
+}
+
 }  // namespace qh::test

@@ -198,7 +198,7 @@ TEST_F(HexPanelTest, RowsOfAFileWrittenSinceTheLoadAreNotShownAndTheWindowAsksTo
   dialogs.askAnswers.push_back(0);  // reload
   form.HexView->scrollToRow(form.HexView->rowCount() - 1);  // rows never read before
   form.HexView->viewport()->repaint();
-  QTest::qWaitFor([&] { return !dialogs.questions.empty(); }, 10000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.questions.empty(); }, 10000));
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0].answers[0], u("重新载入"));
   EXPECT_EQ(form.HexView->contentBytes(0, 4).toStdString(), "nnnn");

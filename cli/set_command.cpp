@@ -2,7 +2,7 @@
 
 #include "cli/member_options.h"
 #include "header/conversions.h"
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/codepage/gbk.h"
 

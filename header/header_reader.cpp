@@ -1,6 +1,6 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 
 namespace mrp {
 

@@ -1,7 +1,7 @@
 // Opening and saving files: the open dialog, the open sequence and the save command.
 #include <QFile>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/os/paths.h"
 #include "window/form1.h"

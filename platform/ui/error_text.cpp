@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialogs.h"
 

@@ -1,7 +1,7 @@
 // The file changes between the open and the save: it is removed, replaced by a
 // folder or made read-only. Real failures: this binary gives up root first.
 // Also the settings folder that cannot be written, and the longest names.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/os/atomic_save.h"
 #include "platform/profile/settings_file.h"

@@ -2,7 +2,7 @@
 // of its own (a private tmpfs, where the machine allows mounting one) and by a
 // file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so the write fails with
 // EFBIG). Both run in a child process so the test process keeps its limits and mounts.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/hex/byte_model.h"
 #include "platform/os/atomic_save.h"

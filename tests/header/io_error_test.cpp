@@ -1,6 +1,6 @@
 // The message of an input/output error by its code.
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 
 #include <gtest/gtest.h>
 

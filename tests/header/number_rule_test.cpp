@@ -1,6 +1,6 @@
 // The number rule for App ID and version, and the byte conversions around it.
 #include "header/conversions.h"
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <gtest/gtest.h>
 

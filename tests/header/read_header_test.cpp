@@ -1,5 +1,5 @@
 // Reading the seven values: order, delivery before failure, text and number forms.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"

@@ -1,6 +1,6 @@
 // Files the process may not write: the open fails, nothing is read or written.
 // This binary runs without root, so the permission bits really bind.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"

@@ -1,5 +1,5 @@
 // Reading then writing any file touches nothing outside the nine places.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "header/header_layout.h"
 #include "tests/header/header_fixture.h"

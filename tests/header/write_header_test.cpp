@@ -1,5 +1,6 @@
 // Writing the nine places: bytes, order, fetch timing, partial writes and growth.
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"

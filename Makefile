@@ -2,11 +2,15 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
+# The Linux quillhaven-cli the Windows one is compared with: no Qt, no tests.
+CLI_BUILD  ?= build-cli
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install clean
+.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install clean \
+        setup-windows windows check-windows
 
 all: build
 
@@ -52,8 +56,30 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	bash fuzz/run-all.sh $(FUZZ_BUILD) 0
 
+setup-windows:
+	@bash scripts/setup-deps.sh windows
+
+# quillhaven-cli.exe for 64-bit Windows, standing alone: $(WIN_BUILD)/cli/quillhaven-cli.exe
+windows: setup-windows
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli
+
+# The code page, header, package reader and command-line tests under wine, with
+# no display, then the same files through the Linux and the Windows program.
+check-windows: windows
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQH_BUILD_GUI=OFF -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli
+	@export QH_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix; set -e; \
+	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT; \
+	  scripts/wine-run.sh cmd /c exit 0; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
+	  (cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)); \
+	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(CLI_BUILD)

@@ -5,6 +5,7 @@
 #include "cli/member_options.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "platform/os/command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +26,7 @@ std::string helpFor(const qh::cli::MemberInfo& info) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qh::os::CommandLine commandLine(argc, argv);
   CLI::App app{"Shows and changes the header values of MRP files."};
   app.name("quillhaven-cli");
   app.require_subcommand(1);
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
   set->add_flag("--truncate", truncate, "cut texts longer than their field on a character boundary");
 
   try {
-    app.parse(argc, argv);
+    app.parse(commandLine.argc(), commandLine.argv());
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
     return status == 0 ? 0 : kUsageError;

@@ -1,7 +1,7 @@
-// GBK tables built once from the C library's code page 936 converter.
+// GBK tables built once from the system's code page 936 converter.
 #include "platform/codepage/gbk.h"
 
-#include <iconv.h>
+#include "platform/codepage/system_code_page.h"
 
 #include <array>
 #include <cstring>
@@ -22,26 +22,23 @@ struct Tables {
   std::unordered_map<char16_t, std::uint16_t> toBytes;
 };
 
-char32_t decodeOne(iconv_t cd, const unsigned char* in, std::size_t n) {
-  char32_t out[4];
-  char* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
-  std::size_t il = n;
-  char* op = reinterpret_cast<char*>(out);
-  std::size_t ol = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
-  if (sizeof out - ol != sizeof(char32_t)) return 0;
-  return out[0];
+// Windows decodes the user-defined areas of code page 936 (AAA1-AFFE, F8A1-FEFE,
+// A140-A7A0) to private-use characters, where the C library's converter refuses
+// them. Such bytes stay raw bytes on every system, so that a file reads the same
+// everywhere and the private-use range stays free for kRawByteBase.
+bool isPrivateUse(char32_t cp) { return cp >= 0xE000 && cp <= 0xF8FF; }
+
+bool unusable(char32_t cp) {
+  return cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF) || isPrivateUse(cp);
 }
 
 Tables buildTables() {
-  iconv_t cd = iconv_open("UTF-32LE", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("code page 936 converter is not available");
+  SystemCodePage codePage;
   Tables t;
   for (int b = 0x80; b <= 0xFF; ++b) {
     unsigned char in[1] = {static_cast<unsigned char>(b)};
-    char32_t cp = decodeOne(cd, in, 1);
-    if (cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    char32_t cp = codePage.decode(in, 1);
+    if (unusable(cp)) continue;
     if (t.toBytes.count(static_cast<char16_t>(cp))) continue;
     t.single[b - 0x80] = static_cast<char16_t>(cp);
     t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(b));
@@ -50,15 +47,14 @@ Tables buildTables() {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
       unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-      char32_t cp = decodeOne(cd, in, 2);
-      if (cp == 0 || cp < 0x80 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      char32_t cp = codePage.decode(in, 2);
+      if (cp < 0x80 || unusable(cp)) continue;
       // A code point reached from two byte pairs keeps only its first pair as a
       // character; the other pair stays raw bytes so that it round-trips.
       if (!t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(lead << 8 | trail)).second) continue;
       t.pair[(lead - 0x81) * 256 + trail] = static_cast<char16_t>(cp);
     }
   }
-  iconv_close(cd);
   return t;
 }
 

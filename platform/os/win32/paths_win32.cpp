@@ -1,0 +1,26 @@
+// On Windows a name ends at the last "\" or ":" ("/" belongs to the name, as in
+// the original file routines). Paths are UTF-8 here (wide_text.h), where no byte
+// of a multi-byte character equals "\" or ":", so a plain search for the last
+// separator never stops inside a character.
+#include "platform/os/paths.h"
+
+namespace qh::os {
+
+namespace {
+std::size_t nameStart(std::string_view path) {
+  auto separator = path.find_last_of("\\:");
+  return separator == std::string_view::npos ? 0 : separator + 1;
+}
+}  // namespace
+
+std::string_view folderPart(std::string_view path) { return path.substr(0, nameStart(path)); }
+
+std::string_view namePart(std::string_view path) { return path.substr(nameStart(path)); }
+
+std::string_view extensionPart(std::string_view path) {
+  std::string_view name = namePart(path);
+  auto dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
+}  // namespace qh::os

@@ -2,6 +2,10 @@
 
 #include "tests/support/test_files.h"
 
+#ifdef _WIN32
+#include "tests/cli/cli_runner_win32.inc"
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,3 +52,5 @@ CliResult runCli(const std::vector<std::string>& args, const std::string& workDi
 }
 
 }  // namespace qh::test
+
+#endif

@@ -103,13 +103,19 @@ TEST(CliShow, BytesThatAreNoGbkCharacterShowEscapedAndRawInJson) {
   EXPECT_EQ(all[0]["displayName"], u8"\uFFFD中\uFFFD");
 }
 
+#ifdef _WIN32
+constexpr const char* kEmptyDevice = "NUL";
+#else
+constexpr const char* kEmptyDevice = "/dev/null";
+#endif
+
 // Inputs that are no MRP header at all end with an error, never with a crash.
 TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   TempDir dir;
   writeFile(dir.file("empty.mrp"), "");
   writeFile(dir.file("tiny.mrp"), "MRP");
   writeFile(dir.file("text.txt"), std::string(300, 'z'));
-  auto r = runCli({"show", "--json", "empty.mrp", "tiny.mrp", "text.txt", dir.path(), "/dev/null", ""}, dir.path());
+  auto r = runCli({"show", "--json", "empty.mrp", "tiny.mrp", "text.txt", dir.path(), kEmptyDevice, ""}, dir.path());
   ASSERT_EQ(r.exitStatus, 1) << r.err;
   const auto all = nlohmann::json::parse(r.out);
   ASSERT_EQ(all.size(), 6u);
@@ -123,6 +129,18 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
 }
 
+TEST(CliShow, ChineseFileNameShowsAsItIs) {
+  TempDir dir;
+  const std::string name = u8"贪吃蛇.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto r = runCli({"show", "--json", name}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto all = nlohmann::json::parse(r.out);
+  EXPECT_EQ(all[0]["file"], name);
+  EXPECT_EQ(all[0]["appId"], "203103");
+}
+
+#ifndef _WIN32  // Windows names are UTF-16, so their UTF-8 form is always valid
 TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   TempDir dir;
   const std::string name = "\xFF\xFE\xD6\xD0.mrp";  // not UTF-8 (GBK 中 after two stray bytes)
@@ -138,5 +156,7 @@ TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   EXPECT_EQ(plain.exitStatus, 0);
   EXPECT_EQ(plain.out.substr(0, name.size() + 1), name + "\n");
 }
+
+#endif
 
 }  // namespace

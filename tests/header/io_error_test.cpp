@@ -51,11 +51,19 @@ TEST_P(SystemErrorMapping, ToTheCodeOfTheTable) {
   EXPECT_EQ(mrp::ioCodeFromSystemError(GetParam().systemError), GetParam().code);
 }
 
+#ifdef _WIN32
+// Windows's own codes are the codes of the table: they pass unchanged.
+INSTANTIATE_TEST_SUITE_P(WindowsCodes, SystemErrorMapping,
+                         ::testing::Values(SystemErrorCase{2, 2}, SystemErrorCase{3, 3}, SystemErrorCase{5, 5},
+                                           SystemErrorCase{32, 32}, SystemErrorCase{112, 112},
+                                           SystemErrorCase{123, 123}));
+#else
 INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorMapping,
                          ::testing::Values(SystemErrorCase{ENOENT, 2}, SystemErrorCase{ENOTDIR, 3},
                                            SystemErrorCase{ENAMETOOLONG, 3}, SystemErrorCase{EMFILE, 4},
                                            SystemErrorCase{EACCES, 5}, SystemErrorCase{EISDIR, 5},
                                            SystemErrorCase{EROFS, 5}, SystemErrorCase{ENOSPC, 101},
                                            SystemErrorCase{EIO, EIO}));
+#endif
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -223,9 +226,15 @@ TEST(ReadHeader, PathThroughAFileFailsAtTheOpen) {
 }
 
 int openDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+#else
   int n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+#endif
 }
 
 // A receiver's own failure ends the read, and the file is closed on the way out.
@@ -256,6 +265,7 @@ TEST(ReadHeader, ShortReadClosesTheFile) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
+#ifndef _WIN32
 // Things that are no regular file end in an error after the open, never in a wait.
 TEST(ReadHeader, NonSeekableOrEmptyDevicesFailWithoutBlocking) {
   TempDir dir;
@@ -280,5 +290,7 @@ TEST(ReadHeader, NonSeekableOrEmptyDevicesFailWithoutBlocking) {
   }
   EXPECT_TRUE(r.values.empty());
 }
+
+#endif
 
 }  // namespace

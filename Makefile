@@ -66,17 +66,18 @@ windows: setup-windows
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli
 
 # The code page, header, package reader and command-line tests under wine, with
-# no display, then the same files through the Linux and the Windows program.
+# no display, then the same files through the Linux and the Windows program
+# (tests/cross/compare.sh).
 check-windows: windows
 	cmake --build $(WIN_BUILD) -j $(JOBS)
-	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DQH_BUILD_GUI=OFF -DQH_BUILD_TESTS=OFF -DQH_BUILD_BENCH=OFF
-	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli
+	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli make_cross_fixtures
 	@export QH_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix; set -e; \
 	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT; \
 	  scripts/wine-run.sh cmd /c exit 0; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
 	  (cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)); \
-	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe
+	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
+	    $(CLI_BUILD)/tests/cross/make_cross_fixtures
 
 install: build
 	cmake --install $(BUILD)

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 #ifdef QH_TEST_GIVE_UP_ROOT
   if (!qh::test::permissionBitsBind()) {
-    std::fprintf(stderr, "read-only tests skipped: a read-only file is writable here\n");
+    // The marker makes ctest count the tests as skipped, not passed.
+    std::fprintf(stderr, "[  SKIPPED ] read-only tests: a read-only file is writable here\n");
     ::testing::AddGlobalTestEnvironment(new ReadOnlyDoesNotBind);
   }
 #endif

@@ -4,6 +4,8 @@
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
 
+#include "tests/support/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -176,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, ReadNumber,
                                            NumberBytesCase{"\x00\x00\x00\x00", "0"},
                                            NumberBytesCase{"\x02\x01\x00\x00", "258"},
                                            NumberBytesCase{"\xFF\xFF\xFF\x7F", "2147483647"},
-                                           NumberBytesCase{"\x00\x00\x00\x80", "-2147483648"}));
+                                           NumberBytesCase{"\x00\x00\x00\x80", "-2147483648"}),
+                         [](const auto& info) { return qh::test::testName(info.param.text); });
 
 TEST(ReadHeader, MissingFileFailsAtTheOpenAndDeliversNothing) {
   TempDir dir;

@@ -9,7 +9,9 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install clean \
+NOGUI_BUILD ?= build-nogui
+
+.PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install clean \
         setup-windows windows check-windows
 
 all: build
@@ -37,6 +39,12 @@ check-asan: setup
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Everything that needs no Qt, built and tested without it.
+check-nogui: setup
+	cmake -S . -B $(NOGUI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(NOGUI_BUILD) -j $(JOBS)
+	cd $(NOGUI_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -83,4 +91,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(CLI_BUILD)
+	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(NOGUI_BUILD) $(WIN_BUILD) $(CLI_BUILD)

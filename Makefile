@@ -82,7 +82,8 @@ check-windows: windows
 	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli make_cross_fixtures
 	@export QH_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix; set -e; \
 	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT; \
-	  scripts/wine-run.sh cmd /c exit 0; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
+	  scripts/wine-run.sh cmd /c exit 0; \
+	  WINEPREFIX=$$QH_WINEPREFIX wineserver -w; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
 	  (cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)); \
 	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
 	    $(CLI_BUILD)/tests/cross/make_cross_fixtures

@@ -12,6 +12,9 @@ foreach(folder CLI nlohmann)
   file(CREATE_LINK /usr/include/${folder} ${QH_HOST_HEADERS}/${folder} SYMBOLIC)
 endforeach()
 
+# zlib is Debian's libz-mingw-w64-dev; the static one, so the .exe needs no DLL.
+set(ZLIB_USE_STATIC_LIBS ON)
+
 add_library(qh_host_cli11 INTERFACE)
 target_include_directories(qh_host_cli11 SYSTEM INTERFACE ${QH_HOST_HEADERS})
 add_library(CLI11::CLI11 ALIAS qh_host_cli11)

@@ -18,9 +18,12 @@ struct Field {
 // The five text places, in the order the pairs fill them.
 const std::vector<Field> kTextFields = {{28, 22}, {16, 12}, {52, 16}, {88, 38}, {128, 62}};
 
+// Starts with the package signature "MRPG"; every other byte outside the
+// places is non-zero.
 std::string baseImage(std::size_t size) {
   std::string b(size, '\0');
   for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<char>(0x30 + i % 40);
+  b.replace(0, 4, "MRPG");
   return b;
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 namespace qh::gbk {
@@ -18,8 +18,9 @@ struct Tables {
   std::array<char16_t, 128> single{};
   // pair[(lead-0x81)*256 + trail]: code point or 0
   std::vector<char16_t> pair = std::vector<char16_t>(126 * 256, 0);
-  // code point -> bytes (1 or 2), canonical forms only
-  std::unordered_map<char16_t, std::uint16_t> toBytes;
+  // code point -> bytes (1 or 2), canonical forms only; 0 for none. A flat table:
+  // filling a hash map of 22,000 entries took most of every program start.
+  std::vector<std::uint16_t> toBytes = std::vector<std::uint16_t>(0x10000, 0);
 };
 
 // Windows decodes the user-defined areas of code page 936 (AAA1-AFFE, F8A1-FEFE,
@@ -39,19 +40,28 @@ Tables buildTables() {
     unsigned char in[1] = {static_cast<unsigned char>(b)};
     char32_t cp = codePage.decode(in, 1);
     if (unusable(cp)) continue;
-    if (t.toBytes.count(static_cast<char16_t>(cp))) continue;
+    if (t.toBytes[cp] != 0) continue;
     t.single[b - 0x80] = static_cast<char16_t>(cp);
-    t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(b));
+    t.toBytes[cp] = static_cast<std::uint16_t>(b);
   }
+  // All pairs go through the converter in one call, each followed by a space, so
+  // that building the tables costs little at every start (quillhaven-cli starts
+  // often). A pair that does not come out as exactly one character is asked again
+  // on its own, which gives the same answer as asking every pair alone.
+  const std::vector<char32_t> bulk = codePage.decodeAllPairs();
+  std::size_t at = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
       unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-      char32_t cp = codePage.decode(in, 2);
+      char32_t cp = at < bulk.size() ? bulk[at] : 0;
+      ++at;
+      if (cp == 0) cp = codePage.decode(in, 2);
       if (cp < 0x80 || unusable(cp)) continue;
       // A code point reached from two byte pairs keeps only its first pair as a
       // character; the other pair stays raw bytes so that it round-trips.
-      if (!t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(lead << 8 | trail)).second) continue;
+      if (t.toBytes[cp] != 0) continue;
+      t.toBytes[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
       t.pair[(lead - 0x81) * 256 + trail] = static_cast<char16_t>(cp);
     }
   }
@@ -96,9 +106,9 @@ std::size_t encodedLength(char32_t cp) {
   if (cp < 0x80) return 1;
   if (isRawByteCodePoint(cp)) return 1;
   if (cp > 0xFFFF) return 0;
-  auto it = tables().toBytes.find(static_cast<char16_t>(cp));
-  if (it == tables().toBytes.end()) return 0;
-  return it->second > 0xFF ? 2 : 1;
+  const std::uint16_t bytes = tables().toBytes[cp];
+  if (bytes == 0) return 0;
+  return bytes > 0xFF ? 2 : 1;
 }
 
 bool canEncode(char32_t cp) { return encodedLength(cp) != 0; }
@@ -113,10 +123,10 @@ std::optional<std::string> encode(std::u16string_view text) {
     } else if (isRawByteCodePoint(c)) {
       out.push_back(static_cast<char>(0x80 + (c - kRawByteBase)));
     } else {
-      auto it = t.toBytes.find(c);
-      if (it == t.toBytes.end()) return std::nullopt;
-      if (it->second > 0xFF) out.push_back(static_cast<char>(it->second >> 8));
-      out.push_back(static_cast<char>(it->second & 0xFF));
+      const std::uint16_t bytes = t.toBytes[c];
+      if (bytes == 0) return std::nullopt;
+      if (bytes > 0xFF) out.push_back(static_cast<char>(bytes >> 8));
+      out.push_back(static_cast<char>(bytes & 0xFF));
     }
   }
   return out;

@@ -52,25 +52,37 @@ same_output() {  # args...
 }
 
 # Both change copies of the fixtures alike.
-same_files_after_set() {  # args after the file names...
+same_files_after() {  # args...
   checks=$((checks + 1))
   rm -rf "$work/linux" "$work/windows"
   cp -a "$work/fixtures" "$work/linux"
   cp -a "$work/fixtures" "$work/windows"
-  run linux "$work/linux" set "${files[@]}" "$@"
-  run windows "$work/windows" set "${files[@]}" "$@"
-  local what="quillhaven-cli set $*"
-  diff -r "$work/linux" "$work/windows" >/dev/null || differs "$what: the files"
+  run linux "$work/linux" "$@"
+  run windows "$work/windows" "$@"
+  local what="quillhaven-cli $*"
+  [ ${#what} -gt 120 ] && what="${what:0:120}..."
+  diff -r "$work/linux" "$work/windows" >/dev/null || { differs "$what: the files"; diff -r "$work/linux" "$work/windows" | head -5 || true; }
+  cmp -s "$work/linux.out" "$work/windows.out" || { differs "$what: standard output"; diff "$work/linux.out" "$work/windows.out" | head -10 || true; }
   cmp -s "$work/linux.err" "$work/windows.err" || { differs "$what: error output"; diff "$work/linux.err" "$work/windows.err" | head -10 || true; }
   cmp -s "$work/linux.status" "$work/windows.status" || differs "$what: exit status"
   diff -r "$work/fixtures" "$work/linux" >/dev/null && differs "$what: changed nothing, so proves nothing" || true
 }
 
+same_files_after_set() {  # the options after the file names
+  same_files_after set "${files[@]}" "$@"
+}
+
 same_output show --json "${files[@]}"
 same_output show "${files[@]}"
+same_output check --json "${files[@]}"
+same_output list --json "${files[@]}"
+same_output check package-typical.mrp package-wrong-crc.mrp package-cut.mrp
 same_files_after_set --display-name "贪吃蛇 二" --app-id 0x7FFFFFFF --version -1
 same_files_after_set --description $'第一行\n第二行' --author "作者" --code "" --truncate
 same_files_after_set --internal-name "a-very-long-internal-name.mrp" --truncate
+same_files_after extract package-typical.mrp -o out
+same_files_after extract package-gbk-names.mrp -o out --raw
+same_files_after fix-crc package-wrong-crc.mrp package-typical.mrp
 same_output set "${files[@]}" --author "作者😀"
 same_output set typical.mrp --app-id 12a
 

@@ -1,8 +1,10 @@
 // Writes the MRP files that the Linux and the Windows quillhaven-cli are both
 // run on (compare.sh): typical headers, every GBK byte pair, bytes that are no
 // GBK character, the user-defined areas, number extremes, short files and names
-// that need more than ASCII.
+// that need more than ASCII; whole packages with entries, good and damaged.
 //   make_cross_fixtures FOLDER
+#include "tests/support/package_builder.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -87,6 +89,16 @@ int main(int argc, char** argv) {
     write(folder, "short-" + std::to_string(size) + ".mrp", header({"short", "s.mrp"}, 7, 8, size));
   }
   write(folder, "\xE5\x90\x8D\xE5\xAD\x97 with spaces.mrp", header({"name"}, 9, 10));
+
+  // Whole packages: entries gzipped and stored, GBK names, a wrong CRC, a cut file.
+  const qh::test::BuiltPackage typical = qh::test::typicalPackage();
+  write(folder, "package-typical.mrp", typical.image);
+  write(folder, "package-gbk-names.mrp",
+        qh::test::buildPackage({{"\xCD\xBC\xC6\xAC.bmp", "picture"}, {"\xFF\x80raw.txt", "raw name", false}}).image);
+  std::string wrongCrc = typical.image;
+  qh::test::putLe32(wrongCrc, 84, 0x12345678u);
+  write(folder, "package-wrong-crc.mrp", wrongCrc);
+  write(folder, "package-cut.mrp", typical.image.substr(0, typical.image.size() - 100));
 
   // Every lead byte with every second byte, 75 pairs to a file.
   std::vector<std::string> pairs;

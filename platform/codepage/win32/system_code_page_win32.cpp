@@ -16,4 +16,7 @@ char32_t SystemCodePage::decode(const unsigned char* bytes, std::size_t count) {
   return n == 1 ? static_cast<char32_t>(out[0]) : 0;
 }
 
+// Each pair is asked alone; MultiByteToWideChar is quick enough for that.
+std::vector<char32_t> SystemCodePage::decodeAllPairs() { return {}; }
+
 }  // namespace qh::gbk

@@ -105,10 +105,13 @@ TEST(CliShow, BytesThatAreNoGbkCharacterShowEscapedAndRawInJson) {
   EXPECT_EQ(all[0]["displayName"], u8"\uFFFD中\uFFFD");
 }
 
+// A device is refused at the open, with the system's code for it.
 #ifdef _WIN32
 constexpr const char* kEmptyDevice = "NUL";
+constexpr int kDeviceRefused = 50;  // ERROR_NOT_SUPPORTED
 #else
 constexpr const char* kEmptyDevice = "/dev/null";
+constexpr int kDeviceRefused = ENODEV;
 #endif
 
 // Inputs that are no MRP header at all end with an error, never with a crash.
@@ -126,7 +129,7 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_FALSE(all[2].contains("error"));
   EXPECT_EQ(all[2]["appId"], std::to_string(0x7A7A7A7A));
   EXPECT_EQ(all[3]["error"], "File access denied");
-  EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(ENODEV));  // a device is refused at the open
+  EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(kDeviceRefused));
   EXPECT_EQ(all[5]["error"], "File not found");
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
 }

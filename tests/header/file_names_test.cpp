@@ -2,6 +2,7 @@
 // characters the file system forbids or held open by another program.
 #include "header/header_access.h"
 #include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -100,6 +101,43 @@ TEST(WindowsSharing, FileHeldWithoutSharingFailsAtTheOpenWithCode32) {
   ::CloseHandle(held);
   EXPECT_TRUE(r.values.empty());
   EXPECT_EQ(qh::test::readFile(path), before);
+}
+
+// A device is no file: refused at the open, never read (the console would wait).
+TEST(WindowsDevice, NulIsRefusedAtTheOpen) {
+  for (mrp::FileAccess access : {mrp::FileAccess::ReadOnly, mrp::FileAccess::ReadWrite}) {
+    try {
+      mrp::HeaderFile file("NUL", access);
+      ADD_FAILURE() << "no error";
+    } catch (const mrp::OpenError& e) {
+      EXPECT_EQ(e.code(), 50);
+      EXPECT_STREQ(e.what(), "I/O error 50");
+    }
+  }
+}
+
+// Writers keep each other out as flock does on POSIX: a second exclusive holder
+// waits, then gives up with the sharing violation; readers share; and the lock
+// stops nobody's plain reads and writes.
+TEST(WindowsLock, ASecondWriterGivesUpWithCode32AndReadersShare) {
+  TempDir dir;
+  const std::string path = dir.file("locked.mrp");
+  qh::test::writeFile(path, qh::test::filler(256));
+  {
+    mrp::HeaderFile reader1(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    mrp::HeaderFile reader2(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    EXPECT_EQ(reader2.readAt(16, 4), reader1.readAt(16, 4));
+  }
+  mrp::HeaderFile writer(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+  try {
+    mrp::HeaderFile second(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+    ADD_FAILURE() << "no error";
+  } catch (const mrp::OpenError& e) {
+    EXPECT_EQ(e.code(), 32);
+  }
+  mrp::HeaderFile unlocked(path, mrp::FileAccess::ReadWrite, mrp::FileLock::None);
+  unlocked.writeAt(16, "abcd");
+  EXPECT_EQ(writer.readAt(16, 4), "abcd");
 }
 
 // A program that only reads, sharing reading and writing, does not stand in the way.

@@ -56,10 +56,12 @@ HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock
   HANDLE h = ::CreateFileW(wide->c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw OpenError(ioCodeFromSystemError(static_cast<int>(::GetLastError())));
-  // Only a file on a disk: a device (NUL, CON, COM1) or a pipe is no file of ours.
+  // Only a file on a disk: a device (NUL, CON, COM1) or a pipe is no file of
+  // ours, and reading the console would wait for typing. Refused with "the
+  // request is not supported", where POSIX says ENODEV.
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
-    throw OpenError(ERROR_BAD_FILE_TYPE);
+    throw OpenError(ERROR_NOT_SUPPORTED);
   }
   if (const DWORD e = takeLock(h, lock); e != 0) {
     ::CloseHandle(h);

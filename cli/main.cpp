@@ -6,6 +6,7 @@
 //   quillhaven-cli extract FILE [-o DIR] [--raw] [--force] [NAME...]
 //   quillhaven-cli fix-crc [--force] FILE...
 // Exit status: 0 all files done (and ok), 1 some file failed, 2 the command line was wrong.
+#include "cli/error_text.h"
 #include "cli/check_command.h"
 #include "cli/extract_command.h"
 #include "cli/fix_crc_command.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     }
     return qh::cli::runSet(setFiles, request, std::cerr);
   } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << e.what() << '\n';
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
     return 1;
   }
 }

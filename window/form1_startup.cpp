@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "about/web_addresses.h"
 #include "platform/profile/settings_file.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/system_palette.h"
@@ -185,7 +186,7 @@ void TForm1::buildControls() {
   StatusBar1->setGeometry(0, kClientHeight - qh::ui::PanelStatusBar::kHeight, kClientWidth,
                           qh::ui::PanelStatusBar::kHeight);
   StatusBar1->setPanelText(0, QString::fromUtf8("作者：Morwenfeld"));
-  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 www.morwenfeld.example"));
+  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 ") + QString::fromLatin1(qh::about::kWebsiteAddressText));
   StatusBar1->setPanelText(2, QString::fromUtf8("偏移："));
   StatusBar1->setPanelText(3, QString::fromUtf8("数值："));
 

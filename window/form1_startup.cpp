@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -235,6 +236,9 @@ void TForm1::buildMenus() {
   N7 = addItem(PopupMenu1, "N7", "保存修改");
   HexView->setPopupMenu(PopupMenu1);
 
+  // A right click on the menu bar opens nothing, as on the system the window follows.
+  MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
+
   for (QMenu* menu : {N1, N4, PopupMenu2, PopupMenu1}) {
     menu->setPalette(qh::ui::systemPalette());
     menu->setFont(QApplication::font());
@@ -283,6 +287,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     StatusBar1->setGeometry(0, client_->height() - qh::ui::PanelStatusBar::kHeight, client_->width(),
                             qh::ui::PanelStatusBar::kHeight);
+  }
+  // Enter and keypad Enter press a focused button, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!key->isAutoRepeat()) button->click();
+      return true;
+    }
   }
   // Qt swallows a right click on a disabled control; here it reaches the
   // window like any other (the save button and the check box start disabled).

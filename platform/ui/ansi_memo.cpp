@@ -58,6 +58,12 @@ AnsiMemo::AnsiMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Without the focus the selection is not drawn (it is kept, and shows again
+  // with the focus), as the system's multi-line box does.
+  QPalette palette = this->palette();
+  palette.setBrush(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, palette.brush(QPalette::Inactive, QPalette::Text));
+  setPalette(palette);
   connect(this, &QPlainTextEdit::textChanged, this, &AnsiMemo::onQtTextChanged);
 }
 

@@ -4,7 +4,8 @@
 // Same rules as AnsiLineEdit, and: Enter types CR LF (two bytes against the
 // limit); text set here has every lone CR or LF turned into CR LF; a pasted line
 // break of any kind (CR, LF, CR LF, U+2028, U+2029) becomes CR LF and counts two
-// bytes; long lines wrap; there are no scroll bars.
+// bytes; long lines wrap; there are no scroll bars; the selection is drawn only
+// while the box has the focus.
 
 #include <QPlainTextEdit>
 #include <string>

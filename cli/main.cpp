@@ -1,6 +1,7 @@
 // quillhaven-cli: the header values of MRP files from the command line.
 //   quillhaven-cli show [--json] FILE...
 //   quillhaven-cli set FILE... [--display-name T] ... [--truncate]
+//   quillhaven-cli --version
 // Exit status: 0 all files done, 1 some file failed, 2 the command line was wrong.
 #include "cli/member_options.h"
 #include "cli/set_command.h"
@@ -11,6 +12,10 @@
 #include <exception>
 #include <iostream>
 #include <string>
+
+#ifndef QH_VERSION
+#define QH_VERSION "unknown"
+#endif
 
 namespace {
 constexpr int kUsageError = 2;
@@ -27,6 +32,7 @@ std::string helpFor(const qh::cli::MemberInfo& info) {
 int main(int argc, char** argv) {
   CLI::App app{"Shows and changes the header values of MRP files."};
   app.name("quillhaven-cli");
+  app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");
   app.require_subcommand(1);
 
   CLI::App* show = app.add_subcommand("show", "Print the seven header values of each file.");

@@ -6,20 +6,16 @@
 #include "platform/profile/qq_preset.h"
 #include "platform/profile/settings_file.h"
 
+#include "tests/faults/child_process.h"
 #include "tests/profile/gbk_text.h"
 #include "tests/support/test_files.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -33,58 +29,7 @@ using qh::test::readFile;
 using qh::test::TempDir;
 using qh::test::writeFile;
 
-constexpr auto kNeverHangsLimit = std::chrono::seconds(20);
-
-struct ChildResult {
-  bool finished = false;  // ended on its own within the limit
-  std::string report;
-};
-
-// Runs `body` in a child; kills it when it outlives the limit.
-ChildResult runWithTimeLimit(const std::function<std::string()>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string report;
-    try {
-      report = body();
-    } catch (const std::exception& e) {
-      report = std::string("exception: ") + e.what();
-    }
-    std::size_t done = 0;
-    while (done < report.size()) {
-      const ssize_t n = ::write(fds[1], report.data() + done, report.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  ChildResult result;
-  const auto deadline = std::chrono::steady_clock::now() + kNeverHangsLimit;
-  int status = 0;
-  for (;;) {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) result.report.append(buffer, static_cast<std::size_t>(n));
-    if (::waitpid(child, &status, WNOHANG) == child) {
-      while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) result.report.append(buffer, static_cast<std::size_t>(n));
-      result.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::close(fds[0]);
-  return result;
-}
+constexpr std::chrono::milliseconds kNeverHangsLimit(20000);
 
 // A start-up in the child: prepare the settings file, then read the preset.
 // Report: "written" or "refused: <message>", then the App ID and author read.
@@ -132,11 +77,14 @@ TEST_P(SettingsPlace, StartsWithinTheLimitAndWritesOnlyARegularFile) {
   const PlaceCase& c = GetParam();
   Place place;
   c.arrange(place);
-  const ChildResult result = runWithTimeLimit([&] {
-    c.inChild();
-    return startUp(place.where);
-  });
-  ASSERT_TRUE(result.finished) << "start-up did not end within the limit";
+  const qh::test::ChildOutcome result = qh::test::runInChildWithin(
+      [&] {
+        c.inChild();
+        return startUp(place.where);
+      },
+      kNeverHangsLimit);
+  ASSERT_FALSE(result.timedOut) << "start-up did not end within the limit";
+  ASSERT_TRUE(result.exited && result.exitCode == 0) << result.report;
   if (c.refusedBecause == nullptr) {
     EXPECT_EQ(result.report.rfind("written\n", 0), 0u) << result.report;
   } else {

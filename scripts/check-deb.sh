@@ -66,6 +66,10 @@ SCRIPT
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$scratch/run-window.sh" "$scratch"
 [ -f "$scratch/Morwenfeld/Quillhaven.ini" ] || { echo "check-deb: the program wrote no settings file" >&2; exit 1; }
 
+# Installing over an installed package (what an upgrade does) replaces it cleanly.
+apt-get install -y -qq --no-install-recommends --reinstall "$deb"
+/usr/bin/quillhaven-cli --version >/dev/null
+
 apt-get purge -y -qq quillhaven
 installed=0
 for f in /usr/bin/quillhaven /usr/bin/quillhaven-cli /usr/share/applications/quillhaven.desktop; do

@@ -84,6 +84,19 @@ TEST_F(FileSave, ANewFileGetsTheUsualModeForNewFiles) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
 }
 
+// No room for the temporary name beside it: the new file is made under its own
+// name at once, and removed again when the save fails.
+TEST_F(FileSave, ANewFileOfA250ByteNameIsMadeUnderItsOwnName) {
+  const std::string longName = dir.file(std::string(246, 'n') + ".mrp");
+  saveFile(requestFor(longName, "abc"));
+  EXPECT_EQ(readFile(longName), "abc");
+  ::unlink(longName.c_str());
+  qh::os::SaveRequest failing = requestFor(longName, "abc");
+  failing.source = []() -> qh::os::ContentPiece { throw std::runtime_error("source broke"); };
+  EXPECT_THROW(saveFile(failing), std::runtime_error);
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 TEST_F(FileSave, EmptyContentMakesAnEmptyFile) {
   writeFile(path, "something");
   saveFile(requestFor(path, -1, {}));

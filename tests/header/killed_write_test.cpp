@@ -3,7 +3,7 @@
 // between places nearly every time. The header must be the old or the new one.
 #include "header/errors.h"
 #include "header/header_access.h"
-#include "tests/faults/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
 

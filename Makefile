@@ -1,12 +1,13 @@
 # Front door: every target installs missing Debian packages first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD  ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install clean
+.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install deb check-deb clean
 
 all: build
 
@@ -55,5 +56,15 @@ fuzz-smoke: fuzz-build
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package, built in Release under /usr: $(DEB_BUILD)/quillhaven_<version>_<arch>.deb.
+deb: setup
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQH_BUILD_BENCH=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target quillhaven quillhaven-cli
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# Installs the package, starts both programs from the installed paths, removes it (root).
+check-deb: deb
+	bash scripts/check-deb.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

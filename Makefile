@@ -1,6 +1,7 @@
 # Front door: every target installs missing Debian packages first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD  ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD  ?= build-windows
 # The Linux quillhaven-cli the Windows one is compared with: no Qt, no tests.
@@ -11,8 +12,8 @@ CMAKE_FLAGS ?=
 
 NOGUI_BUILD ?= build-nogui
 
-.PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install clean \
-        setup-windows windows check-windows
+.PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install deb \
+        check-deb clean setup-windows windows check-windows
 
 all: build
 
@@ -93,5 +94,15 @@ check-windows: windows
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package, built in Release under /usr: $(DEB_BUILD)/quillhaven_<version>_<arch>.deb.
+deb: setup
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQH_BUILD_BENCH=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target quillhaven quillhaven-cli
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# Installs the package, starts both programs from the installed paths, removes it (root).
+check-deb: deb
+	bash scripts/check-deb.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(NOGUI_BUILD) $(WIN_BUILD) $(CLI_BUILD)
+	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(NOGUI_BUILD) $(WIN_BUILD) $(CLI_BUILD)

@@ -5,7 +5,9 @@
 //   quillhaven-cli list [--json] FILE...
 //   quillhaven-cli extract FILE [-o DIR] [--raw] [--force] [NAME...]
 //   quillhaven-cli fix-crc [--force] FILE...
+//   quillhaven-cli --version
 // Exit status: 0 all files done (and ok), 1 some file failed, 2 the command line was wrong.
+#include "cli/error_text.h"
 #include "cli/check_command.h"
 #include "cli/extract_command.h"
 #include "cli/fix_crc_command.h"
@@ -20,6 +22,10 @@
 #include <exception>
 #include <iostream>
 #include <string>
+
+#ifndef QH_VERSION
+#define QH_VERSION "unknown"
+#endif
 
 namespace {
 constexpr int kUsageError = 2;
@@ -60,6 +66,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
+  app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");
   app.require_subcommand(1);
 
   CLI::App* show = app.add_subcommand("show", "Print the seven header values of each file.");
@@ -137,7 +144,7 @@ int main(int argc, char** argv) {
     }
     return qh::cli::runSet(setFiles, request, std::cerr);
   } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << e.what() << '\n';
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
     return 1;
   }
 }

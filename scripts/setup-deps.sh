@@ -20,6 +20,8 @@ packages=(
   xvfb xauth imagemagick
   # a CJK font, so Chinese never renders as boxes
   fonts-wqy-zenhei
+  # Qt's own texts in Chinese (file dialog, message box buttons)
+  qt6-translations-l10n
 )
 
 if [ "${1:-}" = windows ]; then

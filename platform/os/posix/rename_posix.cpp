@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/errors.h"
 #include "platform/os/paths.h"
+#include "platform/os/portable_name.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -81,6 +83,9 @@ std::string renameInFolder(const std::string& path, const std::string& newName) 
   const std::string to = std::string(folderPart(path)) + newName;
   if (!isPlainFileName(newName)) {
     throw RenameError(path, to, 0, "the new name is not a plain file name");
+  }
+  if (!isPortableFileName(newName)) {
+    throw RenameError(path, to, mrp::iocode::kInvalidFilename, mrp::IoError::messageFor(mrp::iocode::kInvalidFilename));
   }
   renameNoReplace(path, to);
   return to;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/os/paths.h"
+#include "platform/os/portable_name.h"
 #include "platform/os/win32/wide_text.h"
 
 namespace qh::os {
@@ -59,6 +60,9 @@ std::string renameInFolder(const std::string& path, const std::string& newName) 
   const std::string to = std::string(folderPart(path)) + newName;
   if (!isPlainFileName(newName)) {
     throw RenameError(path, to, 0, "the new name is not a plain file name");
+  }
+  if (!isPortableFileName(newName)) {
+    throw RenameError(path, to, mrp::iocode::kInvalidFilename, mrp::IoError::messageFor(mrp::iocode::kInvalidFilename));
   }
   renameNoReplace(path, to);
   return to;

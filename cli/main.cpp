@@ -1,8 +1,16 @@
-// quillhaven-cli: the header values of MRP files from the command line.
+// quillhaven-cli: the header values and the contents of MRP packages from the command line.
 //   quillhaven-cli show [--json] FILE...
-//   quillhaven-cli set FILE... [--display-name T] ... [--truncate]
+//   quillhaven-cli set FILE... [--display-name T] ... [--truncate] [--force] [--update-crc]
+//   quillhaven-cli check [--json] FILE...
+//   quillhaven-cli list [--json] FILE...
+//   quillhaven-cli extract FILE [-o DIR] [--raw] [--force] [NAME...]
+//   quillhaven-cli fix-crc [--force] FILE...
 //   quillhaven-cli --version
-// Exit status: 0 all files done, 1 some file failed, 2 the command line was wrong.
+// Exit status: 0 all files done (and ok), 1 some file failed, 2 the command line was wrong.
+#include "cli/check_command.h"
+#include "cli/extract_command.h"
+#include "cli/fix_crc_command.h"
+#include "cli/list_command.h"
 #include "cli/member_options.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
@@ -27,10 +35,33 @@ std::string helpFor(const qh::cli::MemberInfo& info) {
   if (info.member == mrp::Member::description) help += "; line breaks are stored as CR LF";
   return help + ")";
 }
+
+// CLI11 takes "--author=" for an option without its value; the shell's
+// `--author=""` means the empty text, as `--author ""` does.
+std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--") {
+      for (; i < argc; ++i) args.emplace_back(argv[i]);
+      break;
+    }
+    if (a.size() > 3 && a.compare(0, 2, "--") == 0 && a.back() == '=' && a.find('=') == a.size() - 1) {
+      args.push_back(a.substr(0, a.size() - 1));
+      args.emplace_back();
+    } else {
+      args.push_back(std::move(a));
+    }
+  }
+  return args;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Shows and changes the header values of MRP files."};
+  // Output goes through the streams only; unsynchronised they buffer and write
+  // in large pieces, which matters over thousands of files.
+  std::ios::sync_with_stdio(false);
+  CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
   app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");
   app.require_subcommand(1);
@@ -50,11 +81,41 @@ int main(int argc, char** argv) {
     const auto i = static_cast<std::size_t>(info.member);
     valueOptions[i] = set->add_option(info.option, values[i], helpFor(info));
   }
-  bool truncate = false;
-  set->add_flag("--truncate", truncate, "cut texts longer than their field on a character boundary");
+  qh::cli::SetRequest request;
+  set->add_flag("--truncate", request.truncate, "cut texts longer than their field on a character boundary");
+  set->add_flag("--force", request.force, "write files that do not start with \"MRPG\" too");
+  set->add_flag("--update-crc", request.updateCrc, "store the package CRC at 84 for the changed file");
+
+  CLI::App* check = app.add_subcommand("check", "Check each package: signature, sizes, file table, CRC, big-endian copies, entries.");
+  std::vector<std::string> checkFiles;
+  check->add_flag("--json", json, "print one JSON array with an object per file");
+  check->add_option("FILE", checkFiles, "MRP files")->required();
+
+  CLI::App* list = app.add_subcommand("list", "List the entries of each package's file table.");
+  std::vector<std::string> listFiles;
+  list->add_flag("--json", json, "print one JSON array with an object per file");
+  list->add_option("FILE", listFiles, "MRP files")->required();
+
+  CLI::App* extract = app.add_subcommand("extract", "Write a package's entries as files into a folder, inflated.");
+  qh::cli::ExtractRequest extractRequest;
+  std::string extractFolder;
+  extract->add_option("FILE", extractRequest.file, "the MRP file")->required();
+  extract->add_option("NAME", extractRequest.names, "only these entries (all when none is given)");
+  CLI::Option* folderOption =
+      extract->add_option("-o,--output", extractFolder, "the folder (default: one named after the package)");
+  extract->add_flag("--raw", extractRequest.raw, "write the stored bytes, not inflated");
+  extract->add_flag("--force", extractRequest.force, "replace files that exist in the folder");
+
+  CLI::App* fixCrc = app.add_subcommand("fix-crc", "Store each package's computed CRC at 84.");
+  std::vector<std::string> fixFiles;
+  bool fixForce = false;
+  fixCrc->add_option("FILE", fixFiles, "MRP files")->required();
+  fixCrc->add_flag("--force", fixForce, "write files that do not start with \"MRPG\" too");
 
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = withEmptyValuesSplit(argc, argv);
+    std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+    app.parse(args);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
     return status == 0 ? 0 : kUsageError;
@@ -62,9 +123,14 @@ int main(int argc, char** argv) {
 
   try {
     if (show->parsed()) return qh::cli::runShow(showFiles, json, std::cout, std::cerr);
+    if (check->parsed()) return qh::cli::runCheck(checkFiles, json, std::cout, std::cerr);
+    if (list->parsed()) return qh::cli::runList(listFiles, json, std::cout, std::cerr);
+    if (fixCrc->parsed()) return qh::cli::runFixCrc(fixFiles, fixForce, std::cout, std::cerr);
+    if (extract->parsed()) {
+      if (folderOption->count() > 0) extractRequest.folder = extractFolder;
+      return qh::cli::runExtract(extractRequest, std::cout, std::cerr);
+    }
 
-    qh::cli::SetRequest request;
-    request.truncate = truncate;
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (valueOptions[i]->count() > 0) request.given[i] = values[i];
     }

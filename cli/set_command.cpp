@@ -1,9 +1,13 @@
 #include "cli/set_command.h"
 
+#include "cli/file_label.h"
 #include "cli/member_options.h"
 #include "header/conversions.h"
 #include "header/errors.h"
-#include "header/header_access.h"
+#include "header/header_file.h"
+#include "header/place_writes.h"
+#include "package/package_crc.h"
+#include "package/package_layout.h"
 #include "platform/codepage/gbk.h"
 
 #include <cstdio>
@@ -76,7 +80,10 @@ std::optional<std::string> prepareText(const MemberInfo& info, const std::string
                        std::to_string(info.width) + " (--truncate cuts it)");
       return std::nullopt;
     }
-    bytes->resize(gbk::fitPrefix(*bytes, info.width));
+    std::size_t keep = gbk::fitPrefix(*bytes, info.width);
+    // A line break is one thing to the reader: never keep its CR without its LF.
+    if (keep > 0 && (*bytes)[keep - 1] == '\r' && keep < bytes->size() && (*bytes)[keep] == '\n') --keep;
+    bytes->resize(keep);
   }
   return bytes;
 }
@@ -105,25 +112,37 @@ PreparedValues prepareValues(const SetRequest& request) {
 
 namespace {
 
+constexpr const char* kUnchanged = " (file left unchanged)";
+
 // Returns whether the file was changed.
-bool setOne(const std::string& path, const PreparedValues& prepared, std::ostream& err) {
-  mrp::MrpHeaderFields fields;
+bool setOne(const std::string& path, const PreparedValues& prepared, const SetRequest& request, std::ostream& err) {
+  const std::string name = fileForTerminal(path);
+  enum class Stage { before, writing, written } stage = Stage::before;
   try {
-    fields = mrp::ReadHeaderFields(path);
+    mrp::HeaderFile file(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+    if (!request.force && file.readUpTo(0, package::kSignature.size()) != package::kSignature) {
+      err << "quillhaven-cli: " << name << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)"
+          << kUnchanged << std::endl;
+      return false;
+    }
+    std::vector<mrp::PlaceWrite> writes;
+    for (mrp::Member m : mrp::kAllMembers) {
+      if (!prepared.bytes[indexOf(m)]) continue;
+      for (mrp::PlaceWrite& w : mrp::writesForMember(m, *prepared.bytes[indexOf(m)])) writes.push_back(std::move(w));
+    }
+    if (request.updateCrc) {
+      package::FileSource source(file);
+      writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
+    }
+    stage = Stage::writing;
+    mrp::writeInOnePiece(file, writes);
+    stage = Stage::written;
+    file.close();
   } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << path << ": " << e.what() << " (file left unchanged)" << std::endl;
-    return false;
-  }
-  for (mrp::Member m : mrp::kAllMembers) {
-    if (prepared.bytes[indexOf(m)]) fields[m] = *prepared.bytes[indexOf(m)];
-  }
-  try {
-    mrp::WriteHeaderFields(path, fields);
-  } catch (const mrp::OpenError& e) {
-    err << "quillhaven-cli: " << path << ": " << e.what() << " (file left unchanged)" << std::endl;
-    return false;
-  } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << path << ": " << e.what() << " (the places before the failure are written)"
+    err << "quillhaven-cli: " << name << ": " << e.what()
+        << (stage == Stage::before    ? kUnchanged
+            : stage == Stage::writing ? " (the write failed; the file may hold part of the change)"
+                                      : " (the values are written)")
         << std::endl;
     return false;
   }
@@ -140,7 +159,7 @@ int runSet(const std::vector<std::string>& files, const SetRequest& request, std
     return 1;
   }
   bool anyFailed = false;
-  for (const std::string& path : files) anyFailed |= !setOne(path, prepared, err);
+  for (const std::string& path : files) anyFailed |= !setOne(path, prepared, request, err);
   return anyFailed ? 1 : 0;
 }
 

@@ -16,6 +16,10 @@ struct SetRequest {
   std::array<std::optional<std::string>, 7> given;
   // Cut texts longer than their field on a character boundary instead of refusing them.
   bool truncate = false;
+  // Write into files that do not start with "MRPG" too.
+  bool force = false;
+  // Store the package CRC at 84, computed over the file as it will be.
+  bool updateCrc = false;
 
   bool anyGiven() const;
 };
@@ -29,8 +33,9 @@ struct PreparedValues {
 
 PreparedValues prepareValues(const SetRequest& request);
 
-// Checks every value first; a file is written only if all values are good and
-// all seven of its values could be read. Returns 0 when every file was changed, 1 otherwise.
+// Checks every value first; nothing is written unless all are good. Each file is
+// changed under an exclusive lock with one positioned write of exactly the given
+// values' places (and the CRC with updateCrc). Returns 0 when every file was changed, 1 otherwise.
 int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err);
 
 }  // namespace qh::cli

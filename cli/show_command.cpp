@@ -1,5 +1,6 @@
 #include "cli/show_command.h"
 
+#include "cli/file_label.h"
 #include "cli/member_options.h"
 #include "cli/text_display.h"
 #include "header/header_access.h"
@@ -22,7 +23,7 @@ struct FileValues {
 FileValues readValues(const std::string& path) {
   FileValues result;
   try {
-    mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
+    mrp::ReadHeaderShared(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
     // Values delivered before the failure stay; they are shown with the error.
     result.error = e.what();
@@ -32,18 +33,20 @@ FileValues readValues(const std::string& path) {
 
 void printPlain(const std::string& path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
   if (!first) out << '\n';
-  out << path << '\n';
+  out << fileForTerminal(path) << '\n';
   for (const auto& [member, value] : file.values) {
     out << "  " << infoFor(member).label << forTerminal(value, "    ") << '\n';
   }
-  out.flush();
-  if (file.error) err << "quillhaven-cli: " << path << ": " << *file.error << std::endl;
+  if (file.error) {
+    // The values read so far come before the error that ended them.
+    out.flush();
+    err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *file.error << std::endl;
+  }
 }
 
 nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {
   nlohmann::ordered_json object;
-  // File names are bytes; the dump replaces what is not UTF-8.
-  object["file"] = path;
+  putFile(object, path);
   nlohmann::ordered_json raw = nlohmann::ordered_json::object();
   for (const auto& [member, value] : file.values) {
     const MemberInfo& info = infoFor(member);
@@ -63,19 +66,19 @@ nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {
 
 int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool anyFailed = false;
-  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  JsonArrayWriter all(out);
   bool first = true;
   for (const std::string& path : files) {
     FileValues file = readValues(path);
     anyFailed |= file.error.has_value();
     if (json) {
-      all.push_back(toJson(path, file));
+      all.add(toJson(path, file));
     } else {
       printPlain(path, file, first, out, err);
     }
     first = false;
   }
-  if (json) out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  if (json) all.finish();
   out.flush();
   return anyFailed ? 1 : 0;
 }

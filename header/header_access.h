@@ -28,8 +28,18 @@ class HeaderSource {
 void ReadHeader(const std::string& path, HeaderReceiver& receiver);
 void ReadHeader(const std::string& path, const std::function<void(Member, const std::string&)>& receiver);
 
+// The same values for reading commands: the file is opened read-only under a
+// shared lock and its first 190 bytes read at once; the values are then handed
+// over as above, up to the first place the file does not reach (IoError 100).
+void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver);
+
+// The values in read order from the first bytes of a file, each handed over in
+// turn; throws IoError 100 at the first place the bytes do not reach.
+void DecodeHeader(const std::string& image, const std::function<void(Member, const std::string&)>& receiver);
+
 // Writes the nine places in their fixed order, fetching each value just before
-// its write. Throws OpenError when the file could not be opened (nothing
+// it is needed, under an exclusive lock. The bytes decided reach the file in one
+// positioned write of the range they cover, also when a value fails part-way. Throws OpenError when the file could not be opened (nothing
 // written), IoError or ConvertError later (earlier writes stay).
 void WriteHeader(const std::string& path, HeaderSource& source);
 void WriteHeader(const std::string& path, const std::function<std::string(Member)>& source);

@@ -8,18 +8,35 @@
 
 namespace mrp {
 
+// How the file is opened: the window opens for reading and writing even to read;
+// reading commands open read-only, so read-only files and mounts work.
+enum class FileAccess { ReadWrite, ReadOnly };
+
+// An advisory lock (flock) held until the file is closed: writers take it
+// exclusively, readers shared, so two writers never interleave and a reader never
+// sees half a write. Another holder is waited for a few seconds, then the open
+// fails with code 32 ("I/O error 32", the sharing violation).
+enum class FileLock { None, Shared, Exclusive };
+
 class HeaderFile {
  public:
-  // Opens the existing file for reading and writing; never creates or truncates it.
-  // Throws OpenError.
-  explicit HeaderFile(const std::string& path);
+  // Opens the existing file; never creates or truncates it. Throws OpenError.
+  explicit HeaderFile(const std::string& path, FileAccess access = FileAccess::ReadWrite,
+                      FileLock lock = FileLock::None);
   ~HeaderFile();
   HeaderFile(const HeaderFile&) = delete;
   HeaderFile& operator=(const HeaderFile&) = delete;
 
   // Reads exactly `width` bytes at `offset`; fewer throws IoError 100.
   std::string readAt(std::uint64_t offset, std::size_t width);
-  // Writes all of `bytes` at `offset`; fewer throws IoError 101.
+  // Reads up to `width` bytes at `offset`: fewer only at the end of the file.
+  std::string readUpTo(std::uint64_t offset, std::size_t width);
+  // Reads up to `width` bytes into `buffer`; returns how many (fewer only at the end).
+  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t width);
+  // The file's current size in bytes.
+  std::uint64_t size();
+  // Writes all of `bytes` at `offset` with one positioned write (more only when
+  // the system stores less than asked); fewer throws IoError 101.
   void writeAt(std::uint64_t offset, const std::string& bytes);
   // Closes the file; a failed close throws IoError 1. The destructor closes
   // quietly if this was not called.
@@ -28,6 +45,11 @@ class HeaderFile {
  private:
   int fd_ = -1;
 };
+
+namespace iocode {
+// The sharing violation of the target platform: the file is locked by another program.
+inline constexpr int kSharingViolation = 32;
+}  // namespace iocode
 
 // The code of the error table for a system error number; the one mapping.
 int ioCodeFromSystemError(int systemError);

@@ -55,6 +55,9 @@ inline constexpr std::array<HeaderPlace, 9> kHeaderPlaces = {{
     {Member::version, 196, 4, PlaceKind::NumberMirror},
 }};
 
+// The end of the last place the reader reads (the description).
+inline constexpr std::uint32_t kHeaderReadEnd = 190;
+
 // Indices into kHeaderPlaces, in the order the reader reads them (mirrors are never read).
 inline constexpr std::array<std::size_t, 7> kReadOrder = {1, 0, 2, 3, 4, 5, 6};
 

@@ -1,19 +1,39 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
+#include "header/errors.h"
 #include "header/header_file.h"
 
 namespace mrp {
+
+namespace {
+std::string valueAt(const HeaderPlace& place, const std::string& bytes) {
+  return place.kind == PlaceKind::Text ? textFromField(bytes) : std::to_string(int32FromLittleEndian(bytes));
+}
+}  // namespace
 
 void ReadHeader(const std::string& path, HeaderReceiver& receiver) {
   HeaderFile file(path);
   for (std::size_t index : kReadOrder) {
     const HeaderPlace& place = kHeaderPlaces[index];
     std::string bytes = file.readAt(place.offset, place.width);
-    std::string value = place.kind == PlaceKind::Text ? textFromField(bytes)
-                                                       : std::to_string(int32FromLittleEndian(bytes));
-    receiver.receive(place.member, value);
+    receiver.receive(place.member, valueAt(place, bytes));
   }
   file.close();
+}
+
+void DecodeHeader(const std::string& image, const std::function<void(Member, const std::string&)>& receiver) {
+  for (std::size_t index : kReadOrder) {
+    const HeaderPlace& place = kHeaderPlaces[index];
+    if (image.size() < place.offset + place.width) throw IoError(iocode::kReadBeyondEnd);
+    receiver(place.member, valueAt(place, image.substr(place.offset, place.width)));
+  }
+}
+
+void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver) {
+  HeaderFile file(path, FileAccess::ReadOnly, FileLock::Shared);
+  const std::string image = file.readUpTo(0, kHeaderReadEnd);
+  file.close();
+  DecodeHeader(image, receiver);
 }
 
 namespace {

@@ -1,25 +1,25 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
 #include "header/header_file.h"
+#include "header/place_writes.h"
 
 namespace mrp {
 
 void WriteHeader(const std::string& path, HeaderSource& source) {
-  HeaderFile file(path);
-  for (std::size_t index : kWriteOrder) {
-    const HeaderPlace& place = kHeaderPlaces[index];
-    // Fetched here, not earlier: the source may change between two writes.
-    std::string value = source.fetch(place.member);
-    std::string bytes;
-    switch (place.kind) {
-      case PlaceKind::Text: bytes = fieldFromText(value, place.width); break;
-      case PlaceKind::Number: bytes = littleEndianFromInt32(parseInt32(value)); break;
-      case PlaceKind::NumberMirror:
-        bytes = littleEndianFromInt32(static_cast<std::int32_t>(SwapBytes32(static_cast<std::uint32_t>(parseInt32(value)))));
-        break;
+  HeaderFile file(path, FileAccess::ReadWrite, FileLock::Exclusive);
+  std::vector<PlaceWrite> decided;
+  try {
+    for (std::size_t index : kWriteOrder) {
+      const HeaderPlace& place = kHeaderPlaces[index];
+      // Fetched here, not earlier: the source may change between two places.
+      decided.push_back({place.offset, bytesForPlace(place, source.fetch(place.member))});
     }
-    file.writeAt(place.offset, bytes);
+  } catch (...) {
+    // A value that fails ends the write; the places decided before it still reach the file.
+    writeInOnePiece(file, decided);
+    throw;
   }
+  writeInOnePiece(file, decided);
   file.close();
 }
 

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  zlib1g-dev                          # package reader: CRC-32 and gzip entries
   # window tests and screenshots
   xvfb xauth imagemagick
   # a CJK font, so Chinese never renders as boxes

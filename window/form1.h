@@ -6,6 +6,7 @@
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
 //   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
+//   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
 
@@ -16,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSessionManager>
 
+#include "header/header_layout.h"
 #include "platform/hex/hex_editor_control.h"
 #include "platform/ui/ansi_line_edit.h"
 #include "platform/ui/ansi_memo.h"
@@ -27,6 +30,7 @@
 
 class TForm2;
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -64,6 +68,28 @@ class TForm1 : public QMainWindow {
   // Opening, dropping and saving
   // Handles the names of one drop (exact path bytes) in the order given.
   void WMDropFiles(const std::vector<std::string>& names);
+
+  // Unsaved work (form1_unsaved_work.cpp). Kinds of work an action may drop.
+  enum UnsavedWork : unsigned {
+    kNothingUnsaved = 0,
+    kUnsavedBytes = 1,  // byte changes in the hex view
+    kUnsavedBoxes = 2,  // box values that differ from what the last load or save put there
+    kAllUnsavedWork = kUnsavedBytes | kUnsavedBoxes,
+  };
+  // Which of `kinds` holds work that is not saved.
+  unsigned unsavedWork(unsigned kinds) const;
+  // Before an action that would drop work of `kinds`: asks the user, naming what
+  // would be lost, when any of it is unsaved. True to go on. While a question
+  // is open every further request is refused, so no second action slips in.
+  bool mayDropUnsavedWork(unsigned kinds);
+  bool isAskingAboutUnsavedWork() const { return askingAboutUnsavedWork_; }
+  // The box's text, by the header value it holds.
+  std::string boxText(mrp::Member member) const;
+  // What the last load or save put into the box.
+  const std::string& savedBoxValue(mrp::Member member) const { return savedBoxValues_[member]; }
+  // The system is ending the session: whether the program may go with it.
+  // Without leave to interact nothing is asked, and nothing is written either.
+  bool mayEndSession(bool interactionAllowed);
 
   // Runs one command as the top-level handler of its message: an error ends the
   // command and goes to the error box; the program goes on.
@@ -127,6 +153,8 @@ class TForm1 : public QMainWindow {
   void Timer1Timer();
   void backBtnClick();
   void N3Click();
+  // The session manager asks the program to save before the session ends.
+  void commitData(QSessionManager& manager);
 
   // Input rules (form1_input_rules.cpp)
   void Edit1Change();
@@ -156,6 +184,7 @@ class TForm1 : public QMainWindow {
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
   // Opening, dropping and saving
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -171,6 +200,9 @@ class TForm1 : public QMainWindow {
   void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
+  // The box now holds what a load or save put there (form1_unsaved_work.cpp).
+  void rememberBoxValue(mrp::Member member, const std::string& value);
+  QString unsavedWorkQuestion(unsigned unsaved) const;
 
   qh::ui::Dialogs& dialogs_;
   qh::ui::LocaleTimeSettings localeSettings_;
@@ -179,6 +211,17 @@ class TForm1 : public QMainWindow {
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
+
+  // Unsaved work
+  mrp::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box
+  bool askingAboutUnsavedWork_ = false;
+  // The user let the session end with this work unsaved: the close that follows
+  // need not ask again, unless something changed since.
+  struct SessionEndLeave {
+    bool given = false;
+    std::uint64_t hexChange = 0;
+    mrp::MrpHeaderFields boxes;
+  } sessionEndLeave_;
 };
 
 template <class Handler>

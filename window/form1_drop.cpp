@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "platform/os/paths.h"
 #include "window/form1.h"
 
@@ -70,6 +72,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 // A failure while opening one name ends the whole drop: the names after it are not handled.
 void TForm1::WMDropFiles(const std::vector<std::string>& names) {
+  // A drop that would open a file asks once, before any name is handled: once
+  // the first file is open, the next ones find nothing unsaved to drop.
+  const bool opensAFile = std::any_of(names.begin(), names.end(),
+                                      [](const std::string& name) { return qh::os::extensionPart(name) == ".mrp"; });
+  if (opensAFile && !mayDropUnsavedWork(kAllUnsavedWork)) return;
   for (const std::string& name : names) {
     const std::string_view extension = qh::os::extensionPart(name);
     if (extension == ".mrp") {

@@ -28,9 +28,15 @@ void refuseSaveOverAnotherFile(const std::string& held, const std::string& curre
 
 void TForm1::HexCheckClick() {
   if (HexCheck->isChecked()) {
+    if (!mayDropUnsavedWork(kUnsavedBytes)) {
+      // Cancelled: the tick goes back, as if never clicked.
+      HexCheck->setChecked(false);
+      return;
+    }
     setOuterWidth(kWidthWithHexView);
     HexView->show();
-    // Switching on always shows the file as it is now; unsaved byte changes go.
+    // Switching on always shows the file as it is now; unsaved byte changes go
+    // once the user has agreed.
     ReloadHexView();
   } else {
     setOuterWidth(kWidthWithoutHexView);
@@ -45,6 +51,8 @@ void TForm1::HexViewClick() {
 
 void TForm1::N7Click() {
   refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
+  // The boxes are filled again from the saved file.
+  if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
   HexView->SaveHexFile(currentPath());
   // The boxes and the view are filled again from what was just written.
   LoadMrpFile(currentPath());

@@ -1,6 +1,9 @@
 // Opening and saving files: the open dialog, the open sequence and the save command.
 #include <QFile>
 
+#include <optional>
+#include <utility>
+
 #include "header/errors.h"
 #include "header/header_access.h"
 #include "platform/os/paths.h"
@@ -39,6 +42,8 @@ void TForm1::openmrpClick() {
   }
   const std::optional<std::string> chosen = dialogs().chooseOpenFile(request);
   if (!chosen) return;
+  // The open refills the boxes and reloads the hex view.
+  if (!mayDropUnsavedWork(kAllUnsavedWork)) return;
   openDialogFile_ = *chosen;
   LoadMrpFile(*chosen);
 }
@@ -65,25 +70,31 @@ void TForm1::LoadMrpFile(const std::string& path) {
       case mrp::Member::author: Edit6->setText(value); break;
       case mrp::Member::description: Edit7->setText(value); break;
     }
+    // As the box shows it (the description box turns line feeds into CR LF).
+    rememberBoxValue(member, boxText(member));
   });
 }
 
 void TForm1::InfoSaveBtnClick() {
+  // The save reloads the hex view once its file was opened.
+  if (!mayDropUnsavedWork(kUnsavedBytes)) return;
   const std::string path = currentPath();
+  // A value counts as saved once the writer has come back for the next one, or
+  // has finished: a failed write leaves its box counted as unsaved.
+  std::optional<std::pair<mrp::Member, std::string>> written;
+  const auto settle = [this, &written] {
+    if (written) rememberBoxValue(written->first, written->second);
+    written.reset();
+  };
   try {
     // Each value is fetched from its box just before it is written.
-    mrp::WriteHeader(path, [this](mrp::Member member) -> std::string {
-      switch (member) {
-        case mrp::Member::displayName: return Edit1->text();
-        case mrp::Member::internalName: return Edit2->text();
-        case mrp::Member::code: return Edit3->text();
-        case mrp::Member::appId: return Edit4->text();
-        case mrp::Member::version: return Edit5->text();
-        case mrp::Member::author: return Edit6->text();
-        case mrp::Member::description: return Edit7->text();
-      }
-      return std::string();
+    mrp::WriteHeader(path, [this, &written, &settle](mrp::Member member) -> std::string {
+      settle();
+      std::string value = boxText(member);
+      written.emplace(member, value);
+      return value;
     });
+    settle();
   } catch (const mrp::OpenError&) {
     // Nothing was written, so the hex view keeps what it shows.
     throw;

@@ -39,7 +39,10 @@ std::string fileSystemName(const std::string& path, const std::string& gbkName) 
 void TForm1::renameCurrentFile(const std::string& gbkName) {
   const std::string path = currentPath();
   if (path.empty()) throw mrp::MrpError("Cannot rename: no file is open");
-  const std::string newPath = qh::os::renameInFolder(path, fileSystemName(path, gbkName));
+  const std::string name = fileSystemName(path, gbkName);
+  // The hex view is loaded again from the renamed file.
+  if (!mayDropUnsavedWork(kUnsavedBytes)) return;
+  const std::string newPath = qh::os::renameInFolder(path, name);
   setCurrentPath(newPath);
   repaint();
   ReloadHexView();

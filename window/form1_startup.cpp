@@ -262,6 +262,10 @@ void TForm1::connectCommands() {
   connectCommand(this, N6, &QAction::triggered, &TForm1::N6Click);
   connectCommand(this, N7, &QAction::triggered, &TForm1::N7Click);
   connectCommand(this, HexView, &qh::hex::HexEditorControl::clicked, &TForm1::HexViewClick);
+  // The system ending the session asks before unsaved work goes (form1_unsaved_work.cpp).
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::commitDataRequest, this, &TForm1::commitData, Qt::DirectConnection);
+  }
 }
 
 void TForm1::setOuterWidth(int width) {
@@ -339,6 +343,7 @@ void TForm1::Timer1Timer() {
   Timer1->setEnabled(false);
 }
 
+// Both close the window, which asks first when work would be lost (closeEvent).
 void TForm1::backBtnClick() { close(); }
 
 void TForm1::N3Click() { close(); }

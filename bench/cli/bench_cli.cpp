@@ -1,14 +1,34 @@
-// quillhaven-cli show --json over 10,000 small files, run in a few invocations
-// the way xargs would batch them. Output goes to /dev/null.
+// quillhaven-cli over 10,000 small packages, each command beside the bare system
+// calls it needs (open, reads or writes, close) done in this binary; and check of
+// a 100 MiB package beside reading it plus zlib's CRC-32 of it.
+//
+// The program runs the way xargs would batch it: 2,500 files per run, output to
+// /dev/null. Each round runs the command over all files and then the bare calls
+// over the same files, and keeps the fastest round of each. Time is CPU time (the
+// children's user and system time against this thread's): on a machine shared by
+// several builds a new process waits for a processor most of its wall time, which
+// says nothing about the program. Wall-clock ratios are shown beside them.
+#include "tests/support/package_builder.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,33 +39,40 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kBatch = 2500;
+constexpr std::size_t kLargeSize = 100u << 20;
 
-// 10,000 headers of 240 bytes, each a little different, in a temporary folder.
-class FileSet {
+std::string makeTempDir() {
+  char templ[] = "/tmp/quillhaven-bench-cli-XXXXXX";
+  if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
+  return templ;
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  ::close(fd);
+}
+
+// 10,000 packages of about 600 bytes (two gzip entries, as small real ones have),
+// each a little different.
+class SmallPackages {
  public:
-  FileSet() {
-    char templ[] = "/tmp/quillhaven-bench-cli-XXXXXX";
-    if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-    dir_ = templ;
-    std::string image(240, '\0');
-    const std::string name = "\xD6\xD0\xCE\xC4 game";
-    image.replace(28, name.size(), name);
-    image.replace(16, 8, "game.mrp");
-    image.replace(88, 6, "Author");
-    image.replace(128, 12, "Line\r\nSecond");
+  SmallPackages() : dir_(makeTempDir()) {
     for (int i = 0; i < kFiles; ++i) {
-      const std::string path = dir_ + "/f" + std::to_string(i) + ".mrp";
-      image[68] = static_cast<char>(i & 0xFF);
-      image[69] = static_cast<char>(i >> 8 & 0xFF);
-      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::write(fd, image.data(), image.size()) != static_cast<ssize_t>(image.size())) {
-        throw std::runtime_error("cannot write " + path);
-      }
-      ::close(fd);
+      std::string image = qh::test::buildPackage({{"start.mr", "code " + std::to_string(i) + std::string(200, 'c')},
+                                                  {"logo.bmp", "BM" + std::string(64, static_cast<char>(i))}})
+                              .image;
+      qh::test::putLe32(image, 68, static_cast<std::uint32_t>(i));
+      qh::test::putBe32(image, 192, static_cast<std::uint32_t>(i));
+      qh::test::storeCrc(image);
+      const std::string path = dir_ + "/p" + std::to_string(i) + ".mrp";
+      writeWhole(path, image);
       paths_.push_back(path);
     }
   }
-  ~FileSet() {
+  ~SmallPackages() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -56,10 +83,65 @@ class FileSet {
   std::vector<std::string> paths_;
 };
 
-// Runs the program on paths[first, last) with output to /dev/null; returns its exit status.
-int runBatch(const std::vector<std::string>& paths, std::size_t first, std::size_t last) {
-  std::vector<std::string> args = {QH_CLI_PATH, "show", "--json"};
-  args.insert(args.end(), paths.begin() + static_cast<long>(first), paths.begin() + static_cast<long>(last));
+const SmallPackages& smallPackages() {
+  static const SmallPackages packages;
+  return packages;
+}
+
+// One package of 100 MiB: a few small gzip entries and one large stored entry
+// (already-compressed media, as large packages carry), so the work is the
+// checksum over every byte.
+class LargePackage {
+ public:
+  LargePackage() : dir_(makeTempDir()) {
+    std::string media(kLargeSize - 4096, '\0');
+    std::mt19937_64 random(7);
+    for (std::size_t i = 0; i + 8 <= media.size(); i += 8) {
+      const std::uint64_t v = random();
+      std::memcpy(&media[i], &v, 8);
+    }
+    std::string image = qh::test::buildPackage({{"start.mr", std::string(2000, 's')},
+                                                {"logo.bmp", std::string(500, 'l')},
+                                                {"media.bin", media, false}})
+                            .image;
+    path_ = dir_ + "/large.mrp";
+    writeWhole(path_, image);
+  }
+  ~LargePackage() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+const LargePackage& largePackage() {
+  static const LargePackage package;
+  return package;
+}
+
+// CPU seconds used by children that ended so far.
+double childrenCpu() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpu() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+int runCli(const std::vector<std::string>& command, const std::vector<std::string>& files, std::size_t first,
+           std::size_t last) {
+  std::vector<std::string> args = {QH_CLI_PATH};
+  args.insert(args.end(), command.begin(), command.end());
+  args.insert(args.end(), files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(last));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -67,7 +149,7 @@ int runBatch(const std::vector<std::string>& paths, std::size_t first, std::size
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
@@ -76,22 +158,197 @@ int runBatch(const std::vector<std::string>& paths, std::size_t first, std::size
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_ShowJson10000Files(benchmark::State& state) {
-  static const FileSet files;
-  const auto& paths = files.paths();
-  for (auto _ : state) {
-    for (std::size_t first = 0; first < paths.size(); first += kBatch) {
-      const std::size_t last = std::min(paths.size(), first + kBatch);
-      if (runBatch(paths, first, last) != 0) state.SkipWithError("quillhaven-cli failed");
-    }
+bool runCliOverAll(const std::vector<std::string>& command, const std::vector<std::string>& files) {
+  bool ok = true;
+  for (std::size_t first = 0; first < files.size(); first += kBatch) {
+    ok &= runCli(command, files, first, std::min(files.size(), first + kBatch)) == 0;
   }
-  state.counters["files/s"] = benchmark::Counter(static_cast<double>(kFiles) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["us/file"] = benchmark::Counter(static_cast<double>(kFiles) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  return ok;
 }
-BENCHMARK(BM_ShowJson10000Files)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// --- the bare calls ---
+//
+// Two sets: the plain open, read or write, close; and the same with the two calls
+// every command also needs, the file-type check (fstat, so that a FIFO is refused
+// instead of waited on) and the advisory lock (flock), which the commands must take.
+
+char gBuffer[1 << 16];
+bool gWithLockAndCheck = true;
+
+int bareOpen(const std::string& path, int flags, int lock) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0 || !gWithLockAndCheck) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, lock) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool bareRead(const std::string& path, std::size_t bytes) {
+  const int fd = bareOpen(path, O_RDONLY, LOCK_SH);
+  if (fd < 0) return false;
+  const bool ok = ::pread(fd, gBuffer, bytes, 0) > 0;
+  ::close(fd);
+  return ok;
+}
+
+bool bareReadWhole(const std::string& path) {
+  const int fd = bareOpen(path, O_RDONLY, LOCK_SH);
+  if (fd < 0) return false;
+  const bool ok = ::pread(fd, gBuffer, sizeof gBuffer, 0) > 0;
+  ::close(fd);
+  return ok;
+}
+
+bool bareWriteAuthor(const std::string& path) {
+  const int fd = bareOpen(path, O_RDWR, LOCK_EX);
+  if (fd < 0) return false;
+  char field[38] = {'X'};
+  const bool ok = ::pwrite(fd, field, sizeof field, 88) == static_cast<ssize_t>(sizeof field);
+  ::close(fd);
+  return ok;
+}
+
+bool bareOverAll(const std::function<bool(const std::string&)>& bare) {
+  bool ok = true;
+  for (const std::string& path : smallPackages().paths()) ok &= bare(path);
+  return ok;
+}
+
+// Reads the whole file in pieces and takes zlib's CRC-32 of it.
+bool bareReadAndCrc(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  static std::vector<char> piece(1 << 20);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n <= 0) break;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(n));
+  }
+  ::close(fd);
+  benchmark::DoNotOptimize(crc);
+  return true;
+}
+
+// --- paired rounds ---
+
+template <typename Command, typename Bare>
+void pairedRounds(benchmark::State& state, Command command, Bare bare, double files) {
+  using Clock = std::chrono::steady_clock;
+  double bestCommand = 1e300, bestBare = 1e300, bestCommandWall = 1e300, bestBareWall = 1e300, bestPlain = 1e300;
+  for (auto _ : state) {
+    const double c0 = childrenCpu();
+    const auto t0 = Clock::now();
+    if (!command()) state.SkipWithError("quillhaven-cli failed");
+    const auto t1 = Clock::now();
+    const double c1 = childrenCpu();
+    const double b0 = threadCpu();
+    if (!bare()) state.SkipWithError("the bare calls failed");
+    const double b1 = threadCpu();
+    const auto t2 = Clock::now();
+    gWithLockAndCheck = false;
+    const double p0 = threadCpu();
+    if (!bare()) state.SkipWithError("the bare calls failed");
+    const double p1 = threadCpu();
+    gWithLockAndCheck = true;
+    bestPlain = std::min(bestPlain, (p1 - p0) * 1e6);
+    bestCommand = std::min(bestCommand, (c1 - c0) * 1e6);
+    bestBare = std::min(bestBare, (b1 - b0) * 1e6);
+    bestCommandWall = std::min(bestCommandWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestBareWall = std::min(bestBareWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["cli_cpu_us_per_file"] = bestCommand / files;
+  state.counters["bare_cpu_us_per_file"] = bestBare / files;
+  state.counters["ratio"] = bestCommand / bestBare;
+  state.counters["wall_ratio"] = bestCommandWall / bestBareWall;
+  state.counters["plain_ratio"] = bestCommand / bestPlain;
+}
+
+void BM_ShowJson(benchmark::State& state) {
+  const auto& files = smallPackages().paths();
+  pairedRounds(state, [&] { return runCliOverAll({"show", "--json"}, files); },
+               [] { return bareOverAll([](const std::string& p) { return bareRead(p, 190); }); }, kFiles);
+}
+BENCHMARK(BM_ShowJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Check(benchmark::State& state) {
+  const auto& files = smallPackages().paths();
+  pairedRounds(state, [&] { return runCliOverAll({"check"}, files); }, [] { return bareOverAll(bareReadWhole); },
+               kFiles);
+}
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_List(benchmark::State& state) {
+  const auto& files = smallPackages().paths();
+  pairedRounds(state, [&] { return runCliOverAll({"list"}, files); }, [] { return bareOverAll(bareReadWhole); },
+               kFiles);
+}
+BENCHMARK(BM_List)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SetAuthor(benchmark::State& state) {
+  const auto& files = smallPackages().paths();
+  pairedRounds(state, [&] { return runCliOverAll({"set", "--author", "X"}, files); },
+               [] { return bareOverAll(bareWriteAuthor); }, kFiles);
+}
+BENCHMARK(BM_SetAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_CheckLarge(benchmark::State& state) {
+  const std::vector<std::string> file = {largePackage().path()};
+  pairedRounds(state, [&] { return runCliOverAll({"check"}, file); },
+               [&] { return bareReadAndCrc(file.front()); }, 1);
+}
+BENCHMARK(BM_CheckLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      auto ratio = run.counters.find("ratio");
+      if (!run.error_occurred && ratio != run.counters.end()) ratios_[run.run_name.function_name] = ratio->second;
+      auto wall = run.counters.find("wall_ratio");
+      if (!run.error_occurred && wall != run.counters.end()) wallRatios_[run.run_name.function_name] = wall->second;
+      auto plain = run.counters.find("plain_ratio");
+      if (!run.error_occurred && plain != run.counters.end()) plainRatios_[run.run_name.function_name] = plain->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  bool printSummary(const char* label, const std::string& name, const char* against, double target) const {
+    auto it = ratios_.find(name);
+    if (it == ratios_.end()) {
+      std::printf("%s: no figure (the run failed)\n", label);
+      return false;
+    }
+    const bool met = it->second.value <= target;
+    std::printf("%-34s CPU %.2fx %s (target: within %.1fx): %s   [wall clock %.2fx; %.2fx open/read/close alone]\n",
+                label, it->second.value, against, target, met ? "met" : "MISSED", wallRatios_.at(name).value,
+                plainRatios_.at(name).value);
+    return met;
+  }
+
+ private:
+  std::map<std::string, benchmark::Counter> ratios_, wallRatios_, plainRatios_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::fflush(stdout);
+  const char* bare = "the bare calls";  // open, fstat, flock, read or write, close
+  reporter.printSummary("show --json, 10,000 packages", "BM_ShowJson", bare, 1.5);
+  reporter.printSummary("check, 10,000 packages", "BM_Check", bare, 1.5);
+  reporter.printSummary("list, 10,000 packages", "BM_List", bare, 1.5);
+  reporter.printSummary("set --author X, 10,000 packages", "BM_SetAuthor", bare, 1.5);
+  reporter.printSummary("check, one 100 MiB package", "BM_CheckLarge", "reading it plus its CRC-32", 1.3);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 namespace qh::gbk {
@@ -18,8 +18,9 @@ struct Tables {
   std::array<char16_t, 128> single{};
   // pair[(lead-0x81)*256 + trail]: code point or 0
   std::vector<char16_t> pair = std::vector<char16_t>(126 * 256, 0);
-  // code point -> bytes (1 or 2), canonical forms only
-  std::unordered_map<char16_t, std::uint16_t> toBytes;
+  // code point -> bytes (1 or 2), canonical forms only; 0 for none. A flat table:
+  // filling a hash map of 22,000 entries took most of every program start.
+  std::vector<std::uint16_t> toBytes = std::vector<std::uint16_t>(0x10000, 0);
 };
 
 char32_t decodeOne(iconv_t cd, const unsigned char* in, std::size_t n) {
@@ -34,6 +35,53 @@ char32_t decodeOne(iconv_t cd, const unsigned char* in, std::size_t n) {
   return out[0];
 }
 
+// Every lead/trail pair in table order, decoded in one pass: the character of each
+// pair that decodes to exactly one, 0 for the others (those are asked again alone).
+std::vector<char32_t> decodeAllPairs(iconv_t cd) {
+  std::string input;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
+      input += static_cast<char>(lead);
+      input += static_cast<char>(trail);
+      input += ' ';
+    }
+  }
+  std::vector<char32_t> result;
+  result.reserve(input.size() / 3);
+  std::vector<char32_t> out(input.size() * 2);
+  std::size_t pos = 0;  // start of the current pair in input
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  while (pos < input.size()) {
+    char* ip = &input[pos];
+    std::size_t il = input.size() - pos;
+    char* op = reinterpret_cast<char*>(out.data());
+    std::size_t ol = out.size() * sizeof(char32_t);
+    const std::size_t rc = iconv(cd, &ip, &il, &op, &ol);
+    const std::size_t produced = (out.size() * sizeof(char32_t) - ol) / sizeof(char32_t);
+    // Whole triples converted: each must be one character and the space.
+    const std::size_t consumedEnd = static_cast<std::size_t>(ip - input.data());
+    std::size_t k = 0;
+    for (; pos + 3 <= consumedEnd; pos += 3) {
+      if (k + 1 < produced && out[k + 1] == U' ') {
+        result.push_back(out[k]);
+        k += 2;
+      } else {
+        // Out of step: leave this and every later pair to be asked alone.
+        result.resize(input.size() / 3, 0);
+        return result;
+      }
+    }
+    if (rc != static_cast<std::size_t>(-1)) break;
+    // The converter stopped inside or at a pair it refuses: that pair is no character.
+    result.push_back(0);
+    pos += 3;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  result.resize(input.size() / 3, 0);
+  return result;
+}
+
 Tables buildTables() {
   iconv_t cd = iconv_open("UTF-32LE", "CP936");
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("code page 936 converter is not available");
@@ -42,19 +90,28 @@ Tables buildTables() {
     unsigned char in[1] = {static_cast<unsigned char>(b)};
     char32_t cp = decodeOne(cd, in, 1);
     if (cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
-    if (t.toBytes.count(static_cast<char16_t>(cp))) continue;
+    if (t.toBytes[cp] != 0) continue;
     t.single[b - 0x80] = static_cast<char16_t>(cp);
-    t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(b));
+    t.toBytes[cp] = static_cast<std::uint16_t>(b);
   }
+  // All pairs go through the converter in one call, each followed by a space, so
+  // that building the tables costs little at every start (quillhaven-cli starts
+  // often). A pair that does not come out as exactly one character is asked again
+  // on its own, which gives the same answer as asking every pair alone.
+  const std::vector<char32_t> bulk = decodeAllPairs(cd);
+  std::size_t at = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
       unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-      char32_t cp = decodeOne(cd, in, 2);
+      char32_t cp = at < bulk.size() ? bulk[at] : 0;
+      ++at;
+      if (cp == 0) cp = decodeOne(cd, in, 2);
       if (cp == 0 || cp < 0x80 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
       // A code point reached from two byte pairs keeps only its first pair as a
       // character; the other pair stays raw bytes so that it round-trips.
-      if (!t.toBytes.emplace(static_cast<char16_t>(cp), static_cast<std::uint16_t>(lead << 8 | trail)).second) continue;
+      if (t.toBytes[cp] != 0) continue;
+      t.toBytes[cp] = static_cast<std::uint16_t>(lead << 8 | trail);
       t.pair[(lead - 0x81) * 256 + trail] = static_cast<char16_t>(cp);
     }
   }
@@ -100,9 +157,9 @@ std::size_t encodedLength(char32_t cp) {
   if (cp < 0x80) return 1;
   if (isRawByteCodePoint(cp)) return 1;
   if (cp > 0xFFFF) return 0;
-  auto it = tables().toBytes.find(static_cast<char16_t>(cp));
-  if (it == tables().toBytes.end()) return 0;
-  return it->second > 0xFF ? 2 : 1;
+  const std::uint16_t bytes = tables().toBytes[cp];
+  if (bytes == 0) return 0;
+  return bytes > 0xFF ? 2 : 1;
 }
 
 bool canEncode(char32_t cp) { return encodedLength(cp) != 0; }
@@ -117,10 +174,10 @@ std::optional<std::string> encode(std::u16string_view text) {
     } else if (isRawByteCodePoint(c)) {
       out.push_back(static_cast<char>(0x80 + (c - kRawByteBase)));
     } else {
-      auto it = t.toBytes.find(c);
-      if (it == t.toBytes.end()) return std::nullopt;
-      if (it->second > 0xFF) out.push_back(static_cast<char>(it->second >> 8));
-      out.push_back(static_cast<char>(it->second & 0xFF));
+      const std::uint16_t bytes = t.toBytes[c];
+      if (bytes == 0) return std::nullopt;
+      if (bytes > 0xFF) out.push_back(static_cast<char>(bytes >> 8));
+      out.push_back(static_cast<char>(bytes & 0xFF));
     }
   }
   return out;

@@ -13,7 +13,9 @@ void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned
   original_ = std::move(owner);
   ++generation_;
   pieces_.insertAt(0, pieces_.makeSubtree(Piece{data, size, 0}));
-  modified_ = false;
+  savedAt_ = history_.position();
+  joinNext_ = false;
+  ++changeCount_;
 }
 
 void ByteModel::clear() { reset(nullptr, nullptr, 0); }
@@ -46,8 +48,11 @@ void ByteModel::replaceRange(std::uint64_t offset, std::uint64_t removeCount, co
                              std::uint64_t count) {
   offset = std::min(offset, size());
   removeCount = std::min(removeCount, size() - offset);
+  const bool join = joinNext_;
+  joinNext_ = false;
   if (removeCount == 0 && count == 0) return;
   EditStep step;
+  step.joinsPrevious = join;
   step.offset = offset;
   step.taken = pieces_.cut(offset, removeCount);
   if (count > 0) {
@@ -56,7 +61,7 @@ void ByteModel::replaceRange(std::uint64_t offset, std::uint64_t removeCount, co
   }
   step.putLength = count;
   history_.record(std::move(step));
-  modified_ = true;
+  ++changeCount_;
 }
 
 void ByteModel::insert(std::uint64_t offset, const unsigned char* data, std::uint64_t count) {
@@ -77,31 +82,43 @@ void ByteModel::applyStep(EditStep& step) {
   pieces_.insertAt(step.offset, std::move(step.taken));
   step.putLength = restored;
   step.taken = std::move(put);
-  modified_ = true;
+  ++changeCount_;
 }
 
 ByteModel::Span ByteModel::undo() {
-  if (!history_.canUndo()) return {};
-  EditStep step = history_.takeUndo();
-  applyStep(step);
-  Span span{step.offset, step.putLength};
-  history_.pushRedo(std::move(step));
+  joinNext_ = false;
+  Span span;
+  bool more = history_.canUndo();
+  while (more) {
+    EditStep step = history_.takeUndo();
+    applyStep(step);
+    span = Span{step.offset, step.putLength};
+    more = step.joinsPrevious && history_.canUndo();
+    history_.pushRedo(std::move(step));
+  }
   return span;
 }
 
 ByteModel::Span ByteModel::redo() {
-  if (!history_.canRedo()) return {};
-  EditStep step = history_.takeRedo();
-  applyStep(step);
-  Span span{step.offset, step.putLength};
-  history_.pushUndoAfterRedo(std::move(step));
+  joinNext_ = false;
+  Span span;
+  bool more = history_.canRedo();
+  while (more) {
+    EditStep step = history_.takeRedo();
+    applyStep(step);
+    span = Span{step.offset, step.putLength};
+    history_.pushUndoAfterRedo(std::move(step));
+    more = history_.redoJoinsPrevious();
+  }
   return span;
 }
 
 void ByteModel::markSaved() {
   history_.clear();
   ++generation_;
-  modified_ = false;
+  savedAt_ = history_.position();
+  joinNext_ = false;
+  ++changeCount_;
 }
 
 qh::os::ByteRangeSource ByteModel::rangeSource() const {

@@ -33,7 +33,8 @@ class ByteModel {
   void read(std::uint64_t offset, unsigned char* out, std::size_t count, bool* changed = nullptr) const;
   std::vector<unsigned char> bytes(std::uint64_t offset, std::uint64_t count) const;
 
-  // Each edit is one undo step. Ranges are clipped to the content.
+  // Each edit is one undo step, unless joinNextEdit() came before it. Ranges are
+  // clipped to the content.
   void insert(std::uint64_t offset, const unsigned char* data, std::uint64_t count);
   void remove(std::uint64_t offset, std::uint64_t count);
   // Replaces bytes in place; bytes past the end are appended.
@@ -46,12 +47,22 @@ class ByteModel {
   };
   bool canUndo() const { return history_.canUndo(); }
   bool canRedo() const { return history_.canRedo(); }
+  // An undo or redo takes a whole group of joined edits; the span is that of
+  // the last edit it took back or put in again.
   Span undo();
   Span redo();
+  // The next edit joins the newest undo step, so one undo takes both back (a
+  // run of typing). Without an undo step to join, the edit stands alone.
+  void joinNextEdit() { joinNext_ = true; }
+  // Goes up with every edit, undo, redo, reset and save, so a caller can tell
+  // whether anything happened to the content since it last looked.
+  std::uint64_t changeCount() const { return changeCount_; }
 
   // The content now is what is on disk: no byte counts as changed, no history.
   void markSaved();
-  bool isModified() const { return modified_; }
+  // Whether the history stands elsewhere than at the last reset or markSaved():
+  // undoing back to that point clears it, redoing sets it again.
+  bool isModified() const { return history_.position() != savedAt_; }
 
   EditHistory& history() { return history_; }
   const EditHistory& history() const { return history_; }
@@ -74,7 +85,9 @@ class ByteModel {
   // Bytes written by edits carry the generation in force; markSaved() moves it
   // on, so all earlier edits stop counting as changed at once.
   std::uint32_t generation_ = 1;
-  bool modified_ = false;
+  std::uint64_t savedAt_ = 0;  // history position of the content on disk
+  std::uint64_t changeCount_ = 0;
+  bool joinNext_ = false;
 };
 
 }  // namespace qh::hex

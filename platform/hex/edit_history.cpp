@@ -10,6 +10,7 @@ void EditHistory::clear() {
   undo_.clear();
   redo_.clear();
   undoBytes_ = 0;
+  dropped_ = 0;
 }
 
 void EditHistory::setLimit(std::uint64_t bytes) {
@@ -19,6 +20,8 @@ void EditHistory::setLimit(std::uint64_t bytes) {
 
 void EditHistory::record(EditStep step) {
   redo_.clear();
+  step.id = nextId_++;
+  if (undo_.empty()) step.joinsPrevious = false;
   undoBytes_ += step.cost();
   undo_.push_back(std::move(step));
   enforceLimit();
@@ -48,6 +51,7 @@ void EditHistory::pushUndoAfterRedo(EditStep step) {
 void EditHistory::enforceLimit() {
   while (undo_.size() > 1 && undoBytes_ > limit_) {
     undoBytes_ -= undo_.front().cost();
+    dropped_ = undo_.front().id;
     undo_.pop_front();
   }
 }

@@ -9,7 +9,8 @@
 namespace qh::hex {
 
 struct HexCaret {
-  // May equal the content size only in insert mode (typing there appends).
+  // May equal the content size: in insert mode, and after typing past the last
+  // byte in either mode (typing there appends).
   std::uint64_t offset = 0;
   Pane pane = Pane::Hex;
   int nibble = 0;  // 0: high digit, 1: low digit (hex pane only)

@@ -142,16 +142,19 @@ qint64 HexEditorControl::bookmark(int index) const {
 
 std::uint64_t HexEditorControl::caretLimit() const {
   const std::uint64_t size = model_.size();
-  if (insertMode_) return size;
-  return size == 0 ? 0 : size - 1;
+  // Typing past the last byte leaves the caret after it in overwrite mode too,
+  // ready for the next byte; it stays reachable until it moves back onto a byte.
+  if (insertMode_ || caret_.offset >= size) return size;
+  return size - 1;
 }
 
 std::uint64_t HexEditorControl::rowCount() const {
   const std::uint64_t size = model_.size();
   const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
   std::uint64_t rows = (size + bpr - 1) / bpr;
-  // In insert mode the caret may stand after the last byte, on a row of its own.
-  if (insertMode_ && size % bpr == 0) ++rows;
+  // The caret may stand after the last byte (insert mode, or after typing
+  // there), on a row of its own.
+  if ((insertMode_ || caret_.offset >= size) && size % bpr == 0) ++rows;
   return std::max<std::uint64_t>(rows, 1);
 }
 
@@ -281,6 +284,7 @@ void HexEditorControl::ensureCaretVisible() {
 // Editing operations
 
 void HexEditorControl::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend) {
+  endTypingRun();
   offset = std::min(offset, caretLimit());
   if (extend) {
     if (!caret_.selecting) {
@@ -290,9 +294,12 @@ void HexEditorControl::moveCaret(std::uint64_t offset, Pane pane, int nibble, bo
   } else {
     caret_.selecting = false;
   }
-  caret_.offset = offset;
   caret_.pane = pane;
   caret_.nibble = pane == Pane::Hex ? nibble : 0;
+  // Coming back from the place after the last byte can take its row away.
+  const bool leavesEnd = caret_.offset != offset && caret_.offset >= model_.size();
+  caret_.offset = offset;
+  if (leavesEnd) contentChanged();
   ensureCaretVisible();
   viewport()->update();
 }
@@ -310,6 +317,7 @@ void HexEditorControl::moveCaretBy(std::int64_t delta, bool extend) {
 }
 
 void HexEditorControl::switchPane() {
+  endTypingRun();
   caret_.pane = caret_.pane == Pane::Hex ? Pane::Char : Pane::Hex;
   caret_.nibble = 0;
   viewport()->update();
@@ -317,6 +325,7 @@ void HexEditorControl::switchPane() {
 
 void HexEditorControl::selectRange(std::uint64_t first, std::uint64_t last) {
   if (model_.size() == 0) return;
+  endTypingRun();
   caret_.selecting = true;
   caret_.anchor = std::min(first, model_.size() - 1);
   caret_.offset = std::min(last, model_.size() - 1);
@@ -327,21 +336,37 @@ void HexEditorControl::selectRange(std::uint64_t first, std::uint64_t last) {
 void HexEditorControl::selectAll() { selectRange(0, UINT64_MAX); }
 
 void HexEditorControl::clearSelection() {
+  endTypingRun();
   caret_.selecting = false;
   viewport()->update();
 }
 
 void HexEditorControl::setInsertMode(bool on) {
+  endTypingRun();
   insertMode_ = on;
-  caret_.offset = std::min(caret_.offset, caretLimit());
+  // Overwrite mode puts the caret back onto a byte.
+  if (!on && model_.size() > 0) caret_.offset = std::min(caret_.offset, model_.size() - 1);
   contentChanged();
 }
 
-void HexEditorControl::afterEdit(std::uint64_t caretOffset) {
+void HexEditorControl::afterEdit(std::uint64_t caretOffset, bool mayPassEnd) {
   caret_.selecting = false;
-  caret_.offset = std::min(caretOffset, caretLimit());
+  caret_.offset = std::min(caretOffset, mayPassEnd ? model_.size() : caretLimit());
   contentChanged();
   ensureCaretVisible();
+}
+
+void HexEditorControl::endTypingRun() { typingRun_ = false; }
+
+void HexEditorControl::joinTypingRun() {
+  // Typing goes on where the last typed key left the caret, with nothing else
+  // done to the content in between: the same undo step.
+  if (typingRun_ && typingRunChange_ == model_.changeCount()) model_.joinNextEdit();
+}
+
+void HexEditorControl::continueTypingRun() {
+  typingRun_ = true;
+  typingRunChange_ = model_.changeCount();
 }
 
 bool HexEditorControl::typeCharacter(QChar ch) {
@@ -350,12 +375,14 @@ bool HexEditorControl::typeCharacter(QChar ch) {
   if (caret_.pane == Pane::Hex) {
     const int digit = hexDigitValue(ch.unicode());
     if (digit < 0) return false;
+    joinTypingRun();
     if (at >= size || (insertMode_ && caret_.nibble == 0)) {
       // A new byte, its low digit still to come.
       const unsigned char b = static_cast<unsigned char>(digit << 4);
       model_.insert(at, &b, 1);
-      afterEdit(at);
+      afterEdit(at, true);
       caret_.nibble = 1;
+      continueTypingRun();
       return true;
     }
     const unsigned char old = model_.byteAt(at);
@@ -363,24 +390,27 @@ bool HexEditorControl::typeCharacter(QChar ch) {
                                                : static_cast<unsigned char>((old & 0xF0) | digit);
     model_.overwrite(at, &b, 1);
     if (caret_.nibble == 0) {
-      afterEdit(at);
+      afterEdit(at, true);
       caret_.nibble = 1;
     } else {
-      afterEdit(at + 1);
-      // At the last byte in overwrite mode the caret stays on its low digit.
-      caret_.nibble = caret_.offset == at ? 1 : 0;
+      // On to the next byte; after the last one the next digit starts a new byte.
+      afterEdit(at + 1, true);
+      caret_.nibble = 0;
     }
+    continueTypingRun();
     return true;
   }
   const char16_t code = ch.unicode();
   if (code < 0x20 || code > 0x7F) return false;
+  joinTypingRun();
   const unsigned char b = static_cast<unsigned char>(code);
   if (insertMode_ || at >= size) {
     model_.insert(at, &b, 1);
   } else {
     model_.overwrite(at, &b, 1);
   }
-  afterEdit(at + 1);
+  afterEdit(at + 1, true);
+  continueTypingRun();
   return true;
 }
 

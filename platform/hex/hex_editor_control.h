@@ -66,8 +66,8 @@ class HexEditorControl : public QAbstractScrollArea {
   std::uint64_t selectionStart() const { return caret_.selectionFirst(); }
   std::uint64_t selectionLength() const;
   bool isInsertMode() const { return insertMode_; }
-  // The furthest the caret can go: the last byte, or in insert mode the place
-  // after it (0 for empty content).
+  // The furthest the caret can go: the last byte, or the place after it in
+  // insert mode and while the caret stands there after typing (0 for empty content).
   std::uint64_t caretLimit() const;
   static constexpr int kBookmarkCount = 10;
   // The bookmark's offset, or -1 when it is not set.
@@ -101,6 +101,8 @@ class HexEditorControl : public QAbstractScrollArea {
   void setInsertMode(bool on);
   // A typed character: a hex digit in the hex pane, printable ASCII in the
   // character pane; anything else is ignored. Returns whether it was taken.
+  // Past the last byte it appends, in either mode. Consecutive typed characters
+  // make one undo step.
   bool typeCharacter(QChar ch);
   void deleteBackward();           // Backspace in insert mode
   void deleteForward(bool force);  // Delete (insert mode) / Ctrl+Delete (any mode)
@@ -110,6 +112,8 @@ class HexEditorControl : public QAbstractScrollArea {
   void insertBytes(const QByteArray& bytes);  // at the caret, one undo step
   void undo();
   void redo();
+  // The undo history's cap in bytes (1 MiB unless set).
+  void setHistoryLimit(std::uint64_t bytes) { model_.history().setLimit(bytes); }
   void toggleBookmark(int index);
   void jumpToBookmark(int index);
   void scrollToRow(std::uint64_t row);
@@ -140,7 +144,13 @@ class HexEditorControl : public QAbstractScrollArea {
   void updateLayout();
   void updateScrollBars();
   void applyFont(const QFont& font);
-  void afterEdit(std::uint64_t caretOffset);
+  // `mayPassEnd`: the caret may stay after the last byte (typing there appends).
+  void afterEdit(std::uint64_t caretOffset, bool mayPassEnd = false);
+  // A run of typing is one undo step; moving the caret by other means, or any
+  // other change to the content, ends it.
+  void endTypingRun();
+  void joinTypingRun();
+  void continueTypingRun();
 
   ByteModel model_;
   HexLayout layout_;
@@ -149,6 +159,8 @@ class HexEditorControl : public QAbstractScrollArea {
   std::array<qint64, kBookmarkCount> bookmarks_{};
   std::uint64_t topRow_ = 0;
   bool adjustingScrollBar_ = false;
+  bool typingRun_ = false;
+  std::uint64_t typingRunChange_ = 0;  // the model's change count after the last typed key
 
   std::string fileName_;
   bool readOnlyFile_ = false;

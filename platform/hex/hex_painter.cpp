@@ -149,6 +149,13 @@ void paintHexView(QPainter& p, const HexPaintInput& in) {
     }
     if (in.insertMode) {
       p.fillRect(QRectF(active.left(), top, 2, rh), colors::windowText());
+    } else if (caret.isSelected(caret.offset) && caret.offset < size) {
+      // Inverting the caret's cell would paint a selected byte as unselected
+      // again, so inside a selection the caret is a line under its digit or
+      // character: both panes show every selected byte alike.
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.fillRect(QRectF(active.left(), active.bottom() - 2, active.width(), 2), QColor(255, 255, 255));
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
       p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       p.fillRect(active, QColor(255, 255, 255));

@@ -2,6 +2,21 @@
 // Saving a whole new content over a file. The content comes as pieces: bytes in
 // memory, or stretches of the file as it was loaded (the base), so unchanged
 // stretches of a large file never pass through memory.
+//
+// The saved file keeps what it had besides its bytes: owner, group, mode bits,
+// ACL, extended attributes, hard links; a symbolic link is followed and stays.
+// Where all of that can be carried over to a new file (one link, owner and group
+// restorable, every attribute copied, a writable folder that lets the file be
+// replaced, room for the temporary name and for a second copy), the content goes
+// to a new file beside the target, which then takes the target's name: a failure
+// at any point leaves the old file whole. Otherwise the file is written in place,
+// but only once a full copy of the new content is safe (on the disk) in the
+// user's temporary folder, $TMPDIR or else /tmp; that copy is removed after
+// success and named in the error when the write in place fails. Where the
+// rename is refused all the same (a file mounted over the name), the finished
+// new file serves as that copy. A file the user may not write is refused either
+// way. An exclusive flock is held on the target while it is written; another
+// writer's lock is waited for a few seconds.
 
 #include <cstdint>
 #include <functional>
@@ -22,14 +37,17 @@ struct ContentPiece {
 using ContentSource = std::function<ContentPiece()>;
 
 // Told how far the save has come; returning false asks it to stop, leaving the
-// file as it was.
+// file as it was. Judge it by done / total: a save in place copies the content
+// twice, so there total starts at twice the content's size and is set to the
+// work really left once the copy is made. From the point of no return on (the
+// rename, or the first write in place) the answer is ignored and the save ends.
 using SaveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct SaveRequest {
   std::string path;             // exact bytes
   int baseDescriptor = -1;      // open for reading; where base pieces come from (-1: no base pieces)
   std::uint64_t totalSize = 0;  // the content's size, for progress
-  ContentSource source;
+  ContentSource source;         // may be empty: no content
   SaveProgress progress;  // may be empty
 };
 
@@ -53,6 +71,14 @@ class SaveCancelled : public std::runtime_error {
   SaveCancelled() : std::runtime_error("cancelled") {}
 };
 
+// Throws FileSaveError, SaveCancelled, or what `source` throws; in each case no
+// temporary file is left behind, except the copy named by keptCopy().
 void saveFile(const SaveRequest& request);
+
+// Temporary files of a save: ".<name>.quillhaven-save-XXXXXX" beside the target
+// (hidden; recognisable as a leftover after a crash), and
+// "<name>.quillhaven-copy-XXXXXX" in the temporary folder before a write in place.
+inline constexpr const char* kSaveTempMarker = ".quillhaven-save-";
+inline constexpr const char* kSaveCopyMarker = ".quillhaven-copy-";
 
 }  // namespace qh::os

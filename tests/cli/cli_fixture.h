@@ -7,7 +7,7 @@ namespace qh::test {
 
 // 240 bytes: display name "Shown", internal name "game.mrp", code "C-1", App ID 203103,
 // version 258 (mirrors agreeing), author "作者" (GBK), description "a" CR LF "b";
-// every byte outside the nine places is non-zero.
+// it starts with "MRPG", and every byte outside the nine places is non-zero.
 inline std::string mrpImage() {
   std::string b(240, '\0');
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(0x30 + i % 40);
@@ -16,6 +16,7 @@ inline std::string mrpImage() {
     field.resize(width, '\0');
     b.replace(offset, width, field);
   };
+  b.replace(0, 4, "MRPG");
   put(16, 12, "game.mrp");
   put(28, 22, "Shown");
   put(52, 16, "C-1");

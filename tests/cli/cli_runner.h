@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built quillhaven-cli with exact argument bytes and collects what it printed.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,5 +16,10 @@ struct CliResult {
 
 // `workDir` holds the captured output files and is the program's working folder.
 CliResult runCli(const std::vector<std::string>& args, const std::string& workDir);
+
+// Starts the program without waiting; output goes nowhere. Returns its process id.
+pid_t startCli(const std::vector<std::string>& args, const std::string& workDir);
+// Waits for a program started by startCli; its exit status, -1 when killed.
+int waitCli(pid_t pid);
 
 }  // namespace qh::test

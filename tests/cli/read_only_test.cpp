@@ -24,11 +24,19 @@ TEST(CliReadOnly, SetFailsAtTheOpenAndShowReportsIt) {
   EXPECT_NE(set.err.find("ro.mrp: File access denied"), std::string::npos) << set.err;
   EXPECT_EQ(qh::test::readFile(dir.file("ro.mrp")), mrpImage());
 
-  // The header is opened for writing even to read it, so a read-only file shows nothing.
+  // The reading commands open read-only, so they read what they may not write.
   auto show = runCli({"show", "ro.mrp"}, dir.path());
-  EXPECT_EQ(show.exitStatus, 1);
-  EXPECT_EQ(show.out, "ro.mrp\n");
-  EXPECT_NE(show.err.find("ro.mrp: File access denied"), std::string::npos) << show.err;
+  EXPECT_EQ(show.exitStatus, 0) << show.err;
+  EXPECT_NE(show.out.find("game.mrp"), std::string::npos) << show.out;
+  for (const char* command : {"check", "list"}) {
+    auto r = runCli({command, "--json", "ro.mrp"}, dir.path());
+    EXPECT_EQ(r.err.find("File access denied"), std::string::npos) << command << ": " << r.err;
+    EXPECT_FALSE(r.out.empty()) << command;
+  }
+  auto fix = runCli({"fix-crc", "ro.mrp"}, dir.path());
+  EXPECT_EQ(fix.exitStatus, 1);
+  EXPECT_NE(fix.err.find("ro.mrp: File access denied"), std::string::npos) << fix.err;
+  EXPECT_EQ(qh::test::readFile(dir.file("ro.mrp")), mrpImage());
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ struct RefusalCase {
   const char* option;  // named in the message
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class CliSetRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CliSetRefuses, BeforeWritingAnything) {
@@ -128,34 +131,74 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ArgumentNotUtf8", {"--internal-name", "\xFF\xFE"}, "--internal-name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CliSet, ShortFileIsLeftUntouchedOthersStillChanged) {
+TEST(CliSet, FilesThatCannotBeWrittenAreNamedOthersStillChanged) {
   TempDir dir;
-  const std::string shortImage = mrpImage().substr(0, 150);  // the description cannot be read
-  writeFile(dir.file("short.mrp"), shortImage);
   writeFile(dir.file("empty.mrp"), "");
+  writeFile(dir.file("zip.mrp"), "PK\x03\x04 not a package at all");
   writeFile(dir.file("good.mrp"), mrpImage());
-  auto r = runCli({"set", "short.mrp", "missing.mrp", dir.path(), "empty.mrp", "good.mrp", "--app-id", "5"},
-                  dir.path());
+  auto r = runCli({"set", "missing.mrp", dir.path(), "empty.mrp", "zip.mrp", "good.mrp", "--app-id", "5"}, dir.path());
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_NE(r.err.find("short.mrp: Read beyond end of file"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(dir.path() + ": File access denied"), std::string::npos) << r.err;
-  EXPECT_EQ(readFile(dir.file("short.mrp")), shortImage);
+  EXPECT_NE(r.err.find("missing.mrp: File not found (file left unchanged)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(dir.path() + ": File access denied (file left unchanged)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("empty.mrp: not an MRP package"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("zip.mrp: not an MRP package"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("places before the failure"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(dir.file("empty.mrp")), "");
+  EXPECT_EQ(readFile(dir.file("zip.mrp")), "PK\x03\x04 not a package at all");
   EXPECT_FALSE(qh::test::fileExists(dir.file("missing.mrp")));
   EXPECT_EQ(mrp::ReadHeaderFields(dir.file("good.mrp")).appId, "5");
 }
 
-TEST(CliSet, FileOf190BytesGrowsTo200) {
+TEST(CliSet, ForceWritesAFileWithoutTheSignature) {
   TempDir dir;
-  writeFile(dir.file("a.mrp"), mrpImage().substr(0, 190));
-  auto r = runCli({"set", "a.mrp", "--author", "me"}, dir.path());
+  std::string image = mrpImage();
+  image.replace(0, 4, "XXXX");
+  writeFile(dir.file("a.bin"), image);
+  auto r = runCli({"set", "a.bin", "--force", "--code", "F"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("a.bin")).code, "F");
+}
+
+// A short file grows only as far as the places written, with zero bytes in the gap.
+struct GrowthCase {
+  const char* name;
+  std::size_t size;
+  std::vector<std::string> options;
+  std::size_t grownSize;
+};
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class CliSetShortFile : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(CliSetShortFile, GrowsAsTheWriteReaches) {
+  const GrowthCase& c = GetParam();
+  TempDir dir;
+  const std::string before = mrpImage().substr(0, c.size);
+  writeFile(dir.file("a.mrp"), before);
+  std::vector<std::string> args = {"set", "a.mrp"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  auto r = runCli(args, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const std::string after = readFile(dir.file("a.mrp"));
-  ASSERT_EQ(after.size(), 200u);
-  EXPECT_EQ(after.substr(190, 2), std::string(2, '\0'));
-  EXPECT_EQ(after.substr(192, 8), std::string("\x00\x03\x19\x5F\x00\x00\x01\x02", 8));
+  ASSERT_EQ(after.size(), c.grownSize);
+  EXPECT_EQ(after.substr(0, 16), before.substr(0, 16));
+  for (std::size_t i = c.size; i < after.size(); ++i) {
+    const bool written = (i >= 68 && i < 76) || (i >= 88 && i < 126) || i >= 192;
+    if (!written) {
+      EXPECT_EQ(after[i], '\0') << "gap byte " << i;
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CliSetShortFile,
+    ::testing::Values(GrowthCase{"AuthorIn190BytesKeepsTheSize", 190, {"--author", "me"}, 190},
+                      GrowthCase{"VersionIn190BytesGrowsTo200", 190, {"--version", "258"}, 200},
+                      GrowthCase{"AppIdIn100BytesGrowsTo196", 100, {"--app-id", "1"}, 196},
+                      GrowthCase{"AuthorIn60BytesGrowsTo126", 60, {"--author", "me"}, 126}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliSet, FileNameThatIsNotUtf8StillWorks) {
   TempDir dir;
@@ -171,6 +214,9 @@ struct UsageCase {
   std::vector<std::string> args;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsage, ExitsWithTwoAndTouchesNothing) {
@@ -183,7 +229,7 @@ TEST_P(CliUsage, ExitsWithTwoAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, CliUsage,
-                         ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"list", "a.mrp"}},
+                         ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"unpack", "a.mrp"}},
                                            UsageCase{"ShowNoFiles", {"show"}}, UsageCase{"ShowJsonNoFiles", {"show", "--json"}},
                                            UsageCase{"SetNoFiles", {"set", "--app-id", "1"}},
                                            UsageCase{"SetNothingToSet", {"set", "a.mrp"}},

@@ -4,6 +4,8 @@
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -118,7 +120,7 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_FALSE(all[2].contains("error"));
   EXPECT_EQ(all[2]["appId"], std::to_string(0x7A7A7A7A));
   EXPECT_EQ(all[3]["error"], "File access denied");
-  EXPECT_EQ(all[4]["error"], "Read beyond end of file");
+  EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(ENODEV));  // a device is refused at the open
   EXPECT_EQ(all[5]["error"], "File not found");
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
 }
@@ -134,9 +136,27 @@ TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   const std::string shown = all[0]["file"];
   EXPECT_NE(shown.find(".mrp"), std::string::npos);
   EXPECT_NE(shown.find("\xEF\xBF\xBD"), std::string::npos) << "bytes that are not UTF-8 show as U+FFFD";
+  EXPECT_EQ(all[0]["fileRaw"], "fffed6d02e6d7270");
   auto plain = runCli({"show", name}, dir.path());
   EXPECT_EQ(plain.exitStatus, 0);
-  EXPECT_EQ(plain.out.substr(0, name.size() + 1), name + "\n");
+  EXPECT_EQ(plain.out.substr(0, 21), "\\xFF\\xFE\\xD6\\xD0.mrp\n");
+}
+
+// Plain output never hands a file name's control characters to the terminal;
+// JSON names carry their bytes only when they are not UTF-8.
+TEST(CliShow, FileNamesWithControlCharactersAreEscaped) {
+  TempDir dir;
+  const std::string name = "a\x1B[31m\tb.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto plain = runCli({"show", name}, dir.path());
+  EXPECT_EQ(plain.exitStatus, 0) << plain.err;
+  EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), "a\\x1B[31m\\x09b.mrp");
+  auto json = runCli({"show", "--json", name, "\xE4\xB8\xAD.mrp"}, dir.path());
+  const auto all = nlohmann::json::parse(json.out);
+  EXPECT_EQ(all[0]["file"], name);
+  EXPECT_FALSE(all[0].contains("fileRaw"));
+  EXPECT_FALSE(all[1].contains("fileRaw")) << "a missing file with a UTF-8 name";
+  EXPECT_EQ(json.exitStatus, 1);
 }
 
 }  // namespace

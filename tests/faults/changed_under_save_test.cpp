@@ -1,9 +1,9 @@
-// The file changes between the open and the save: it is removed, replaced by a
-// folder or made read-only. Real failures: this binary gives up root first.
+// The file changes between the open and the header save: it is removed, replaced
+// by a folder or made read-only (the hex save's cases are in tests/os). Real
+// failures: this binary gives up root first.
 // Also the settings folder that cannot be written, and the longest names.
 #include "header/errors.h"
 #include "header/header_access.h"
-#include "platform/os/atomic_save.h"
 #include "platform/profile/settings_file.h"
 #include "tests/faults/fault_files.h"
 #include "tests/support/test_files.h"
@@ -24,7 +24,6 @@ namespace {
 
 using qh::test::fileExists;
 using qh::test::namesIn;
-using qh::test::patternBytes;
 using qh::test::readFile;
 using qh::test::sampleFields;
 using qh::test::writeFile;
@@ -35,7 +34,6 @@ struct ChangeCase {
   Change change;
   int headerCode;             // the header save's error code
   const char* headerMessage;
-  int hexErrno;               // the hex save's error number, 0 when it succeeds
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << static_cast<int>(c.change); }
@@ -89,33 +87,10 @@ TEST_P(FileChangedBeforeSave, HeaderSaveFailsAtTheOpenAndWritesNothing) {
   expectUnchangedByFailedSave();
 }
 
-TEST_P(FileChangedBeforeSave, HexSaveCreatesAGoneFileAndRefusesTheOthersWhole) {
-  const std::string content = patternBytes(5000, 9);
-  auto source = [&, done = false]() mutable -> qh::os::ByteRange {
-    if (done) return {};
-    done = true;
-    return {reinterpret_cast<const unsigned char*>(content.data()), content.size()};
-  };
-  if (GetParam().hexErrno == 0) {
-    // The view's save creates the file when it is missing.
-    qh::os::saveFileAtomically(path, source);
-    EXPECT_EQ(readFile(path), content);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
-    return;
-  }
-  try {
-    qh::os::saveFileAtomically(path, source);
-    FAIL() << "the save went through";
-  } catch (const qh::os::AtomicSaveError& e) {
-    EXPECT_EQ(e.code(), GetParam().hexErrno);
-  }
-  expectUnchangedByFailedSave();
-}
-
 INSTANTIATE_TEST_SUITE_P(Faults, FileChangedBeforeSave,
-                         ::testing::Values(ChangeCase{Change::Removed, 2, "File not found", 0},
-                                           ChangeCase{Change::ReplacedByFolder, 5, "File access denied", EISDIR},
-                                           ChangeCase{Change::MadeReadOnly, 5, "File access denied", EACCES}),
+                         ::testing::Values(ChangeCase{Change::Removed, 2, "File not found"},
+                                           ChangeCase{Change::ReplacedByFolder, 5, "File access denied"},
+                                           ChangeCase{Change::MadeReadOnly, 5, "File access denied"}),
                          [](const ::testing::TestParamInfo<ChangeCase>& info) {
                            switch (info.param.change) {
                              case Change::Removed: return "Removed";

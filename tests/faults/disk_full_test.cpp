@@ -1,35 +1,29 @@
-// Disk full in the middle of a save, produced for real: on a 64 KiB file system
-// of its own (a private tmpfs, where the machine allows mounting one) and by a
-// file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so the write fails with
-// EFBIG). Both run in a child process so the test process keeps its limits and mounts.
+// Disk full in the middle of a header save, produced for real: on a 64 KiB file
+// system of its own (a private tmpfs, where the machine allows mounting one) and
+// by a file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so the write fails
+// with EFBIG). Both run in a child process so the test process keeps its limits
+// and mounts. The hex save's faults are with its tests in tests/os.
 #include "header/errors.h"
 #include "header/header_access.h"
-#include "platform/hex/byte_model.h"
-#include "platform/os/atomic_save.h"
-#include "tests/faults/child_process.h"
 #include "tests/faults/fault_files.h"
+#include "tests/support/child_process.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-using qh::test::namesIn;
-using qh::test::patternBytes;
+using qh::test::fillUp;
+using qh::test::kNoSmallFileSystem;
+using qh::test::mountSmallFileSystem;
 using qh::test::readFile;
 using qh::test::runInChild;
 using qh::test::sampleFields;
@@ -47,43 +41,10 @@ std::string headerSaveOutcome(const std::string& path) {
   }
 }
 
-// The hex control's save: the model's content through the atomic save.
-std::string hexSaveOutcome(const std::string& path, const std::string& content) {
-  auto bytes = std::make_shared<std::vector<unsigned char>>(content.begin(), content.end());
-  qh::hex::ByteModel model;
-  model.reset(std::shared_ptr<const unsigned char>(bytes, bytes->data()), bytes->data(), bytes->size());
-  try {
-    qh::os::saveFileAtomically(path, model.rangeSource());
-    return "saved";
-  } catch (const qh::os::AtomicSaveError& e) {
-    return "failed " + std::to_string(e.code());
-  }
-}
-
-// In the child: a private 64 KiB tmpfs on `folder`, or false when the machine
-// does not allow it (no right to mount, no mount namespaces).
-bool mountSmallFileSystem(const std::string& folder) {
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
-}
-
-// Takes every free block of the file system that holds `folder`.
-void fillUp(const std::string& folder) {
-  int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::write(fd, block.data(), 1);  // the last partial block, if any
-  ::close(fd);
-}
-
-constexpr const char* kNoMount = "no small file system here";
-
 TEST(DiskFull, HeaderSaveOnAFullFileSystemFailsWithDiskFull) {
   qh::test::TempDir dir;
   const auto outcome = runInChild([&]() -> std::string {
-    if (!mountSmallFileSystem(dir.path())) return kNoMount;
+    if (!mountSmallFileSystem(dir.path())) return kNoSmallFileSystem;
     // An empty file holds no block yet, so the first write of the save needs one.
     const std::string path = dir.file("game.mrp");
     writeFile(path, "");
@@ -92,27 +53,9 @@ TEST(DiskFull, HeaderSaveOnAFullFileSystemFailsWithDiskFull) {
     return result + " | size " + std::to_string(readFile(path).size());
   });
   ASSERT_TRUE(outcome.exited);
-  if (outcome.report == kNoMount) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs mount rights)";
+  if (outcome.report == kNoSmallFileSystem) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs mount rights)";
   // Not an open failure: the file was opened, the first write found no room.
   EXPECT_EQ(outcome.report, "failed 101 Disk full | size 0");
-}
-
-TEST(DiskFull, HexSaveOnAFullFileSystemKeepsTheOldFileAndLeavesNoTemporaryFile) {
-  qh::test::TempDir dir;
-  const std::string oldContent = patternBytes(8192, 1);
-  const auto outcome = runInChild([&]() -> std::string {
-    if (!mountSmallFileSystem(dir.path())) return kNoMount;
-    const std::string path = dir.file("game.mrp");
-    writeFile(path, oldContent);
-    fillUp(dir.path());
-    std::string result = hexSaveOutcome(path, patternBytes(32768, 2));
-    result += readFile(path) == oldContent ? " | old file whole" : " | old file changed";
-    for (const std::string& name : namesIn(dir.path())) result += " | " + name;
-    return result;
-  });
-  ASSERT_TRUE(outcome.exited);
-  if (outcome.report == kNoMount) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs mount rights)";
-  EXPECT_EQ(outcome.report, "failed " + std::to_string(ENOSPC) + " | old file whole | filler | game.mrp");
 }
 
 // With a size limit the failure can be put at any write of the header save.
@@ -160,22 +103,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"mirror write beyond the limit", 150, 192},
                       LimitCase{"code write cut by the limit", 60 + 2, 52}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.limit == 150 ? "AtMirror" : "InCode"; });
-
-TEST(DiskFull, HexSaveOverSizeLimitKeepsTheOldFileAndLeavesNoTemporaryFile) {
-  qh::test::TempDir dir;
-  const std::string path = dir.file("game.mrp");
-  const std::string oldContent = patternBytes(4096, 3);
-  writeFile(path, oldContent);
-  const auto outcome = runInChild([&]() -> std::string {
-    rlimit limit{16384, 16384};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
-    ::signal(SIGXFSZ, SIG_IGN);
-    return hexSaveOutcome(path, patternBytes(65536, 4));
-  });
-  ASSERT_TRUE(outcome.exited);
-  EXPECT_EQ(outcome.report, "failed " + std::to_string(EFBIG));
-  EXPECT_EQ(readFile(path), oldContent);
-  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
-}
 
 }  // namespace

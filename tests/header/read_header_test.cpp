@@ -256,29 +256,28 @@ TEST(ReadHeader, ShortReadClosesTheFile) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
-// Things that are no regular file end in an error after the open, never in a wait.
-TEST(ReadHeader, NonSeekableOrEmptyDevicesFailWithoutBlocking) {
+// Things that are no regular file are refused at the open, never waited on:
+// a pipe or socket cannot be read by position, a device is no file of ours.
+TEST(ReadHeader, NonSeekableOrEmptyDevicesFailAtTheOpenWithoutBlocking) {
   TempDir dir;
   const std::string fifo = dir.file("pipe.mrp");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  RecordingReceiver r;
-  try {
-    mrp::ReadHeader(fifo, r);
-    FAIL() << "no error";
-  } catch (const mrp::OpenError&) {
-    FAIL() << "the open succeeds; the read fails";
-  } catch (const mrp::IoError& e) {
-    EXPECT_EQ(e.code(), ESPIPE);
-    EXPECT_EQ(std::string(e.what()), "I/O error " + std::to_string(ESPIPE));
+  struct Case {
+    std::string path;
+    int code;
+  };
+  for (const Case& c : {Case{fifo, ESPIPE}, Case{"/dev/null", ENODEV}, Case{"/dev/zero", ENODEV}}) {
+    RecordingReceiver r;
+    try {
+      mrp::ReadHeader(c.path, r);
+      ADD_FAILURE() << c.path << ": no error";
+    } catch (const mrp::OpenError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.path;
+      EXPECT_EQ(std::string(e.what()), "I/O error " + std::to_string(c.code)) << c.path;
+    }
+    EXPECT_TRUE(r.values.empty()) << c.path;
+    EXPECT_THROW(mrp::WriteHeaderFields(c.path, qh::test::sampleFields()), mrp::OpenError) << c.path;
   }
-  EXPECT_THROW(mrp::WriteHeaderFields(fifo, qh::test::sampleFields()), mrp::IoError);
-  try {
-    mrp::ReadHeader("/dev/null", r);
-    FAIL() << "no error";
-  } catch (const mrp::IoError& e) {
-    EXPECT_EQ(e.code(), 100);
-  }
-  EXPECT_TRUE(r.values.empty());
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         GbkCutCase{"LeadWithInvalidTrailIsNoPair", k21 + "\x81\x7F", k21 + "\x81"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WriteHeader, WritesInTheFixedOrderFetchingEachValueJustBeforeItsWrite) {
+TEST(WriteHeader, FetchesInTheFixedOrderAndWritesTheHeaderInOnePiece) {
   TempDir dir;
   const std::string path = dir.file("o.mrp");
   const std::string before = filler(256);
@@ -194,19 +194,17 @@ TEST(WriteHeader, WritesInTheFixedOrderFetchingEachValueJustBeforeItsWrite) {
                                              Member::appId,       Member::appId,        Member::version,
                                              Member::version,     Member::author,       Member::description};
   ASSERT_EQ(fetches.size(), expectedOrder.size());
-  // The place each fetch is for, as (offset, width); the file at each fetch must
-  // hold the earlier places written and this one and all later ones not yet.
-  const std::vector<std::pair<std::size_t, std::size_t>> places = {{28, 22}, {16, 12}, {52, 16}, {68, 4}, {192, 4},
-                                                                   {72, 4},  {196, 4}, {88, 38}, {128, 62}};
-  const std::string after = readFile(path);
+  // No place reaches the file before the last value is fetched: the header is
+  // written at once, so nobody ever sees some places new and others old.
   for (std::size_t i = 0; i < fetches.size(); ++i) {
     EXPECT_EQ(fetches[i].member, expectedOrder[i]) << "fetch " << i;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-      const auto [offset, width] = places[k];
-      const std::string& expected = k < i ? after : before;
-      EXPECT_EQ(hex(bytesAt(fetches[i].fileAtFetch, offset, width)), hex(bytesAt(expected, offset, width)))
-          << "at fetch " << i << ", place at " << offset;
-    }
+    EXPECT_EQ(fetches[i].fileAtFetch, before) << "at fetch " << i;
+  }
+  const std::string after = readFile(path);
+  EXPECT_EQ(mrp::ReadHeaderFields(path).author, values.author);
+  // Between the places the bytes stay as they were.
+  for (std::size_t gap : {0u, 15u, 50u, 51u, 76u, 87u, 126u, 127u, 190u, 191u, 200u, 255u}) {
+    EXPECT_EQ(after[gap], before[gap]) << "byte " << gap;
   }
 }
 

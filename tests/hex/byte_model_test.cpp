@@ -246,6 +246,124 @@ TEST(ByteModel, EmptyContent) {
   EXPECT_EQ(model.size(), 0u);
 }
 
+// A run of typing: each key's edit joins the step before it.
+void typeRun(ByteModel& model, std::uint64_t at, const Bytes& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) model.joinNextEdit();
+    model.overwrite(at + i, &keys[i], 1);
+  }
+}
+
+TEST(ByteModel, JoinedEditsAreUndoneAndRedoneAsOneStep) {
+  ByteModel model;
+  load(model, Bytes{'a', 'b', 'c', 'd'});
+  typeRun(model, 0, Bytes{'1', '2'});
+  typeRun(model, 2, Bytes{'3', '4', '5'});  // the last one appends
+  EXPECT_EQ(contentOf(model), (Bytes{'1', '2', '3', '4', '5'}));
+  EXPECT_EQ(model.history().undoSteps(), 5u);
+
+  ByteModel::Span span = model.undo();
+  EXPECT_EQ(contentOf(model), (Bytes{'1', '2', 'c', 'd'}));
+  EXPECT_EQ(span.offset, 2u);  // where the run began
+  model.undo();
+  EXPECT_EQ(contentOf(model), (Bytes{'a', 'b', 'c', 'd'}));
+  EXPECT_FALSE(model.canUndo());
+  model.redo();
+  EXPECT_EQ(contentOf(model), (Bytes{'1', '2', 'c', 'd'}));
+  model.redo();
+  EXPECT_EQ(contentOf(model), (Bytes{'1', '2', '3', '4', '5'}));
+  EXPECT_FALSE(model.canRedo());
+
+  // With nothing to join, the edit stands alone.
+  ByteModel fresh;
+  load(fresh, Bytes{'a', 'b'});
+  const unsigned char z = 'z';
+  fresh.joinNextEdit();
+  fresh.overwrite(0, &z, 1);
+  EXPECT_EQ(fresh.history().undoSteps(), 1u);
+  // An undo forgets a pending join: the edit after it is a step of its own.
+  fresh.overwrite(1, &z, 1);
+  fresh.joinNextEdit();
+  fresh.undo();
+  fresh.insert(2, &z, 1);
+  fresh.undo();
+  EXPECT_EQ(contentOf(fresh), (Bytes{'z', 'b'}));
+}
+
+TEST(ByteModel, ModifiedFollowsTheSavePoint) {
+  ByteModel model;
+  load(model, Bytes{'a', 'b', 'c'});
+  EXPECT_FALSE(model.isModified());
+  const unsigned char x = 'x';
+  model.overwrite(0, &x, 1);
+  model.overwrite(1, &x, 1);
+  EXPECT_TRUE(model.isModified());
+  model.undo();
+  EXPECT_TRUE(model.isModified());
+  model.undo();
+  EXPECT_FALSE(model.isModified());  // back at the loaded content
+  model.redo();
+  EXPECT_TRUE(model.isModified());
+  model.markSaved();
+  EXPECT_FALSE(model.isModified());
+  model.insert(3, &x, 1);
+  EXPECT_TRUE(model.isModified());
+  model.undo();
+  EXPECT_FALSE(model.isModified());  // back at the saved content
+  model.redo();
+  EXPECT_TRUE(model.isModified());
+  // An undo after a new edit on another branch does not land on the save point.
+  model.undo();
+  model.overwrite(0, &x, 1);
+  model.undo();
+  EXPECT_FALSE(model.isModified());
+  // A new load is the new save point.
+  model.redo();
+  load(model, Bytes{'q'});
+  EXPECT_FALSE(model.isModified());
+}
+
+TEST(ByteModel, StepsDroppedByTheCapLeaveTheSavePointOutOfReach) {
+  ByteModel model;
+  model.history().setLimit(4);
+  load(model, Bytes(8, 0));
+  const Bytes data = pattern(3, 2);
+  model.overwrite(0, data.data(), 3);
+  model.overwrite(3, data.data(), 3);  // 6 bytes of steps: the first is dropped
+  ASSERT_EQ(model.history().undoSteps(), 1u);
+  model.undo();
+  EXPECT_FALSE(model.canUndo());
+  // The content still holds the first edit, so it differs from the file.
+  EXPECT_TRUE(model.isModified());
+  model.redo();
+  EXPECT_TRUE(model.isModified());
+}
+
+TEST(ByteModel, ChangeCountMovesWithEveryChange) {
+  ByteModel model;
+  load(model, Bytes{1, 2});
+  const unsigned char v = 9;
+  std::uint64_t before = model.changeCount();
+  const auto movedOn = [&](const char* what) {
+    EXPECT_GT(model.changeCount(), before) << what;
+    before = model.changeCount();
+  };
+  model.overwrite(0, &v, 1);
+  movedOn("overwrite");
+  model.undo();
+  movedOn("undo");
+  model.redo();
+  movedOn("redo");
+  model.markSaved();
+  movedOn("save");
+  model.remove(0, 100);
+  movedOn("remove");
+  load(model, Bytes{});
+  movedOn("load");
+  model.remove(5, 1);  // nothing to remove: nothing changed
+  EXPECT_EQ(model.changeCount(), before);
+}
+
 // Offsets past 4 GiB, over a 6 GiB mapping that is never touched for writing:
 // reading it maps the shared zero page, so no real memory is used.
 TEST(ByteModel, OffsetsBeyondFourGiB) {

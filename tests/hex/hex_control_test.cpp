@@ -305,39 +305,35 @@ TEST(HexEdit, OverwriteReplacesNibblesAndCharactersWithUndoAndRedo) {
   key(*c, Qt::Key_Tab);
   type(*c, "xy");
   EXPECT_EQ(c->contentBytes(0, 4), QByteArray("?xyD"));
-  // At the last byte the caret stays; overwrite never grows the content.
+  // Past the last byte typing goes on: the content grows.
   type(*c, "pq");
-  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?xyq"));
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?xypq"));
   for (QChar ch : {QChar(0x4E2D), QChar(0xE9), QChar(0x1F)}) {  // not printable ASCII: ignored
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(c.get(), &press);
   }
-  EXPECT_EQ(c->contentSize(), 4u);
+  EXPECT_EQ(c->contentSize(), 5u);
   EXPECT_TRUE(c->isModified());
 
-  // One step per typed digit or character.
+  // One step per run of typing: "3f" before the pane switch, "xypq" after it.
   key(*c, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("?xyp"));
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?BCD"));
   key(*c, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("?xyD"));
-  key(*c, Qt::Key_Z, Qt::ControlModifier);
-  key(*c, Qt::Key_Z, Qt::ControlModifier);
-  key(*c, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("1BCD"));
-  key(*c, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("ABCD"));
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("ABCD"));
   EXPECT_FALSE(c->isByteChanged(0));
+  EXPECT_FALSE(c->isModified());
   key(*c, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  key(*c, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("?BCD"));
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?BCD"));
   EXPECT_TRUE(c->isByteChanged(0));
+  key(*c, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?xypq"));
   // Backspace and Delete change nothing in overwrite mode; Ctrl+Delete deletes.
   c->moveCaret(1, Pane::Hex, 0, false);
   key(*c, Qt::Key_Backspace);
   key(*c, Qt::Key_Delete);
-  EXPECT_EQ(c->contentSize(), 4u);
+  EXPECT_EQ(c->contentSize(), 5u);
   key(*c, Qt::Key_Delete, Qt::ControlModifier);
-  EXPECT_EQ(c->contentBytes(0, 4), QByteArray("?CD"));
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("?ypq"));
 }
 
 TEST(HexEdit, InsertModeInsertsAndDeletes) {
@@ -369,7 +365,7 @@ TEST(HexEdit, InsertModeInsertsAndDeletes) {
   for (int i = 0; i < 8; ++i) key(*c, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(c->contentBytes(0, 10), QByteArray("ABCD"));
   key(*c, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("pABCD"));  // high digit first: 0x70
+  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("\x7f" "ABCD"));  // both digits typed: one step
   // Back to overwrite mode: the caret comes back onto a byte.
   key(*c, Qt::Key_End, Qt::ControlModifier);
   key(*c, Qt::Key_Insert);
@@ -384,7 +380,9 @@ TEST(HexEdit, TypingIntoEmptyContentAddsBytes) {
   EXPECT_EQ(c->contentBytes(0, 4), QByteArray("\x40"));
   type(*c, "1");
   EXPECT_EQ(c->contentBytes(0, 4), QByteArray("A"));
-  EXPECT_EQ(c->HexCurrentValue(), 'A');
+  // The caret moves on after the new byte, ready for the next one.
+  EXPECT_EQ(c->HexCurrentValue(), -1);
+  EXPECT_EQ(c->HexCursorOffset(), 0);
 }
 
 TEST(HexEdit, SelectionByMouseShiftArrowsCtrlAAndDoubleClick) {

@@ -6,7 +6,7 @@
 #include "platform/profile/qq_preset.h"
 #include "platform/profile/settings_file.h"
 
-#include "tests/faults/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/profile/gbk_text.h"
 #include "tests/support/test_files.h"
 

@@ -61,7 +61,9 @@ TEST_F(HexReloadTest, AHeaderSaveReloadsTheViewAndDropsItsByteChanges) {
   typeAt(250, "ee");
   ASSERT_TRUE(form.HexView->isModified());
 
+  dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
   form.N8->trigger();  // "保存修改" of the window: the header save
+  EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
   EXPECT_EQ(readFile(path), original);
   EXPECT_FALSE(form.HexView->isModified());

@@ -73,8 +73,10 @@ TEST_F(HexPanelTest, SwitchingOnAgainReloadsTheFileAndDropsUnsavedChanges) {
 
   clickHexCheck();
   writeFile(path, "changed on disk");
+  dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
   clickHexCheck();
 
+  EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(viewBytes(), "changed on disk");
   EXPECT_FALSE(form.HexView->isModified());
   EXPECT_EQ(form.HexView->topRow(), 0u);

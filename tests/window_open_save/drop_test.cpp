@@ -44,6 +44,7 @@ TEST_F(OpenSaveTest, DropOnAnyPartOfTheWindowOpensTheFile) {
     SCOPED_TRACE(target->objectName().toStdString());
     form.Edit1->setText("");
     form.setCurrentPath("");
+    dialogs.askAnswers.assign(1, 0);  // the emptied box is unsaved work: go on
     EXPECT_TRUE(dropFiles(target, {path}));
     EXPECT_EQ(form.currentPath(), path);
     expectBoxes(kSnake);
@@ -87,7 +88,9 @@ TEST_F(OpenSaveTest, DroppedFolderNamedLikeAnMrpFileFailsWithoutHarm) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   form.Edit1->setText("kept");
   dialogs.clear();
+  dialogs.askAnswers.push_back(0);  // drop the typed box value: go on
   dropFiles(&form, {folder});
+  EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(form.Edit1->text(), "kept");
   EXPECT_EQ(form.currentPath(), folder);
@@ -97,6 +100,7 @@ TEST_F(OpenSaveTest, DroppedEmptyFileGivesReadBeyondEndAndStaysEmpty) {
   const std::string empty = fixture("empty.mrp", "");
   form.Edit1->setText("kept");
   dialogs.clear();
+  dialogs.askAnswers.push_back(0);
   dropFiles(&form, {empty});
   EXPECT_EQ(dialogs.errors, QStringList{u("Read beyond end of file")});
   EXPECT_EQ(form.Edit1->text(), "kept");

@@ -39,7 +39,9 @@ TEST_F(OpenSaveTest, ChosenFileThatVanishedGivesOneErrorAndIsNotCreated) {
   const std::string gone = dir.file("gone.mrp");
   form.Edit1->setText("kept");
   dialogs.clear();
+  dialogs.askAnswers.push_back(0);  // the typed box value may go
   openThroughDialog(gone);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_FALSE(fileExists(gone));
   EXPECT_EQ(form.Edit1->text(), "kept");

@@ -71,6 +71,7 @@ TEST_F(OpenSaveTest, PathThatIsNotUtf8OpensAndSavesByItsBytes) {
 
   form.setCurrentPath("");
   form.Edit1->setText("");
+  dialogs.askAnswers.push_back(0);  // the emptied box: go on
   dropFiles(form.Edit2, {path});
   EXPECT_EQ(form.currentPath(), path);
   expectBoxes(kSnake);

@@ -1,47 +1,340 @@
+// The whole-file save: replaced through a new file renamed over it where that
+// keeps everything the file had, written in place (after a safe copy) where not.
 #include "platform/os/file_save.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <utility>
 #include <vector>
 
-#include "platform/os/atomic_save.h"
+#include "platform/os/posix/save_parts_posix.h"
 
 namespace qh::os {
 
 FileSaveError::FileSaveError(int code, std::string keptCopy)
     : std::runtime_error(std::strerror(code)), code_(code), keptCopy_(std::move(keptCopy)) {}
 
-// Interim: base stretches are read into a buffer and written through the
-// rename-over save.
-void saveFile(const SaveRequest& request) {
-  std::vector<unsigned char> buffer;
-  std::uint64_t done = 0;
-  ByteRangeSource ranges = [&]() -> ByteRange {
-    for (;;) {
-      ContentPiece piece = request.source();
-      if (piece.size == 0) return {};
-      if (request.progress && !request.progress(done, request.totalSize)) throw SaveCancelled();
-      done += piece.size;
-      if (piece.data) return {piece.data, static_cast<std::size_t>(piece.size)};
-      buffer.resize(static_cast<std::size_t>(piece.size));
-      std::size_t got = 0;
-      while (got < buffer.size()) {
-        ssize_t n = ::pread(request.baseDescriptor, buffer.data() + got, buffer.size() - got,
-                            static_cast<off_t>(piece.baseOffset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw FileSaveError(errno);
-        if (n == 0) throw FileSaveError(EIO);
-        got += static_cast<std::size_t>(n);
-      }
-      return {buffer.data(), buffer.size()};
+namespace {
+
+using save::ContentWriter;
+using save::Descriptor;
+using save::fail;
+using save::MadeFile;
+using save::Progress;
+
+// How long a save waits for another writer's lock before it gives up.
+constexpr int kLockWaitSteps = 100;
+constexpr useconds_t kLockWaitStep = 50 * 1000;
+
+// The file the save is about, opened for writing when it exists.
+struct Target {
+  std::string path;    // links resolved
+  std::string folder;  // with its trailing slash; empty for the current folder
+  std::string name;
+  Descriptor fd;
+  struct stat st {};
+  bool exists = false;
+};
+
+std::string resolveLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;  // a dangling link is replaced like a missing file
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+Target openTarget(const std::string& requested) {
+  Target target;
+  target.path = resolveLink(requested);
+  const std::size_t slash = target.path.rfind('/');
+  target.folder = slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1);
+  target.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+  // A pipe, socket or device is not a file whose content can be replaced; told
+  // before the open, which could have effects of its own on them.
+  struct stat before;
+  if (::stat(target.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    fail(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
+  }
+  // Opening for writing is also the check that the user may write the file: a
+  // writable folder alone must not let a read-only file be replaced. Never
+  // blocks, whatever the file is.
+  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return target;  // made new (or the folder is missing, which the creation reports)
+    fail(errno);
+  }
+  target.fd = Descriptor(fd);
+  if (::fstat(fd, &target.st) != 0) fail(errno);
+  if (!S_ISREG(target.st.st_mode)) fail(S_ISDIR(target.st.st_mode) ? EISDIR : EINVAL);
+  target.exists = true;
+  return target;
+}
+
+// Waits a little for another writer (a header save, the command line) to finish.
+void lockForWriting(int fd, Progress& progress) {
+  for (int step = 0;; ++step) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno == EINTR) continue;
+    // File systems without locks: nothing to wait for.
+    if (errno != EWOULDBLOCK) return;
+    if (step == kLockWaitSteps) fail(EWOULDBLOCK);
+    progress.report();  // the user may give up waiting
+    ::usleep(kLockWaitStep);
+  }
+}
+
+std::string randomSuffix() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kChars[random() % (sizeof kChars - 1)];
+  return suffix;
+}
+
+constexpr std::size_t kSuffixLength = 6;
+
+// ".<name>.quillhaven-save-XXXXXX" beside the target; an empty MadeFile with
+// errno set when it cannot be made.
+MadeFile createBeside(const Target& target, mode_t mode) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = target.folder + "." + target.name + kSaveTempMarker + randomSuffix();
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0) return MadeFile(Descriptor(fd), std::move(candidate));
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+std::string folderToOpen(const Target& target) { return target.folder.empty() ? "." : target.folder; }
+
+bool nameHasRoomForTemporaryName(const Target& target) {
+  long nameMax = ::pathconf(folderToOpen(target).c_str(), _PC_NAME_MAX);
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  const std::size_t tempLength = 1 + target.name.size() + std::strlen(kSaveTempMarker) + kSuffixLength;
+  return tempLength <= static_cast<std::size_t>(nameMax);
+}
+
+// In a sticky folder (such as /tmp) only the file's owner, the folder's owner and
+// a privileged user may take a name away from a file.
+bool folderLetsTheFileBeReplaced(const Target& target) {
+  struct stat folder;
+  if (::stat(folderToOpen(target).c_str(), &folder) != 0) return false;
+  if (!(folder.st_mode & S_ISVTX)) return true;
+  const uid_t me = ::geteuid();
+  return me == 0 || me == target.st.st_uid || me == folder.st_uid;
+}
+
+// Room for a second copy beside the first, where the file system tells.
+bool roomForSecondCopy(const Target& target, std::uint64_t size) {
+  struct statvfs fs;
+  if (::fstatvfs(target.fd.get(), &fs) != 0) return true;
+  const std::uint64_t block = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+  if (block == 0) return true;
+  const std::uint64_t blocksNeeded = (size + block - 1) / block + 1;  // and one for the file's own records
+  return static_cast<std::uint64_t>(fs.f_bavail) >= blocksNeeded;
+}
+
+// The new file beside the target, already carrying the target's owner, group,
+// attributes and mode; empty when any of that cannot be had, and the target is
+// then written in place.
+MadeFile fileBeside(const Target& target, std::uint64_t size) {
+  if (target.st.st_nlink != 1) return {};  // the other names must see the new bytes
+  if (!nameHasRoomForTemporaryName(target)) return {};
+  if (!folderLetsTheFileBeReplaced(target)) return {};
+  if (!roomForSecondCopy(target, size)) return {};
+  // Private until it carries the target's own permissions.
+  MadeFile temp = createBeside(target, 0600);
+  if (!temp) return {};  // a read-only folder, among others
+  if (!save::carryOverOwnerAndAttributes(target.fd.get(), target.st, temp.fd())) return {};
+  // After the ACL, whose mask follows the group bits. Set-id bits are then dropped
+  // by the content's writes exactly as a write in place would drop them.
+  if (::fchmod(temp.fd(), target.st.st_mode & 07777) != 0) return {};
+  return temp;
+}
+
+// One place in the output to write in place; the rest already holds its bytes.
+struct Range {
+  std::uint64_t start;
+  std::uint64_t end;
+};
+
+// Writes the whole content through `writer`. With `changed`, also notes the
+// ranges that differ from the file `sameFile` (the target, when it is also the
+// base): a base stretch at its own offset there needs no writing.
+void writeContent(const SaveRequest& request, ContentWriter& writer, std::vector<Range>* changed, bool sameFile) {
+  if (!request.source) {
+    writer.flush();
+    return;
+  }
+  for (;;) {
+    const ContentPiece piece = request.source();
+    if (piece.size == 0) break;
+    const std::uint64_t at = writer.position();
+    if (piece.data) {
+      writer.bytes(piece.data, piece.size);
+    } else {
+      writer.stretch(request.baseDescriptor, piece.baseOffset, piece.size);
     }
-  };
+    if (!changed) continue;
+    if (sameFile && !piece.data && piece.baseOffset == at) continue;
+    if (!changed->empty() && changed->back().end == at) {
+      changed->back().end = at + piece.size;
+    } else {
+      changed->push_back({at, at + piece.size});
+    }
+  }
+  writer.flush();
+}
+
+void syncFolder(const Target& target) {
+  // Makes the rename itself durable; a folder that cannot be synced does not undo
+  // a save that has already taken place.
+  const int fd = ::open(folderToOpen(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes the new content, whole in `copy` (`size` bytes), into the target where
+// `changed` says; everywhere else the target already holds the right bytes.
+void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Range>& changed, std::uint64_t size,
+                      Progress& progress) {
+  // Room for the growth, taken before the first write, so that a full disk
+  // refuses with the file untouched.
+  const std::uint64_t oldSize = static_cast<std::uint64_t>(target.st.st_size);
+  if (size > oldSize &&
+      ::fallocate(target.fd.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
+                  static_cast<off_t>(size - oldSize)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    const int code = errno;
+    ::ftruncate(target.fd.get(), static_cast<off_t>(oldSize));  // gives back what was taken
+    fail(code);
+  }
+
+  progress.setTotal(progress.done() + size);
+  progress.report();  // the last moment to cancel
+  progress.pointOfNoReturn();
   try {
-    saveFileAtomically(request.path, ranges);
-  } catch (const AtomicSaveError& e) {
-    throw FileSaveError(e.code());
+    ContentWriter toTarget(target.fd.get(), progress);
+    for (const Range& range : changed) {
+      toTarget.skip(range.start - toTarget.position());
+      toTarget.stretch(copy.fd(), range.start, range.end - range.start);
+    }
+    toTarget.skip(size - toTarget.position());
+    toTarget.flush();
+    if (::ftruncate(target.fd.get(), static_cast<off_t>(size)) != 0) fail(errno);
+    if (::fsync(target.fd.get()) != 0) fail(errno);
+  } catch (const FileSaveError& e) {
+    const std::string kept = copy.path();
+    copy.keep();
+    fail(e.code(), kept);
+  }
+}
+
+// Whether a refused rename leaves writing in place: the name is held in place
+// (a file mounted over it) or the system refuses to take it away.
+bool renameRefusedForTheName(int code) { return code == EBUSY || code == EPERM || code == EACCES; }
+
+void renameIntoPlace(const SaveRequest& request, const Target& target, MadeFile temp, Progress& progress) {
+  ContentWriter writer(temp.fd(), progress);
+  writeContent(request, writer, nullptr, false);
+  const std::uint64_t size = writer.position();
+  if (::fsync(temp.fd()) != 0) fail(errno);
+  progress.report();  // the last moment to cancel
+  progress.pointOfNoReturn();
+  if (::rename(temp.path().c_str(), target.path.c_str()) != 0) {
+    const int code = errno;
+    // The new file is a whole, durable copy: it serves as the copy a write in place needs.
+    if (!target.exists || !renameRefusedForTheName(code)) fail(code);
+    progress.setTotal(progress.done());
+    writeCopyInPlace(target, temp, {{0, size}}, size, progress);
+    return;
+  }
+  temp.keep();  // closed at the end; the bytes are already on the disk
+  syncFolder(target);
+}
+
+// A file that did not exist: made beside and renamed in, so that it appears
+// whole; made directly where its name leaves no room for the temporary one.
+void saveNewFile(const SaveRequest& request, const Target& target, Progress& progress) {
+  if (nameHasRoomForTemporaryName(target)) {
+    MadeFile temp = createBeside(target, 0666);  // the umask decides, as for any new file
+    if (!temp) fail(errno);
+    renameIntoPlace(request, target, std::move(temp), progress);
+    return;
+  }
+  const int fd = ::open(target.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) fail(errno);
+  MadeFile file(Descriptor(fd), target.path);
+  ContentWriter writer(file.fd(), progress);
+  writeContent(request, writer, nullptr, false);
+  if (::fsync(file.fd()) != 0) fail(errno);
+  file.close();
+  file.keep();
+}
+
+// "<name>.quillhaven-copy-XXXXXX" in $TMPDIR (else /tmp), readable by the user only.
+MadeFile copyInTemporaryFolder(const Target& target) {
+  const char* env = std::getenv("TMPDIR");
+  std::string folder = env && *env ? env : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  const std::size_t room = NAME_MAX - std::strlen(kSaveCopyMarker) - kSuffixLength;
+  std::string path = folder + target.name.substr(0, room) + kSaveCopyMarker + "XXXXXX";
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) fail(errno);
+  return MadeFile(Descriptor(fd), path);
+}
+
+bool sameFile(int fd, const struct stat& st) {
+  struct stat other;
+  return fd >= 0 && ::fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+}
+
+void writeInPlace(const SaveRequest& request, const Target& target, Progress& progress) {
+  // The whole new content first goes elsewhere: base stretches are read from the
+  // file before any byte of it is overwritten, and whatever happens to the write
+  // below, the content survives in the copy.
+  MadeFile copy = copyInTemporaryFolder(target);
+  progress.setTotal(2 * request.totalSize);
+  std::vector<Range> changed;
+  const bool baseIsTarget = sameFile(request.baseDescriptor, target.st);
+  ContentWriter toCopy(copy.fd(), progress);
+  writeContent(request, toCopy, &changed, baseIsTarget);
+  const std::uint64_t size = toCopy.position();
+  if (::fsync(copy.fd()) != 0) fail(errno);
+
+  writeCopyInPlace(target, copy, changed, size, progress);
+}
+
+}  // namespace
+
+void saveFile(const SaveRequest& request) {
+  if (request.path.empty()) fail(ENOENT);
+  Target target = openTarget(request.path);
+  Progress progress(request.progress, request.totalSize);
+  if (!target.exists) {
+    saveNewFile(request, target, progress);
+    return;
+  }
+  lockForWriting(target.fd.get(), progress);
+  MadeFile beside = fileBeside(target, request.totalSize);
+  if (beside) {
+    renameIntoPlace(request, target, std::move(beside), progress);
+  } else {
+    writeInPlace(request, target, progress);
   }
 }
 

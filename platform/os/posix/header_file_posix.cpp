@@ -4,23 +4,65 @@
 #include "header/errors.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace mrp {
 
 namespace {
 [[noreturn]] void throwSystem(int e) { throw IoError(ioCodeFromSystemError(e)); }
+
+// Our own writers hold their lock for microseconds; a holder that keeps it longer
+// is another program, and the open gives up rather than hang.
+constexpr long kLockWaitMillis = 10000;
+constexpr long kLockPollMillis = 2;
+
+// Returns 0, or EWOULDBLOCK when another holder still has the lock at the end.
+int takeLock(int fd, FileLock lock) {
+  if (lock == FileLock::None) return 0;
+  const int operation = (lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  for (long waited = 0;; waited += kLockPollMillis) {
+    if (::flock(fd, operation) == 0) return 0;
+    if (errno == EINTR) continue;
+    // A file system without locks (ENOLCK, EOPNOTSUPP, ...): nothing to wait for.
+    if (errno != EWOULDBLOCK) return 0;
+    if (waited >= kLockWaitMillis) return errno;
+    const timespec pause{0, kLockPollMillis * 1000000L};
+    ::nanosleep(&pause, nullptr);
+  }
+}
 }  // namespace
 
-HeaderFile::HeaderFile(const std::string& path) {
+HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock) {
   if (path.empty()) throw OpenError(iocode::kFileNotFound);
   if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
+  const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   do {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    // Never waits on a FIFO or a device; only a regular file is taken.
+    fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
+  struct stat st;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A pipe or socket cannot be read by position; a device is no file of ours.
+    const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
+    // A read-only open takes a folder; it is refused as the read-write open refuses it.
+    const int refusal = S_ISDIR(st.st_mode) ? EISDIR : reason;
+    ::close(fd_);
+    fd_ = -1;
+    throw OpenError(ioCodeFromSystemError(refusal));
+  }
+  // O_NONBLOCK stays: on a regular file it changes nothing, and clearing it would
+  // cost two more calls on every open (quillhaven-cli opens thousands of files).
+  if (const int e = takeLock(fd_, lock); e != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    throw OpenError(e == EWOULDBLOCK ? iocode::kSharingViolation : ioCodeFromSystemError(e));
+  }
 }
 
 HeaderFile::~HeaderFile() {
@@ -40,6 +82,32 @@ std::string HeaderFile::readAt(std::uint64_t offset, std::size_t width) {
     done += static_cast<std::size_t>(n);
   }
   return buffer;
+}
+
+std::size_t HeaderFile::readInto(std::uint64_t offset, char* buffer, std::size_t width) {
+  std::size_t done = 0;
+  while (done < width) {
+    ssize_t n = ::pread(fd_, buffer + done, width - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwSystem(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::string HeaderFile::readUpTo(std::uint64_t offset, std::size_t width) {
+  std::string buffer(width, '\0');
+  buffer.resize(readInto(offset, buffer.data(), width));
+  return buffer;
+}
+
+std::uint64_t HeaderFile::size() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throwSystem(errno);
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 void HeaderFile::writeAt(std::uint64_t offset, const std::string& bytes) {

@@ -2,8 +2,10 @@
 // The dialogs for tests: records what was asked and answers as told, never blocks.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QStringList>
@@ -26,6 +28,8 @@ class RecordingDialogs : public Dialogs {
 
   int ask(const Question& question) override {
     questions.push_back(question);
+    // Runs once, as if the user did it while the box is on screen.
+    if (whileAsking) std::exchange(whileAsking, nullptr)();
     if (askAnswers.empty()) return question.cancelAnswer;
     const int answer = askAnswers.front();
     askAnswers.pop_front();
@@ -45,6 +49,7 @@ class RecordingDialogs : public Dialogs {
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::vector<Question> questions;
   std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
+  std::function<void()> whileAsking;  // done during the next question, before it is answered
 };
 
 }  // namespace qh::ui

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace qh::test {
@@ -24,6 +25,25 @@ ChildOutcome runInChild(const std::function<std::string()>& body);
 // The same, but a child that outlives `limit` is killed (timedOut): for proving
 // that something never hangs without letting the test itself hang.
 ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit);
+
+// Someone other than root, for a child: user, primary group and further groups.
+// Any numbers will do; they need no entry in /etc/passwd or /etc/group.
+struct UserIdentity {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;
+};
+
+// The user "nobody" with the group "nogroup", in no further group.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+// Like runInChild, but the child first becomes `who` for good (the test process
+// must be root for that; a child that cannot change reports "cannot become ...").
+ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::string()>& body);
+
+// True when this process may make files of other users and become them.
+bool canActAsOtherUsers();
 
 // Forks a child running `body` (its result ignored) and returns its id at once.
 pid_t startChild(const std::function<void()>& body);

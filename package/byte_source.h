@@ -1,0 +1,50 @@
+#pragma once
+// Where a package's bytes come from: an open file, or memory (tests and the fuzz target).
+
+#include "header/header_file.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qh::package {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::uint64_t size() = 0;
+  // Reads up to `n` bytes at `offset` into `buffer`; fewer only at the end.
+  virtual std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) = 0;
+  // Up to `n` bytes at `offset` (fewer at the end).
+  std::string read(std::uint64_t offset, std::size_t n);
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t size() override { return bytes_.size(); }
+  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
+
+ private:
+  std::string_view bytes_;
+};
+
+// Reads through the file class, so this folder stays free of system calls. The
+// first 64 KiB are read at once: most packages are smaller, and then every later
+// read (table, records, trailers) and the size come from memory. The size of a
+// larger file is taken once, at the first question.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(mrp::HeaderFile& file);
+  std::uint64_t size() override;
+  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
+
+ private:
+  mrp::HeaderFile& file_;
+  std::string head_;
+  bool whole_ = false;  // head_ is the whole file
+  std::uint64_t size_ = 0;
+  bool sized_ = false;
+};
+
+}  // namespace qh::package

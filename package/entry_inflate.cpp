@@ -1,0 +1,104 @@
+#include "package/entry_inflate.h"
+
+#include "package/package_layout.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace qh::package {
+
+namespace {
+constexpr std::size_t kInputChunk = 256 << 10;
+constexpr std::size_t kOutputChunk = 256 << 10;
+
+class Inflater {
+ public:
+  Inflater() {
+    // 16 + window bits: a gzip stream only, with its header and trailer checked.
+    ok_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK;
+  }
+  ~Inflater() {
+    if (ok_) inflateEnd(&stream_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  bool ok() const { return ok_; }
+  z_stream& stream() { return stream_; }
+
+ private:
+  z_stream stream_{};
+  bool ok_ = false;
+};
+}  // namespace
+
+InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
+                            const std::function<void(const char*, std::size_t)>& sink) {
+  InflateOutcome outcome;
+  if (!entry.gzip || !entry.trailerSize) {
+    outcome.problem = "it is not a gzip stream";
+    return outcome;
+  }
+  const std::uint64_t limit = std::min<std::uint64_t>(*entry.trailerSize, kMaxInflatedSize);
+  Inflater inflater;
+  if (!inflater.ok()) {
+    outcome.problem = "zlib could not start inflating";
+    return outcome;
+  }
+  z_stream& zs = inflater.stream();
+  // Uninitialised buffers no larger than the entry needs: most entries are small.
+  const std::size_t inputSize = std::min<std::size_t>(kInputChunk, entry.size);
+  const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(kOutputChunk, limit + 1));
+  std::unique_ptr<char[]> inputBuffer(new char[inputSize]);
+  std::unique_ptr<char[]> outputBuffer(new char[outputSize]);
+  struct Span {
+    char* p;
+    std::size_t n;
+    char* data() const { return p; }
+    std::size_t size() const { return n; }
+  } input{inputBuffer.get(), inputSize}, output{outputBuffer.get(), outputSize};
+  std::uint64_t consumed = 0;
+  int status = Z_OK;
+  bool outputFull = false;  // zlib may hold more output without needing input
+  while (status != Z_STREAM_END) {
+    if (zs.avail_in == 0 && !outputFull) {
+      if (consumed == entry.size) {
+        outcome.problem = "its gzip data ends before the gzip stream does";
+        return outcome;
+      }
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(input.size(), entry.size - consumed));
+      const std::size_t got = source.readInto(entry.offset + consumed, input.data(), want);
+      if (got != want) {
+        outcome.problem = "its data could not be read to the end";
+        return outcome;
+      }
+      consumed += got;
+      zs.next_in = reinterpret_cast<Bytef*>(input.data());
+      zs.avail_in = static_cast<uInt>(got);
+    }
+    zs.next_out = reinterpret_cast<Bytef*>(output.data());
+    zs.avail_out = static_cast<uInt>(output.size());
+    status = inflate(&zs, Z_NO_FLUSH);
+    const std::size_t produced = output.size() - zs.avail_out;
+    outputFull = zs.avail_out == 0;
+    if (outcome.inflated + produced > limit) {
+      outcome.problem = limit == *entry.trailerSize
+                            ? "it inflates past the " + std::to_string(limit) + " bytes its gzip trailer states"
+                            : "it inflates past 256 MiB";
+      return outcome;
+    }
+    // No progress without input is only a want of input, met above or reported as an early end.
+    const bool wantsInput = status == Z_BUF_ERROR && zs.avail_in == 0;
+    if (status != Z_OK && status != Z_STREAM_END && !wantsInput) {
+      outcome.problem = std::string("its gzip data does not inflate (") + (zs.msg ? zs.msg : "zlib error " + std::to_string(status)) + ")";
+      return outcome;
+    }
+    if (produced > 0) sink(output.data(), produced);
+    outcome.inflated += produced;
+  }
+  outcome.ok = true;
+  return outcome;
+}
+
+}  // namespace qh::package

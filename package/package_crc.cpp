@@ -1,0 +1,76 @@
+#include "package/package_crc.h"
+
+#include "package/package_layout.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace qh::package {
+
+namespace {
+constexpr std::size_t kChunk = 1 << 20;
+
+// Lays the overlay and the zeroed checksum over the chunk read at `offset`.
+void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, const std::vector<mrp::PlaceWrite>& overlay) {
+  auto lay = [&](std::uint64_t at, const char* bytes, std::size_t n) {
+    const std::uint64_t begin = std::max(at, offset);
+    const std::uint64_t end = std::min<std::uint64_t>(at + n, offset + length);
+    for (std::uint64_t i = begin; i < end; ++i) chunk[static_cast<std::size_t>(i - offset)] = bytes[i - at];
+  };
+  for (const mrp::PlaceWrite& w : overlay) lay(w.offset, w.bytes.data(), w.bytes.size());
+  static const char kZero[4] = {0, 0, 0, 0};
+  lay(kCrcField, kZero, 4);
+}
+}  // namespace
+
+std::uint32_t computeCrc(ByteSource& source, const std::vector<mrp::PlaceWrite>& overlay) {
+  std::uint64_t total = source.size();
+  for (const mrp::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
+  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (std::uint64_t offset = 0; offset < total;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
+    const std::size_t got = source.readInto(offset, chunk.data(), want);
+    // Past the file's end (growth by the overlay) the bytes are zero.
+    std::fill(chunk.begin() + static_cast<long>(got), chunk.begin() + static_cast<long>(want), '\0');
+    if (offset < kCrcField + 4 || !overlay.empty()) patch(chunk, want, offset, overlay);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(want));
+    offset += want;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::uint32_t storedCrc(ByteSource& source) {
+  const std::string bytes = source.read(kCrcField, 4);
+  return bytes.size() == 4 ? le32(bytes) : 0;
+}
+
+CrcState crcState(std::uint32_t stored, std::uint32_t computed) {
+  if (stored == computed) return CrcState::ok;
+  return stored == 0 ? CrcState::zero : CrcState::stale;
+}
+
+const char* crcStateName(CrcState state) {
+  switch (state) {
+    case CrcState::ok: return "ok";
+    case CrcState::stale: return "stale";
+    case CrcState::zero: return "zero";
+  }
+  return "";
+}
+
+std::string crcBytes(std::uint32_t crc) {
+  return std::string{static_cast<char>(crc & 0xFF), static_cast<char>(crc >> 8 & 0xFF), static_cast<char>(crc >> 16 & 0xFF),
+                     static_cast<char>(crc >> 24 & 0xFF)};
+}
+
+std::string crcHex(std::uint32_t crc) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
+  return text;
+}
+
+}  // namespace qh::package

@@ -1,0 +1,45 @@
+#pragma once
+// A folder that new files are written into, and only into: each name must be a
+// plain file name, the bytes go to a hidden temporary file first, and the file
+// appears under its name only when complete. A symbolic link in the folder is
+// replaced (with replace), never followed.
+
+#include "header/errors.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace qh::os {
+
+class OutputFolderError : public mrp::MrpError {
+ public:
+  using mrp::MrpError::MrpError;
+};
+
+class OutputFolder {
+ public:
+  // Opens the folder, creating it (not its parents) when missing. Throws OutputFolderError.
+  explicit OutputFolder(const std::string& path);
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  using Writer = std::function<void(const char*, std::size_t)>;
+  enum class Result { written, exists, abandoned };
+
+  // Whether something of that name is in the folder (a link counts, not followed).
+  bool contains(const std::string& name) const;
+
+  // Writes `name` from `produce`, which gets a writer and returns false to abandon
+  // the file (nothing is left behind then). An existing name is kept unless
+  // `replace`. Throws OutputFolderError for a name that is not plain or a failed
+  // system call.
+  Result write(const std::string& name, bool replace, const std::function<bool(const Writer&)>& produce);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace qh::os

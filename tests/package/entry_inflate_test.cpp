@@ -1,0 +1,122 @@
+// Inflating entries: the bytes come out whole, and no entry inflates without bound.
+#include "package/entry_inflate.h"
+#include "tests/support/package_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using qh::package::Entry;
+using qh::package::inflateEntry;
+using qh::package::MemorySource;
+
+// A gzip stream of `size` zero bytes, made piece by piece so no large buffer is needed.
+std::string gzipOfZeros(std::uint64_t size) {
+  z_stream zs{};
+  deflateInit2(&zs, 9, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char buffer[1 << 16];
+  for (std::uint64_t left = size;;) {
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    zs.avail_in = static_cast<uInt>(piece);
+    left -= piece;
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int status;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buffer);
+      zs.avail_out = sizeof buffer;
+      status = deflate(&zs, flush);
+      out.append(buffer, sizeof buffer - zs.avail_out);
+    } while (zs.avail_out == 0);
+    if (flush == Z_FINISH && status == Z_STREAM_END) break;
+  }
+  deflateEnd(&zs);
+  return out;
+}
+
+Entry entryOver(const std::string& data) {
+  Entry e;
+  e.name = "x";
+  e.nameLength = 2;
+  e.offset = 0;
+  e.size = static_cast<std::uint32_t>(data.size());
+  e.gzip = data.size() >= 3 && data.compare(0, 3, "\x1F\x8B\x08") == 0;
+  if (data.size() >= 18) e.trailerSize = qh::test::getLe32(data, data.size() - 4);
+  return e;
+}
+
+TEST(InflateEntry, GivesTheOriginalBytes) {
+  std::string contents;
+  for (int i = 0; i < 200000; ++i) contents += static_cast<char>(i * 7 % 251);  // several output pieces
+  const std::string data = qh::test::gzipOf(contents);
+  MemorySource source(data);
+  std::string out;
+  const auto o = inflateEntry(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
+  EXPECT_TRUE(o.ok) << o.problem;
+  EXPECT_EQ(o.inflated, contents.size());
+  EXPECT_EQ(out, contents);
+}
+
+TEST(InflateEntry, StopsAt256MiBWhateverTheTrailerSays) {
+  // 257 MiB of zeros; the trailer's size is that modulo 2^32, so it allows it all.
+  const std::string data = gzipOfZeros((256ull + 1) << 20);
+  MemorySource source(data);
+  std::uint64_t handed = 0;
+  const auto o = inflateEntry(source, entryOver(data), [&](const char*, std::size_t n) { handed += n; });
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.problem, "it inflates past 256 MiB");
+  EXPECT_LE(handed, 256ull << 20);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string data;
+  const char* problem;
+};
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class InflateBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(InflateBroken, IsRefusedWithItsReason) {
+  const BrokenCase& c = GetParam();
+  MemorySource source(c.data);
+  Entry e = entryOver(c.data);
+  const auto o = inflateEntry(source, e, [](const char*, std::size_t) {});
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.problem.find(c.problem), std::string::npos) << o.problem;
+}
+
+std::string cutBeforeTrailer() {
+  std::string d = qh::test::gzipOf(std::string(5000, 'a') + std::string(5000, 'b'));
+  // Keep the last eight bytes (the trailer word the reader uses) but drop part of the body.
+  return d.substr(0, d.size() / 2) + d.substr(d.size() - 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, InflateBroken,
+    ::testing::Values(BrokenCase{"NotGzip", "plain bytes of some length", "not a gzip stream"},
+                      BrokenCase{"HeaderOnly", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10), "not a gzip stream"},
+                      BrokenCase{"BadDeflateBlock", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\xFF\xFF\xFF\xFF\0\0\0\0\0\0\0\0", 22),
+                                 "does not inflate"},
+                      BrokenCase{"BodyCutShort", cutBeforeTrailer(), "does not inflate"},
+                      BrokenCase{"Bomb", gzipOfZeros(10 << 20).substr(0, gzipOfZeros(10 << 20).size() - 4) + std::string("\xE8\x03\0\0", 4),
+                                 "inflates past the 1000 bytes its gzip trailer states"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InflateEntry, StreamEndingBeforeTheDataDoesIsReported) {
+  const std::string whole = qh::test::gzipOf(std::string(100000, 'q'));
+  std::string data = whole.substr(0, whole.size() - 8);  // no trailer: the stream never ends
+  data += whole.substr(whole.size() - 4);                // but a size word where the reader looks
+  MemorySource source(data);
+  const auto o = inflateEntry(source, entryOver(data), [](const char*, std::size_t) {});
+  EXPECT_FALSE(o.ok);
+  EXPECT_FALSE(o.problem.empty());
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Reading a package from a file gives what reading it from memory gives, for
+// packages smaller and larger than the part read at once.
+#include "header/header_file.h"
+#include "package/package_check.h"
+#include "tests/support/package_builder.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FileSourceSize : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FileSourceSize, ReadsAsMemoryDoes) {
+  std::string filler;
+  for (std::size_t i = 0; i < GetParam(); ++i) filler += static_cast<char>(i * 131 % 251);
+  const std::string image =
+      qh::test::buildPackage({{"start.mr", "code"}, {"big.bin", filler, false}, {"last.txt", "the end", false}}).image;
+  qh::test::TempDir dir;
+  qh::test::writeFile(dir.file("p.mrp"), image);
+  mrp::HeaderFile file(dir.file("p.mrp"), mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+  qh::package::FileSource fromFile(file);
+  qh::package::MemorySource fromMemory(image);
+  EXPECT_EQ(fromFile.size(), image.size());
+  EXPECT_EQ(fromFile.read(image.size() - 7, 100), "the end");
+  const auto a = qh::package::checkPackage(fromFile);
+  const auto b = qh::package::checkPackage(fromMemory);
+  EXPECT_TRUE(a.ok()) << a.problems.front();
+  EXPECT_EQ(a.computedCrc, b.computedCrc);
+  ASSERT_EQ(a.package.entries.size(), 3u);
+  EXPECT_EQ(a.package.entries[2].offset, b.package.entries[2].offset);
+}
+
+// Around the 64 KiB read at once: the whole file in it, the last entry just past it, far past it.
+INSTANTIATE_TEST_SUITE_P(Sizes, FileSourceSize, ::testing::Values(100u, 65000u, 65536u, 300000u),
+                         [](const auto& info) { return "Filler" + std::to_string(info.param); });
+
+}  // namespace

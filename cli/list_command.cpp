@@ -1,5 +1,6 @@
 #include "cli/list_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "cli/text_display.h"
 #include "header/header_file.h"
@@ -31,7 +32,7 @@ FileList listFile(const std::string& path) {
     }
     result.package = std::move(p);
   } catch (const std::exception& e) {
-    result.error = e.what();
+    result.error = describe(e);
   }
   return result;
 }

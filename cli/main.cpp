@@ -7,6 +7,7 @@
 //   quillhaven-cli fix-crc [--force] FILE...
 //   quillhaven-cli --version
 // Exit status: 0 all files done (and ok), 1 some file failed, 2 the command line was wrong.
+#include "cli/error_text.h"
 #include "cli/check_command.h"
 #include "cli/extract_command.h"
 #include "cli/fix_crc_command.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
     }
     return qh::cli::runSet(setFiles, request, std::cerr);
   } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << e.what() << '\n';
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
     return 1;
   }
 }

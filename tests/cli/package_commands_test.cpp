@@ -131,7 +131,7 @@ TEST(CliCheck, UnreadableFilesAreNamedAndNeverWaitedOn) {
   EXPECT_EQ(all[1]["ok"], false);
   EXPECT_EQ(all[2]["ok"], true);
   EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("pipe.mrp: I/O error"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pipe.mrp: I/O error 29 (a pipe or socket, not a regular file)"), std::string::npos) << r.err;
 }
 
 TEST(CliList, GivesEveryEntryAsStored) {
@@ -280,7 +280,8 @@ TEST(CliExtract, NonPackagesAndFifosAreRefusedAtOnce) {
   writeFile(dir.file("text.mrp"), "hello");
   auto fifo = runCli({"extract", "pipe.mrp", "-o", "a"}, dir.path());
   EXPECT_EQ(fifo.exitStatus, 1);
-  EXPECT_NE(fifo.err.find("pipe.mrp: I/O error"), std::string::npos) << fifo.err;
+  EXPECT_NE(fifo.err.find("pipe.mrp: I/O error 29 (a pipe or socket, not a regular file)"), std::string::npos)
+      << fifo.err;
   auto text = runCli({"extract", "text.mrp", "-o", "b"}, dir.path());
   EXPECT_EQ(text.exitStatus, 1);
   EXPECT_NE(text.err.find("text.mrp: it does not start with \"MRPG\""), std::string::npos) << text.err;

@@ -1,9 +1,9 @@
 #include "tests/support/child_process.h"
 
-#include <fcntl.h>
 #include <grp.h>
-#include <signal.h>
 #include <sys/prctl.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +85,19 @@ ChildOutcome runInChild(const std::function<std::string()>& body) {
   return outcome;
 }
 
+ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::string()>& body) {
+  return runInChild([&]() -> std::string {
+    if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+      return "cannot become user " + std::to_string(who.uid);
+    }
+    // A change of user makes the process undumpable; sanitizers need to read it.
+    ::prctl(PR_SET_DUMPABLE, 1);
+    return body();
+  });
+}
+
+bool canActAsOtherUsers() { return ::geteuid() == 0; }
+
 ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit) {
   int readEnd = -1;
   const pid_t child = forkReporter(body, &readEnd);
@@ -113,19 +126,6 @@ ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chr
   outcome.report = report;
   return outcome;
 }
-
-ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::string()>& body) {
-  return runInChild([&]() -> std::string {
-    if (::setgroups(who.groups.size(), who.groups.data()) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
-      return "cannot become user " + std::to_string(who.uid);
-    }
-    // A change of user makes the process undumpable; sanitizers need to read it.
-    ::prctl(PR_SET_DUMPABLE, 1);
-    return body();
-  });
-}
-
-bool canActAsOtherUsers() { return ::geteuid() == 0; }
 
 pid_t startChild(const std::function<void()>& body) {
   pid_t child = ::fork();

@@ -22,10 +22,6 @@ struct ChildOutcome {
 // becomes "exception: <what>"). The child never returns into the test framework.
 ChildOutcome runInChild(const std::function<std::string()>& body);
 
-// The same, but a child that outlives `limit` is killed (timedOut): for proving
-// that something never hangs without letting the test itself hang.
-ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit);
-
 // Someone other than root, for a child: user, primary group and further groups.
 // Any numbers will do; they need no entry in /etc/passwd or /etc/group.
 struct UserIdentity {
@@ -44,6 +40,9 @@ ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::stri
 
 // True when this process may make files of other users and become them.
 bool canActAsOtherUsers();
+// The same, but a child that outlives `limit` is killed (timedOut): for proving
+// that something never hangs without letting the test itself hang.
+ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit);
 
 // Forks a child running `body` (its result ignored) and returns its id at once.
 pid_t startChild(const std::function<void()>& body);

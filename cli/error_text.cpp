@@ -1,0 +1,21 @@
+#include "cli/error_text.h"
+
+#include "header/errors.h"
+#include "header/header_file.h"
+
+#include <cerrno>
+
+namespace qh::cli {
+
+std::string describe(const std::exception& e) {
+  const auto* io = dynamic_cast<const mrp::IoError*>(&e);
+  if (!io) return e.what();
+  switch (io->code()) {
+    case ESPIPE: return std::string(e.what()) + " (a pipe or socket, not a regular file)";
+    case ENODEV: return std::string(e.what()) + " (a device, not a regular file)";
+    case mrp::iocode::kSharingViolation: return std::string(e.what()) + " (locked by another program)";
+    default: return e.what();
+  }
+}
+
+}  // namespace qh::cli

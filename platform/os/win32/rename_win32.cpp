@@ -5,13 +5,9 @@
 #include <windows.h>
 
 #include "platform/os/paths.h"
-#include "platform/os/portable_name.h"
 #include "platform/os/win32/wide_text.h"
 
 namespace qh::os {
-
-RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
-    : mrp::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
 
 RenameError::RenameError(const std::string& from, const std::string& to, int code)
     : RenameError(from, to, code, systemMessage(static_cast<unsigned long>(code))) {}
@@ -54,18 +50,6 @@ void renameNoReplace(const std::string& from, const std::string& to) {
   if (!::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), 0)) {
     throw RenameError(from, to, static_cast<int>(::GetLastError()));
   }
-}
-
-std::string renameInFolder(const std::string& path, const std::string& newName) {
-  const std::string to = std::string(folderPart(path)) + newName;
-  if (!isPlainFileName(newName)) {
-    throw RenameError(path, to, 0, "the new name is not a plain file name");
-  }
-  if (!isPortableFileName(newName)) {
-    throw RenameError(path, to, mrp::iocode::kInvalidFilename, mrp::IoError::messageFor(mrp::iocode::kInvalidFilename));
-  }
-  renameNoReplace(path, to);
-  return to;
 }
 
 }  // namespace qh::os

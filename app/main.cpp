@@ -6,10 +6,13 @@
 #include "platform/ui/application_title.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_translations.h"
 #include "window/form1.h"
 
 int main(int argc, char* argv[]) {
   QuillhavenApplication app(argc, argv);
+  // Before any dialog exists: the standard dialogs speak the window's language.
+  qh::ui::installChineseQtTranslations(app);
   // The title captions every message and error box. It is not made Qt's display
   // name, which Qt would append to the main window's caption.
   qh::ui::QtDialogs dialogs(qh::ui::applicationTitle(QCoreApplication::applicationFilePath()));

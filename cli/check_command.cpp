@@ -1,7 +1,8 @@
 #include "cli/check_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/package_check.h"
 #include "package/package_layout.h"
 
@@ -27,7 +28,7 @@ FileCheck checkFile(const std::string& path) {
     file.close();
   } catch (const std::exception& e) {
     result.report.reset();
-    result.openError = e.what();
+    result.openError = describe(e);
   }
   return result;
 }

@@ -1,7 +1,8 @@
 #include "cli/extract_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/entry_inflate.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
@@ -152,7 +153,7 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     return ok ? 0 : 1;
   } catch (const std::exception& e) {
     out.flush();
-    complain(e.what());
+    complain(describe(e));
     return 1;
   }
 }

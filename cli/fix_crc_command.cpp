@@ -1,7 +1,8 @@
 #include "cli/fix_crc_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "header/place_writes.h"
 #include "package/package_crc.h"
 #include "package/package_layout.h"
@@ -36,7 +37,7 @@ bool fixOne(const std::string& path, bool force, std::ostream& out, std::ostream
     }
     file.close();
   } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << name << ": " << e.what() << '\n';
+    err << "quillhaven-cli: " << name << ": " << describe(e) << '\n';
     return false;
   }
   return true;

@@ -1,8 +1,9 @@
 #include "cli/list_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "cli/text_display.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 
@@ -31,7 +32,7 @@ FileList listFile(const std::string& path) {
     }
     result.package = std::move(p);
   } catch (const std::exception& e) {
-    result.error = e.what();
+    result.error = describe(e);
   }
   return result;
 }

@@ -5,7 +5,9 @@
 //   quillhaven-cli list [--json] FILE...
 //   quillhaven-cli extract FILE [-o DIR] [--raw] [--force] [NAME...]
 //   quillhaven-cli fix-crc [--force] FILE...
+//   quillhaven-cli --version
 // Exit status: 0 all files done (and ok), 1 some file failed, 2 the command line was wrong.
+#include "cli/error_text.h"
 #include "cli/check_command.h"
 #include "cli/extract_command.h"
 #include "cli/fix_crc_command.h"
@@ -13,12 +15,17 @@
 #include "cli/member_options.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "platform/os/command_line.h"
 
 #include <CLI/CLI.hpp>
 
 #include <exception>
 #include <iostream>
 #include <string>
+
+#ifndef QH_VERSION
+#define QH_VERSION "unknown"
+#endif
 
 namespace {
 constexpr int kUsageError = 2;
@@ -53,11 +60,13 @@ std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qh::os::CommandLine commandLine(argc, argv);
   // Output goes through the streams only; unsynchronised they buffer and write
   // in large pieces, which matters over thousands of files.
   std::ios::sync_with_stdio(false);
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
+  app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");
   app.require_subcommand(1);
 
   CLI::App* show = app.add_subcommand("show", "Print the seven header values of each file.");
@@ -107,7 +116,7 @@ int main(int argc, char** argv) {
   fixCrc->add_flag("--force", fixForce, "write files that do not start with \"MRPG\" too");
 
   try {
-    std::vector<std::string> args = withEmptyValuesSplit(argc, argv);
+    std::vector<std::string> args = withEmptyValuesSplit(commandLine.argc(), commandLine.argv());
     std::reverse(args.begin(), args.end());  // CLI11 takes them last first
     app.parse(args);
   } catch (const CLI::ParseError& e) {
@@ -135,7 +144,7 @@ int main(int argc, char** argv) {
     }
     return qh::cli::runSet(setFiles, request, std::cerr);
   } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << e.what() << '\n';
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
     return 1;
   }
 }

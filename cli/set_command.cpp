@@ -1,10 +1,11 @@
 #include "cli/set_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "cli/member_options.h"
 #include "header/conversions.h"
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 #include "header/place_writes.h"
 #include "package/package_crc.h"
 #include "package/package_layout.h"
@@ -139,7 +140,7 @@ bool setOne(const std::string& path, const PreparedValues& prepared, const SetRe
     stage = Stage::written;
     file.close();
   } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << name << ": " << e.what()
+    err << "quillhaven-cli: " << name << ": " << describe(e)
         << (stage == Stage::before    ? kUnchanged
             : stage == Stage::writing ? " (the write failed; the file may hold part of the change)"
                                       : " (the values are written)")

@@ -1,5 +1,6 @@
 #include "cli/show_command.h"
 
+#include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "cli/member_options.h"
 #include "cli/text_display.h"
@@ -26,7 +27,7 @@ FileValues readValues(const std::string& path) {
     mrp::ReadHeaderShared(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
     // Values delivered before the failure stay; they are shown with the error.
-    result.error = e.what();
+    result.error = describe(e);
   }
   return result;
 }

@@ -21,6 +21,8 @@ bool isHexDigit(char32_t key) {
 
 constexpr char32_t kBackspace = 8;
 
+constexpr const char* kPasteRefusedNotice = "粘贴的文字含有无法保存的字符！";
+
 }  // namespace
 
 void TForm1::connectRules() {
@@ -35,6 +37,13 @@ void TForm1::connectRules() {
   connect(Edit5, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit5Change);
   connect(Edit6, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit6Change);
   connect(Edit7, &qh::ui::AnsiMemo::changed, this, &TForm1::Edit7Change);
+
+  // A paste the code page cannot hold pastes nothing; the user is told why.
+  const auto pasteRefused = [this] { ShowNotice(QString::fromUtf8(kPasteRefusedNotice)); };
+  for (qh::ui::AnsiLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+    connect(edit, &qh::ui::AnsiLineEdit::pasteRefused, this, pasteRefused);
+  }
+  connect(Edit7, &qh::ui::AnsiMemo::pasteRefused, this, pasteRefused);
 
   Edit3->setKeyHook([this](char32_t& key) { Edit3KeyPress(key); });
   Edit4->setKeyHook([this](char32_t& key) { Edit4KeyPress(key); });

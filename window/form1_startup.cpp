@@ -5,11 +5,13 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "about/web_addresses.h"
 #include "platform/profile/settings_file.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/system_palette.h"
@@ -185,7 +187,7 @@ void TForm1::buildControls() {
   StatusBar1->setGeometry(0, kClientHeight - qh::ui::PanelStatusBar::kHeight, kClientWidth,
                           qh::ui::PanelStatusBar::kHeight);
   StatusBar1->setPanelText(0, QString::fromUtf8("作者：Morwenfeld"));
-  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 www.morwenfeld.example"));
+  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 ") + QString::fromLatin1(qh::about::kWebsiteAddressText));
   StatusBar1->setPanelText(2, QString::fromUtf8("偏移："));
   StatusBar1->setPanelText(3, QString::fromUtf8("数值："));
 
@@ -233,6 +235,9 @@ void TForm1::buildMenus() {
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   N7 = addItem(PopupMenu1, "N7", "保存修改");
   HexView->setPopupMenu(PopupMenu1);
+
+  // A right click on the menu bar opens nothing, as on the system the window follows.
+  MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
 
   for (QMenu* menu : {N1, N4, PopupMenu2, PopupMenu1}) {
     menu->setPalette(qh::ui::systemPalette());
@@ -287,6 +292,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     StatusBar1->setGeometry(0, client_->height() - qh::ui::PanelStatusBar::kHeight, client_->width(),
                             qh::ui::PanelStatusBar::kHeight);
+  }
+  // Enter and keypad Enter press a focused button, as Space does.
+  if (event->type() == QEvent::KeyPress) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (button != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!key->isAutoRepeat()) button->click();
+      return true;
+    }
   }
   // Qt swallows a right click on a disabled control; here it reaches the
   // window like any other (the save button and the check box start disabled).

@@ -18,7 +18,6 @@ class AppendStore {
   const unsigned char* adopt(std::shared_ptr<const unsigned char> owner, const unsigned char* data);
   // Forgets every block; only when no piece points into them any more.
   void clear();
-  std::size_t bytesHeld() const { return held_; }
 
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -26,7 +25,6 @@ class AppendStore {
   std::vector<std::shared_ptr<const unsigned char>> adopted_;
   std::size_t used_ = kBlockSize;  // bytes used in the last shared block
   unsigned char* shared_ = nullptr;
-  std::size_t held_ = 0;
 };
 
 }  // namespace qh::hex

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 namespace qh::os {
 
 // A rename that did not take place; the file keeps its old name and no other
-// file was touched. code() is the system's error number, 0 when the new name was
-// refused before any system call. The message names both paths and the reason:
+// file was touched. code() is the system's error number; for a name refused
+// before any system call it is 0 (a name that would leave the folder or is no
+// name) or mrp::iocode::kInvalidFilename (3, reason "Invalid filename": a name
+// FAT and Windows refuse, see portable_name.h). The message names both paths and the reason:
 // "Cannot rename <from> to <to>: <reason>".
 class RenameError : public mrp::MrpError {
  public:
@@ -39,8 +41,9 @@ void renameNoReplace(const std::string& from, const std::string& to);
 void renameByLinking(const std::string& from, const std::string& to);
 
 // Renames the file at `path` to `newName` in the same folder and returns the new
-// path. A name that is not a plain file name is refused before any system call,
-// so the file never leaves its folder. Throws RenameError.
+// path. A name that is not a plain file name, or not one FAT and Windows take
+// (isPortableFileName), is refused before any system call, so the file never
+// leaves its folder and never gets a name a memory card cannot hold. Throws RenameError.
 std::string renameInFolder(const std::string& path, const std::string& newName);
 
 }  // namespace qh::os

@@ -29,8 +29,9 @@ SettingsLocation settingsLocation();
 SettingsLocation settingsLocationFor(const char* xdgConfigHome, const char* home);
 
 // Creates the folder when it is missing, one level only. On Linux the
-// configuration root is created first when missing (mode 0700, as the XDG base
-// directory rules ask), since a new account need not have ~/.config yet; on
+// configuration root is created first when missing, and both get mode 0700
+// whatever the umask (the XDG base directory rules ask it of the root; for the
+// settings folder it keeps other users from planting links there), since a new account need not have ~/.config yet; on
 // Windows "C:\Program Files" always exists. The result is not looked at: a
 // folder that could not be made shows up as a refused write of the settings file.
 void createSettingsFolder(const SettingsLocation& where);

@@ -4,36 +4,47 @@
 #include "platform/profile/profile_edit.h"
 #include "platform/profile/profile_lookup.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include "platform/codepage/gbk.h"
+#include "platform/os/settings_file_access.h"
+
 #include <optional>
 
 namespace qh::profile {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-std::optional<std::string> readAll(std::FILE* f) {
-  std::string bytes;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  if (std::ferror(f)) return std::nullopt;
-  return bytes;
+bool startsWithUtf8Bom(std::string_view bytes) { return bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom; }
+
+// GBK bytes (names and values as the program holds them) in UTF-8; a byte that is
+// not GBK becomes U+FFFD.
+std::string utf8FromGbk(std::string_view gbkBytes) { return gbk::gbkToUtf8(gbkBytes, false); }
+
+// UTF-8 from the file in GBK; nullopt when it is not UTF-8 or GBK cannot hold it.
+std::optional<std::string> gbkFromUtf8(std::string_view utf8) {
+  const std::optional<std::u16string> text = gbk::fromUtf8(utf8);
+  return text ? gbk::encode(*text) : std::nullopt;
 }
 
-// What a read sees: the file's bytes, or nothing when it cannot be read (missing,
-// a folder, no right to read), which the reader treats like an empty file.
-std::string bytesForReading(const std::string& path) {
-  FileHandle f(std::fopen(path.c_str(), "rb"));
-  if (!f) return {};
-  return readAll(f.get()).value_or(std::string());
+// The file as the profile rules see it. A file that begins with the UTF-8 byte
+// order mark, as ordinary editors save it, is read in UTF-8; else in GBK.
+struct FileText {
+  bool utf8 = false;
+  std::string body;  // after the mark
+};
+
+FileText fileText(const std::string& bytes) {
+  if (startsWithUtf8Bom(bytes)) return {true, bytes.substr(kUtf8Bom.size())};
+  return {false, bytes};
+}
+
+std::optional<std::string> lookUp(const ProfileFile& file, std::string_view section, std::string_view key) {
+  // What cannot be read safely (see settings_file_access.h) reads like an empty file.
+  const FileText text = fileText(os::readSettingsFile(file.path()).value_or(std::string()));
+  if (!text.utf8) return lookUpValue(text.body, section, key);
+  const std::optional<std::string> value = lookUpValue(text.body, utf8FromGbk(section), utf8FromGbk(key));
+  return value ? gbkFromUtf8(*value) : std::nullopt;
 }
 
 }  // namespace
@@ -41,47 +52,43 @@ std::string bytesForReading(const std::string& path) {
 ProfileWriteError::ProfileWriteError(const std::string& path)
     : MrpError("Unable to write to " + path), path_(path) {}
 
+ProfileWriteError::ProfileWriteError(const std::string& path, const std::string& reason)
+    : MrpError(reason.empty() ? "Unable to write to " + path : "Unable to write to " + path + ": " + reason),
+      path_(path),
+      reason_(reason) {}
+
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {
-  std::optional<std::string> value = lookUpValue(bytesForReading(path_), section, key);
+  std::optional<std::string> value = lookUp(*this, section, key);
   return value ? *value : std::string(defaultValue);
 }
 
 std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view key,
                                       std::int32_t defaultValue) const {
-  std::optional<std::string> text = lookUpValue(bytesForReading(path_), section, key);
+  std::optional<std::string> text = lookUp(*this, section, key);
   std::int32_t value;
   return text && mrp::tryParseInt32(*text, &value) ? value : defaultValue;
 }
 
 // The file is rewritten in place through one handle, as Windows does: no temporary
 // file, so a file the user may write in a folder they may not still takes the write,
-// and the file keeps its owner, mode and links.
+// and the file keeps its owner, mode and links. A UTF-8 file stays UTF-8, mark included.
 void ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-  FileHandle f(std::fopen(path_.c_str(), "r+b"));
-  if (!f && errno == ENOENT) f.reset(std::fopen(path_.c_str(), "w+b"));
-  if (!f) throw ProfileWriteError(path_);
-
-  std::optional<std::string> old = readAll(f.get());
-  if (!old) throw ProfileWriteError(path_);
-  const std::string updated = withValue(*old, section, key, value);
-
-  // Only the bytes from the first change on need writing.
-  std::size_t same = 0;
-  while (same < old->size() && same < updated.size() && (*old)[same] == updated[same]) ++same;
-  if (std::fseek(f.get(), static_cast<long>(same), SEEK_SET) != 0 ||
-      std::fwrite(updated.data() + same, 1, updated.size() - same, f.get()) != updated.size() - same ||
-      std::fflush(f.get()) != 0) {
-    throw ProfileWriteError(path_);
+  try {
+    os::SettingsFileWriter file(path_);
+    const FileText text = fileText(file.bytes());
+    if (text.utf8) {
+      file.rewrite(std::string(kUtf8Bom) +
+                   withValue(text.body, utf8FromGbk(section), utf8FromGbk(key), utf8FromGbk(value)));
+    } else {
+      file.rewrite(withValue(text.body, section, key, value));
+    }
+    file.close();
+  } catch (const os::SettingsFileError& e) {
+    throw ProfileWriteError(path_, e.reason());
   }
-  if (updated.size() < old->size()) {
-    std::error_code ec;
-    std::filesystem::resize_file(path_, updated.size(), ec);
-    if (ec) throw ProfileWriteError(path_);
-  }
-  if (std::fclose(f.release()) != 0) throw ProfileWriteError(path_);
 }
 
 }  // namespace qh::profile

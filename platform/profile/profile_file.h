@@ -2,12 +2,15 @@
 // An INI settings file with the behaviour of the Windows profile functions
 // (GetPrivateProfileString / WritePrivateProfileString, as TIniFile uses them).
 //
-// Sections, keys and values are GBK byte strings; the file is stored in GBK bytes.
+// Sections, keys and values are GBK byte strings; the file is stored in GBK bytes,
+// or in UTF-8 when it begins with the UTF-8 byte order mark (read and kept so).
+// Only a regular file of at most 1 MiB is read or written, and never a link in a
+// folder other users can write (platform/os/settings_file_access.h).
 // Nothing is cached: every read reads the file from disk again, so changes the user
 // makes to the file while the program runs are seen at once, and every write
 // changes only the line of its key.
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <cstdint>
 #include <string>
@@ -15,14 +18,19 @@
 
 namespace qh::profile {
 
-// A write the system refused: "Unable to write to <path>".
+// A write the system refused: "Unable to write to <path>". A place refused for
+// safety (see platform/os/settings_file_access.h) adds why after a colon, in
+// words a user can act on: "Unable to write to <path>: <reason>".
 class ProfileWriteError : public mrp::MrpError {
  public:
   explicit ProfileWriteError(const std::string& path);
+  ProfileWriteError(const std::string& path, const std::string& reason);
   const std::string& path() const noexcept { return path_; }
+  const std::string& reason() const noexcept { return reason_; }
 
  private:
   std::string path_;
+  std::string reason_;
 };
 
 class ProfileFile {

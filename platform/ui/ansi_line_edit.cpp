@@ -112,12 +112,16 @@ void AnsiLineEdit::pasteText() { pasteFrom(QGuiApplication::clipboard()->text(QC
 
 void AnsiLineEdit::pasteFrom(const QString& clipboardText) {
   if (isReadOnly()) return;
-  // One line only: the paste ends at the first line break.
+  // One line only: the paste ends at the first line break, of whatever kind.
   QString clip = clipboardText;
-  const qsizetype lineEnd = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+  static const QRegularExpression lineBreak(QStringLiteral("[\r\n\\x{2028}\\x{2029}]"));
+  const qsizetype lineEnd = clip.indexOf(lineBreak);
   if (lineEnd >= 0) clip.truncate(lineEnd);
   if (clip.isEmpty()) return;
-  if (!toAnsi(clip)) return;  // a character GBK cannot hold: the paste is refused whole
+  if (!toAnsi(clip)) {
+    emit pasteRefused();  // a character GBK cannot hold: the paste is refused whole, and the owner says so
+    return;
+  }
   clip = ansiPrefix(clip, rules_.room(byteLength(), selectedBytes()));
   if (clip.isEmpty()) return;
   insert(clip);

@@ -10,7 +10,9 @@
 //   passes only the change rules.
 // - The byte limit binds typing and pasting, never setText(); a paste that
 //   does not fit is cut on a character boundary.
-// - A character GBK cannot hold never enters the box.
+// - A character GBK cannot hold never enters the box; a paste holding one
+//   pastes nothing and emits pasteRefused().
+// - A paste ends at its first line break (CR, LF, U+2028, U+2029).
 
 #include <QLineEdit>
 #include <QPointer>
@@ -52,6 +54,8 @@ class AnsiLineEdit : public QLineEdit {
 
  signals:
   void changed();
+  // A paste held a character GBK cannot hold, so nothing was pasted.
+  void pasteRefused();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -37,11 +37,15 @@ QString crLfText(const QTextDocument& document) {
   return out;
 }
 
-// Any line break (CR LF, lone CR, lone LF) becomes one line of the document.
+// Any line break (CR LF, lone CR, lone LF, and the Unicode line and paragraph
+// separators, which the document stores as breaks too) becomes one line of the
+// document, so each is counted as the CR LF it becomes.
 QString documentLines(const QString& text) {
   QString out = text;
   out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  out.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  out.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   return out;
 }
 
@@ -54,6 +58,12 @@ AnsiMemo::AnsiMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Without the focus the selection is not drawn (it is kept, and shows again
+  // with the focus), as the system's multi-line box does.
+  QPalette palette = this->palette();
+  palette.setBrush(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, palette.brush(QPalette::Inactive, QPalette::Text));
+  setPalette(palette);
   connect(this, &QPlainTextEdit::textChanged, this, &AnsiMemo::onQtTextChanged);
 }
 
@@ -151,7 +161,11 @@ void AnsiMemo::insertFromMimeData(const QMimeData* source) {
   QTextDocument asBytes;
   asBytes.setPlainText(pasted);
   const std::optional<std::string> bytes = toAnsi(crLfText(asBytes));
-  if (!bytes || bytes->empty()) return;
+  if (!bytes) {
+    emit pasteRefused();  // a character GBK cannot hold: nothing is pasted, and the owner says so
+    return;
+  }
+  if (bytes->empty()) return;
   std::size_t room = rules_.room(byteLength(), selectedBytes());
   // Cut on a character boundary, a line break counting two bytes.
   qsizetype keep = 0;

@@ -2,8 +2,10 @@
 // A multi-line box whose text is GBK bytes with CR LF between lines.
 //
 // Same rules as AnsiLineEdit, and: Enter types CR LF (two bytes against the
-// limit); text set here has every lone CR or LF turned into CR LF; long lines
-// wrap; there are no scroll bars.
+// limit); text set here has every lone CR or LF turned into CR LF; a pasted line
+// break of any kind (CR, LF, CR LF, U+2028, U+2029) becomes CR LF and counts two
+// bytes; long lines wrap; there are no scroll bars; the selection is drawn only
+// while the box has the focus.
 
 #include <QPlainTextEdit>
 #include <string>
@@ -34,6 +36,8 @@ class AnsiMemo : public QPlainTextEdit {
 
  signals:
   void changed();
+  // A paste held a character GBK cannot hold, so nothing was pasted.
+  void pasteRefused();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -3,19 +3,18 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 
 namespace qh::ui {
 namespace {
 
-QAction* addEntry(QMenu* menu, const char* name, const char* caption, QKeySequence::StandardKey key, bool enabled,
+// No shortcut is set: the system's edit menu shows no shortcut column, and the
+// boxes handle (or, under a key filter, refuse) the keys themselves.
+QAction* addEntry(QMenu* menu, const char* name, const char* caption, bool enabled,
                   const std::function<void()>& command) {
   QAction* action = menu->addAction(QString::fromUtf8(caption));
   action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(QKeySequence(key));  // shown beside the entry; the box handles the key itself
-  action->setShortcutContext(Qt::WidgetShortcut);
   action->setEnabled(enabled);
   QObject::connect(action, &QAction::triggered, menu, [command] { command(); });
   return action;
@@ -31,14 +30,14 @@ bool clipboardHasText() {
 QMenu* createEditMenu(QWidget* parent, const EditMenuState& s, const EditMenuCommands& c) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("editMenu"));
-  addEntry(menu, "edit-undo", "撤消(&U)", QKeySequence::Undo, s.canUndo && !s.readOnly, c.undo);
+  addEntry(menu, "edit-undo", "撤消(&U)", s.canUndo && !s.readOnly, c.undo);
   menu->addSeparator();
-  addEntry(menu, "edit-cut", "剪切(&T)", QKeySequence::Cut, s.hasSelection && !s.readOnly, c.cut);
-  addEntry(menu, "edit-copy", "复制(&C)", QKeySequence::Copy, s.hasSelection, c.copy);
-  addEntry(menu, "edit-paste", "粘贴(&P)", QKeySequence::Paste, s.canPaste && !s.readOnly, c.paste);
-  addEntry(menu, "edit-delete", "删除(&D)", QKeySequence::Delete, s.hasSelection && !s.readOnly, c.deleteSelection);
+  addEntry(menu, "edit-cut", "剪切(&T)", s.hasSelection && !s.readOnly, c.cut);
+  addEntry(menu, "edit-copy", "复制(&C)", s.hasSelection, c.copy);
+  addEntry(menu, "edit-paste", "粘贴(&P)", s.canPaste && !s.readOnly, c.paste);
+  addEntry(menu, "edit-delete", "删除(&D)", s.hasSelection && !s.readOnly, c.deleteSelection);
   menu->addSeparator();
-  addEntry(menu, "select-all", "全选(&A)", QKeySequence::SelectAll, s.hasText, c.selectAll);
+  addEntry(menu, "select-all", "全选(&A)", s.hasText, c.selectAll);
   return menu;
 }
 

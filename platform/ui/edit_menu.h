@@ -1,7 +1,8 @@
 #pragma once
 // The boxes' own context menu: undo, cut, copy, paste, delete, select all, as
 // the system's edit menu offers them. Each entry calls back into the box, so a
-// paste from here obeys the same limit and code page rules as Ctrl+V.
+// paste from here obeys the same limit and code page rules as Ctrl+V. Like the
+// system's menu it has no shortcut column (the filtered boxes refuse those keys).
 
 #include <functional>
 

@@ -1,8 +1,10 @@
 #include "platform/ui/error_text.h"
 
+#include <new>
 #include <stdexcept>
 
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialogs.h"
 
@@ -13,6 +15,9 @@ QString errorMessage(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const mrp::ConvertError& e) {
     return QStringLiteral("'") + fromAnsi(e.text()) + QStringLiteral("' is not a valid integer value");
+  } catch (const std::bad_alloc&) {
+    // what() would say "std::bad_alloc": nothing a user can act on.
+    return QString::fromLatin1(kOutOfMemoryMessage);
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

@@ -9,8 +9,14 @@ namespace qh::ui {
 
 class Dialogs;
 
+// What the error box says when memory ran out.
+inline constexpr const char* kOutOfMemoryMessage =
+    "Out of memory: the command was stopped. Close other programs or "
+    "open a smaller file, then try again";
+
 // The message of an error as raised: a conversion error names the refused text
-// (GBK bytes decoded for display); any other error gives its what(), UTF-8.
+// (GBK bytes decoded for display), running out of memory gives
+// kOutOfMemoryMessage; any other error gives its what(), UTF-8.
 QString errorMessage(std::exception_ptr error);
 
 // The error box text: a period is appended when the last character sorts after

@@ -1,7 +1,8 @@
 #pragma once
 // A hint for one widget: shown when the mouse has rested 500 ms on it, hidden
-// after 2500 ms or when the mouse leaves; shown once per visit. Widgets without
-// one show none (Qt's own tooltip event is swallowed).
+// after 2500 ms or when the mouse leaves; shown once per visit. A click into the
+// widget or an open menu hides it and keeps it away until the mouse leaves and
+// comes back. Widgets without one show none (Qt's own tooltip event is swallowed).
 
 #include <QObject>
 #include <QString>
@@ -23,6 +24,8 @@ class HoverHint : public QObject {
   void setText(const QString& text) { text_ = text; }
   QString text() const { return text_; }
   bool isPending() const { return wake_.isActive(); }
+  // Hidden after a click or a menu until the mouse leaves and comes back.
+  bool isSuppressed() const { return suppressed_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,6 +36,7 @@ class HoverHint : public QObject {
   QString text_;
   QTimer wake_;
   bool shownThisVisit_ = false;
+  bool suppressed_ = false;
 };
 
 }  // namespace qh::ui

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ok", true, "inflates past the 64 bytes its gzip trailer states"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliCheck, UnreadableFilesAreNamedAndNeverWaitedOn) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("pipe.mrp").c_str(), 0600), 0);
@@ -131,8 +133,9 @@ TEST(CliCheck, UnreadableFilesAreNamedAndNeverWaitedOn) {
   EXPECT_EQ(all[1]["ok"], false);
   EXPECT_EQ(all[2]["ok"], true);
   EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("pipe.mrp: I/O error"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("pipe.mrp: I/O error 29 (a pipe or socket, not a regular file)"), std::string::npos) << r.err;
 }
+#endif
 
 TEST(CliList, GivesEveryEntryAsStored) {
   TempDir dir;
@@ -202,6 +205,7 @@ TEST(CliExtract, RawNamedEntriesIntoAGivenFolder) {
   EXPECT_NE(missing.err.find("no entry named \"nothing.bin\""), std::string::npos) << missing.err;
 }
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
   TempDir dir;
   writeFile(dir.file("game.mrp"), typicalPackage().image);
@@ -222,6 +226,7 @@ TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
   EXPECT_EQ(readFile(dir.file("outside.txt")), "outside") << "the link was replaced, not followed";
   EXPECT_EQ(readFile(dir.file("out/logo.bmp")), "BM picture bytes");
 }
+#endif
 
 struct UnsafeName {
   const char* name;
@@ -237,7 +242,7 @@ TEST_P(CliExtractRefuses, AnUnsafeNameAndWritesNothingOutside) {
   const UnsafeName& c = GetParam();
   TempDir dir;
   writeFile(dir.file("p.mrp"), qh::test::buildPackage({{c.entryName, "evil"}, {"good.txt", "fine"}}).image);
-  ASSERT_EQ(::mkdir(dir.file("deep").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("deep")));
   const std::string deep = dir.file("deep");
   auto r = runCli({"extract", "../p.mrp", "-o", "out"}, deep);
   EXPECT_EQ(r.exitStatus, 1);
@@ -274,18 +279,21 @@ TEST(CliExtract, ABombLeavesNoFileBehind) {
   EXPECT_EQ(qh::test::namesIn(dir.file("out")), (std::vector<std::string>{"ok.txt"}));
 }
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliExtract, NonPackagesAndFifosAreRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("pipe.mrp").c_str(), 0600), 0);
   writeFile(dir.file("text.mrp"), "hello");
   auto fifo = runCli({"extract", "pipe.mrp", "-o", "a"}, dir.path());
   EXPECT_EQ(fifo.exitStatus, 1);
-  EXPECT_NE(fifo.err.find("pipe.mrp: I/O error"), std::string::npos) << fifo.err;
+  EXPECT_NE(fifo.err.find("pipe.mrp: I/O error 29 (a pipe or socket, not a regular file)"), std::string::npos)
+      << fifo.err;
   auto text = runCli({"extract", "text.mrp", "-o", "b"}, dir.path());
   EXPECT_EQ(text.exitStatus, 1);
   EXPECT_NE(text.err.find("text.mrp: it does not start with \"MRPG\""), std::string::npos) << text.err;
   EXPECT_EQ(qh::test::namesIn(dir.path()), (std::vector<std::string>{"pipe.mrp", "text.mrp"}));
 }
+#endif
 
 TEST(CliFixCrc, StoresTheComputedCrcOnlyInPackages) {
   TempDir dir;

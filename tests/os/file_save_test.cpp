@@ -84,6 +84,19 @@ TEST_F(FileSave, ANewFileGetsTheUsualModeForNewFiles) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
 }
 
+// No room for the temporary name beside it: the new file is made under its own
+// name at once, and removed again when the save fails.
+TEST_F(FileSave, ANewFileOfA250ByteNameIsMadeUnderItsOwnName) {
+  const std::string longName = dir.file(std::string(246, 'n') + ".mrp");
+  saveFile(requestFor(longName, "abc"));
+  EXPECT_EQ(readFile(longName), "abc");
+  ::unlink(longName.c_str());
+  qh::os::SaveRequest failing = requestFor(longName, "abc");
+  failing.source = []() -> qh::os::ContentPiece { throw std::runtime_error("source broke"); };
+  EXPECT_THROW(saveFile(failing), std::runtime_error);
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 TEST_F(FileSave, EmptyContentMakesAnEmptyFile) {
   writeFile(path, "something");
   saveFile(requestFor(path, -1, {}));
@@ -390,7 +403,7 @@ TEST_F(FileSave, ABaseShorterThanTheContentSaysIsAnErrorAndChangesNothing) {
 // ---------------------------------------------------------------------------
 // The file changed between the load and the save
 
-enum class Change { Removed, ReplacedByFolder, MadeReadOnly, ReplacedByPipe };
+enum class Change { Removed, ReplacedByFolder, MadeReadOnly, ReplacedByPipe, ReplacedByLinkToADevice };
 
 struct ChangeCase {
   const char* name;
@@ -417,6 +430,10 @@ TEST_P(ChangedBeforeSave, AGoneFileIsMadeAndTheOthersAreRefusedWhole) {
     case Change::ReplacedByPipe:
       ASSERT_EQ(::unlink(path.c_str()), 0);
       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      break;
+    case Change::ReplacedByLinkToADevice:
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+      ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
       break;
   }
   const std::string content = patternOf(5000, 9);
@@ -447,6 +464,9 @@ TEST_P(ChangedBeforeSave, AGoneFileIsMadeAndTheOthersAreRefusedWhole) {
     if (c.change == Change::ReplacedByPipe) {
       EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
+    if (c.change == Change::ReplacedByLinkToADevice) {
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
   }
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"}) << "no temporary file is left";
   EXPECT_TRUE(namesIn(copies.path()).empty());
@@ -456,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChangedBeforeSave,
                          ::testing::Values(ChangeCase{"Removed", Change::Removed, 0},
                                            ChangeCase{"ReplacedByFolder", Change::ReplacedByFolder, EISDIR},
                                            ChangeCase{"MadeReadOnly", Change::MadeReadOnly, EACCES},
-                                           ChangeCase{"ReplacedByPipe", Change::ReplacedByPipe, EINVAL}),
+                                           ChangeCase{"ReplacedByPipe", Change::ReplacedByPipe, ESPIPE},
+                                           ChangeCase{"ReplacedByLinkToADevice", Change::ReplacedByLinkToADevice, ENODEV}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

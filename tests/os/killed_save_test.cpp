@@ -7,10 +7,11 @@
 // ".<name>.quillhaven-save-XXXXXX" next to the file, and later saves and loads
 // are not disturbed by it.
 //
-// Written in place (the file has a second name): a kill during the write leaves
-// a mix in the file, but only once the whole new content is in the copy in the
-// temporary folder, so the new content is never lost: the file is old or new,
-// or the copy holds all of the new content.
+// Written in place (the file has a second name): a write to the file that was
+// cut short would leave a mix in it, but only once the whole new content is in
+// the copy in the temporary folder, so the new content is never lost: the file
+// is old or new, or the copy holds all of the new content. (A SIGKILL does not
+// cut a single write call short, so here the mix is rare; a power loss could.)
 #include <gtest/gtest.h>
 
 #include <signal.h>

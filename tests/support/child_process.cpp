@@ -2,6 +2,8 @@
 
 #include <grp.h>
 #include <sys/prctl.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +35,11 @@ ChildOutcome outcomeOf(int status) {
 
 }  // namespace
 
-ChildOutcome runInChild(const std::function<std::string()>& body) {
+namespace {
+
+// Forks a child that runs `body` and writes what it returns into the pipe's
+// write end; gives the read end.
+pid_t forkReporter(const std::function<std::string()>& body, int* readEnd) {
   int fds[2];
   if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_t child = ::fork();
@@ -50,15 +56,30 @@ ChildOutcome runInChild(const std::function<std::string()>& body) {
     ::_exit(0);
   }
   ::close(fds[1]);
-  std::string report;
+  *readEnd = fds[0];
+  return child;
+}
+
+// Appends what the pipe holds now; false at its end.
+bool drain(int fd, std::string* report) {
   char buffer[4096];
   for (;;) {
-    ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    report.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0) return true;  // nothing more for now
+    if (n == 0) return false;
+    report->append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fds[0]);
+}
+
+}  // namespace
+
+ChildOutcome runInChild(const std::function<std::string()>& body) {
+  int readEnd = -1;
+  const pid_t child = forkReporter(body, &readEnd);
+  std::string report;
+  drain(readEnd, &report);
+  ::close(readEnd);
   ChildOutcome outcome = waitForChild(child);
   outcome.report = report;
   return outcome;
@@ -76,6 +97,35 @@ ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::stri
 }
 
 bool canActAsOtherUsers() { return ::geteuid() == 0; }
+
+ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit) {
+  int readEnd = -1;
+  const pid_t child = forkReporter(body, &readEnd);
+  ::fcntl(readEnd, F_SETFL, O_NONBLOCK);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string report;
+  bool open = true;
+  int status = 0;
+  for (;;) {
+    if (open) open = drain(readEnd, &report);
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ChildOutcome outcome = waitForChild(child);
+      ::close(readEnd);
+      outcome.timedOut = true;
+      outcome.report = report;
+      return outcome;
+    }
+    ::usleep(10000);
+  }
+  drain(readEnd, &report);  // what came after the last look
+  ::close(readEnd);
+  ChildOutcome outcome = outcomeOf(status);
+  outcome.report = report;
+  return outcome;
+}
 
 pid_t startChild(const std::function<void()>& body) {
   pid_t child = ::fork();

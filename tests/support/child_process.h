@@ -2,6 +2,7 @@
 // Running a piece of a test in a child process, for faults that must not touch the
 // test process itself: a resource limit, a private mount, a kill at a random point.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct ChildOutcome {
   int exitCode = -1;
   int signal = 0;
   std::string report;   // what the body returned
+  bool timedOut = false;  // killed for outliving its time limit
 };
 
 // Forks; the child runs `body` and sends back the text it returns (an exception
@@ -38,6 +40,9 @@ ChildOutcome runInChildAs(const UserIdentity& who, const std::function<std::stri
 
 // True when this process may make files of other users and become them.
 bool canActAsOtherUsers();
+// The same, but a child that outlives `limit` is killed (timedOut): for proving
+// that something never hangs without letting the test itself hang.
+ChildOutcome runInChildWithin(const std::function<std::string()>& body, std::chrono::milliseconds limit);
 
 // Forks a child running `body` (its result ignored) and returns its id at once.
 pid_t startChild(const std::function<void()>& body);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/testing/recording_dialogs.h"
 
@@ -41,6 +43,11 @@ TEST(ErrorText, OtherErrorsShowTheirMessage) {
   EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("Cannot open /tmp/\xC3\xA4.mrp"))),
             u("Cannot open /tmp/ä.mrp"));
   EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), u("Unknown error"));
+}
+
+TEST(ErrorText, OutOfMemorySaysWhatTheUserCanDo) {
+  const QString shown = withClosingPeriod(errorMessage(std::make_exception_ptr(std::bad_alloc())));
+  EXPECT_EQ(shown, u("Out of memory: the command was stopped. Close other programs or open a smaller file, then try again."));
 }
 
 TEST(ErrorText, ReportGoesToTheErrorBox) {

@@ -9,16 +9,19 @@ namespace qh::ui {
 namespace {
 
 TEST(NoticeTimer, EnablingWhileRunningKeepsTheCurrentPeriod) {
-  NoticeTimer timer(400);
+  NoticeTimer timer(1000);
   QSignalSpy ticks(&timer, &NoticeTimer::timeout);
   timer.setEnabled(true);
-  QTest::qWait(250);
+  // However long this takes, the period has visibly begun to run down.
+  QTRY_VERIFY_WITH_TIMEOUT(timer.remainingTime() < 900, 5000);
+  const int before = timer.remainingTime();
+  const qsizetype ticksBefore = ticks.count();
   timer.setEnabled(true);
-  // A restart would leave about 400 ms; the period in progress has at most 150 left.
+  // No event is handled in between, so a restart is the only way up (to about 1000).
   EXPECT_TRUE(timer.isEnabled());
-  EXPECT_LE(timer.remainingTime(), 150);
-  ASSERT_TRUE(ticks.wait(2000));
-  EXPECT_EQ(ticks.count(), 1);
+  EXPECT_LE(timer.remainingTime(), before);
+  ASSERT_TRUE(ticks.wait(5000));
+  EXPECT_EQ(ticks.count(), ticksBefore + 1);
 }
 
 TEST(NoticeTimer, SwitchesOffAndOnAgain) {

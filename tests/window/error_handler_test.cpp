@@ -2,10 +2,12 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <new>
 #include <stdexcept>
 
 #include "app/quillhaven_application.h"
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/testing/recording_dialogs.h"
 
 // These tests raise errors through Qt's event delivery on purpose, to prove the
@@ -47,6 +49,15 @@ TEST_F(ErrorHandler, ConversionErrorShowsItsTextDecoded) {
   QObject::connect(&button, &QPushButton::clicked, [] { throw mrp::ConvertError("\xD6\xD0"); });
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("'中' is not a valid integer value")});
+}
+
+TEST_F(ErrorHandler, OutOfMemoryGetsAMessageAUserCanActOn) {
+  QPushButton button;
+  QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
+  QTest::mouseClick(&button, Qt::LeftButton);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Out of memory: "))) << dialogs.errors[0].toStdString();
+  EXPECT_FALSE(dialogs.errors[0].contains(QStringLiteral("bad_alloc")));
 }
 
 TEST_F(ErrorHandler, ErrorInAKeyHandlerToo) {

@@ -224,16 +224,18 @@ TEST_F(Form1Test, ExitButtonMenuAndCloseBoxCloseTheWindow) {
 }
 
 TEST_F(Form1Test, SecondNoticeEndsWithTheFirstOnesPeriod) {
-  form.Timer1->setInterval(400);
   form.ShowNotice(u("第一"));
   EXPECT_TRUE(noticeShown());
   EXPECT_TRUE(form.Timer1->isEnabled());
-  QTest::qWait(250);
+  // Wait until the first period has visibly run down, however long that takes.
+  QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->remainingTime() < 1900, 5000);
+  ASSERT_TRUE(noticeShown());
+  const int before = form.Timer1->remainingTime();
   form.ShowNotice(u("第二"));
   EXPECT_EQ(notice(), u("第二"));
-  // Restarting would leave about 400 ms; the first notice's period has at most 150 left.
-  EXPECT_LE(form.Timer1->remainingTime(), 150);
-  QTRY_VERIFY_WITH_TIMEOUT(!noticeShown(), 3000);
+  // A restart would put the remaining time back up to about 2000 ms.
+  EXPECT_LE(form.Timer1->remainingTime(), before);
+  QTRY_VERIFY_WITH_TIMEOUT(!noticeShown(), 5000);
   EXPECT_FALSE(form.Timer1->isEnabled());
 }
 

@@ -31,9 +31,11 @@ using save::fail;
 using save::MadeFile;
 using save::Progress;
 
-// How long a save waits for another writer's lock before it gives up.
-constexpr int kLockWaitSteps = 100;
-constexpr useconds_t kLockWaitStep = 50 * 1000;
+// How long a save waits for another writer's lock before it gives up (as long as
+// a header write waits): our own writers hold it briefly; a longer holder is
+// another program.
+constexpr int kLockWaitSteps = 500;
+constexpr useconds_t kLockWaitStep = 20 * 1000;
 
 // The file the save is about, opened for writing when it exists.
 struct Target {
@@ -55,6 +57,13 @@ std::string resolveLink(const std::string& path) {
   return out;
 }
 
+// The system's reason why something other than a regular file is refused, the
+// same as the header file's open gives.
+int notAFileReason(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
+}
+
 Target openTarget(const std::string& requested) {
   Target target;
   target.path = resolveLink(requested);
@@ -64,9 +73,7 @@ Target openTarget(const std::string& requested) {
   // A pipe, socket or device is not a file whose content can be replaced; told
   // before the open, which could have effects of its own on them.
   struct stat before;
-  if (::stat(target.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-    fail(S_ISDIR(before.st_mode) ? EISDIR : EINVAL);
-  }
+  if (::stat(target.path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) fail(notAFileReason(before));
   // Opening for writing is also the check that the user may write the file: a
   // writable folder alone must not let a read-only file be replaced. Never
   // blocks, whatever the file is.
@@ -77,7 +84,7 @@ Target openTarget(const std::string& requested) {
   }
   target.fd = Descriptor(fd);
   if (::fstat(fd, &target.st) != 0) fail(errno);
-  if (!S_ISREG(target.st.st_mode)) fail(S_ISDIR(target.st.st_mode) ? EISDIR : EINVAL);
+  if (!S_ISREG(target.st.st_mode)) fail(notAFileReason(target.st));
   target.exists = true;
   return target;
 }

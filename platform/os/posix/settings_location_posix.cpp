@@ -2,6 +2,7 @@
 // directory rules.
 #include "platform/os/settings_location.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,9 +56,25 @@ SettingsLocation settingsLocation() {
   return settingsLocationFor(std::getenv("XDG_CONFIG_HOME"), home);
 }
 
+namespace {
+
+// 0700 whatever the umask: mkdir only ever takes bits away, chmod puts them back.
+// A folder that was there already keeps the mode its owner gave it.
+void makeFolderForOwnerOnly(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0) return;
+  // Through a descriptor of the folder just made, never through a link put in its place.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fchmod(fd, 0700);
+  ::close(fd);
+}
+
+}  // namespace
+
 void createSettingsFolder(const SettingsLocation& where) {
-  ::mkdir(where.configRoot.c_str(), 0700);
-  ::mkdir(where.folder.c_str(), 0777);
+  makeFolderForOwnerOnly(where.configRoot);
+  // The settings folder is the user's alone, so nobody else can plant a link at the file's place.
+  makeFolderForOwnerOnly(where.folder);
 }
 
 }  // namespace qh::os

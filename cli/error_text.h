@@ -1,0 +1,13 @@
+#pragma once
+// What the command line says about a failure: the error's own text, and for the
+// codes that are only numbers there, what they mean.
+
+#include <exception>
+#include <string>
+
+namespace qh::cli {
+
+// "I/O error 29 (a pipe or socket, not a regular file)"; other errors as they are.
+std::string describe(const std::exception& e);
+
+}  // namespace qh::cli

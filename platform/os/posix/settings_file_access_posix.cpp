@@ -1,0 +1,177 @@
+// The settings file on POSIX systems: see settings_file_access.h for the rules.
+#include "platform/os/settings_file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qh::os {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Another user could replace what is in the folder: it is writable by group or
+// others, or it belongs to someone else (root's folders are trusted).
+bool othersCanWriteFolder(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return false;  // no folder: nothing to follow either
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
+  return info.st_uid != ::geteuid() && info.st_uid != 0;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+const char* const kNotAFile = "the settings place is not a regular file; remove or rename what is there";
+const char* const kTooLarge = "the settings file is larger than 1 MiB; remove or shorten it";
+const char* const kSharedLink =
+    "the settings file is a symbolic link in a folder other users can write, so it is not followed; "
+    "make the folder writable by you alone, or put a regular file there";
+const char* const kDanglingLink = "the settings file is a symbolic link to nothing; remove the link or create its target";
+
+// Opens `path` with `flags` under the rules; throws SettingsFileError with the reason.
+// A missing file gives -1 with errno ENOENT when `mayBeMissing`.
+int openChecked(const std::string& path, int flags, bool mayBeMissing) {
+  const bool followLinks = !othersCanWriteFolder(folderOf(path));
+  struct stat place {};
+  if (::lstat(path.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
+    if (!followLinks) throw SettingsFileError(path, kSharedLink);
+    if (::stat(path.c_str(), &place) != 0) throw SettingsFileError(path, kDanglingLink);
+  }
+  // Nothing but a regular file is opened at all: opening a device can have effects of its own.
+  if (::stat(path.c_str(), &place) == 0 && !S_ISREG(place.st_mode)) throw SettingsFileError(path, kNotAFile);
+
+  flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (!followLinks) flags |= O_NOFOLLOW;
+  Descriptor fd(::open(path.c_str(), flags));
+  if (fd.get() < 0) {
+    const int code = errno;
+    if (code == ELOOP && !followLinks) throw SettingsFileError(path, kSharedLink);
+    if (code == ENOENT && mayBeMissing) return -1;
+    throw SettingsFileError(path, std::string());
+  }
+  // What was opened is what counts: the place may have changed since it was looked at.
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) throw SettingsFileError(path, std::string());
+  if (!S_ISREG(opened.st_mode)) throw SettingsFileError(path, kNotAFile);
+  if (static_cast<unsigned long long>(opened.st_size) > kMaxSettingsFileBytes) {
+    throw SettingsFileError(path, kTooLarge);
+  }
+  return fd.release();
+}
+
+// Reads the whole file; the cap holds even when it grows meanwhile.
+std::string readCapped(int fd, const std::string& path) {
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw SettingsFileError(path, std::string());
+    }
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > kMaxSettingsFileBytes) throw SettingsFileError(path, kTooLarge);
+  }
+}
+
+bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+SettingsFileError::SettingsFileError(const std::string& path, std::string reason)
+    : MrpError(reason.empty() ? "Unable to write to " + path : "Unable to write to " + path + ": " + reason),
+      reason_(std::move(reason)) {}
+
+std::optional<std::string> readSettingsFile(const std::string& path) {
+  try {
+    Descriptor fd(openChecked(path, O_RDONLY, true));
+    if (fd.get() < 0) return std::nullopt;
+    return readCapped(fd.get(), path);
+  } catch (const SettingsFileError&) {
+    return std::nullopt;
+  }
+}
+
+SettingsFileWriter::SettingsFileWriter(const std::string& path) : path_(path) {
+  fd_ = openChecked(path, O_RDWR, true);
+  if (fd_ < 0) {
+    // Missing: made here, never through a link (O_EXCL refuses one), and 0600
+    // whatever the umask, since it may come to hold what the user puts there.
+    Descriptor made(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+    if (made.get() < 0) {
+      if (errno == EEXIST) throw SettingsFileError(path, kDanglingLink);
+      throw SettingsFileError(path, std::string());
+    }
+    if (::fchmod(made.get(), 0600) != 0) throw SettingsFileError(path, std::string());
+    fd_ = made.release();
+    return;
+  }
+  try {
+    bytes_ = readCapped(fd_, path);
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+}
+
+SettingsFileWriter::~SettingsFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SettingsFileWriter::rewrite(const std::string& updated) {
+  std::size_t same = 0;
+  while (same < bytes_.size() && same < updated.size() && bytes_[same] == updated[same]) ++same;
+  if (!writeAll(fd_, updated.data() + same, updated.size() - same, static_cast<off_t>(same))) {
+    throw SettingsFileError(path_, std::string());
+  }
+  if (updated.size() < bytes_.size() && ::ftruncate(fd_, static_cast<off_t>(updated.size())) != 0) {
+    throw SettingsFileError(path_, std::string());
+  }
+  bytes_ = updated;
+}
+
+void SettingsFileWriter::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && ::close(fd) != 0) throw SettingsFileError(path_, std::string());
+}
+
+}  // namespace qh::os

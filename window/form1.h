@@ -6,6 +6,7 @@
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
 //   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
+//   form1_file_changed.cpp  the question when another program changed the open file
 //   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
@@ -179,6 +180,8 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N6Click();
   void N7Click();
+  // The hex view could not read more of a file another program wrote.
+  void HexViewFileChanged();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -200,6 +203,11 @@ class TForm1 : public QMainWindow {
   void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
+  // Before a save: when another program changed, replaced or removed the file
+  // since it was loaded, asks what to do (form1_file_changed.cpp). True: go on
+  // with the save.
+  enum class SaveKind { Hex, Header };
+  bool confirmFileUnchanged(SaveKind kind);
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(mrp::Member member, const std::string& value);
   QString unsavedWorkQuestion(unsigned unsaved) const;

@@ -51,9 +51,11 @@ void TForm1::HexViewClick() {
 
 void TForm1::N7Click() {
   refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
+  if (!confirmFileUnchanged(SaveKind::Hex)) return;
   // The boxes are filled again from the saved file.
   if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
-  HexView->SaveHexFile(currentPath());
+  // A cancelled save leaves the file, and the view with its changes, as they were.
+  if (!HexView->SaveHexFile(currentPath())) return;
   // The boxes and the view are filled again from what was just written.
   LoadMrpFile(currentPath());
 }

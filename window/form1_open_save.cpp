@@ -76,6 +76,7 @@ void TForm1::LoadMrpFile(const std::string& path) {
 }
 
 void TForm1::InfoSaveBtnClick() {
+  if (!confirmFileUnchanged(SaveKind::Header)) return;
   // The save reloads the hex view once its file was opened.
   if (!mayDropUnsavedWork(kUnsavedBytes)) return;
   const std::string path = currentPath();

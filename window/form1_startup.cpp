@@ -262,6 +262,7 @@ void TForm1::connectCommands() {
   connectCommand(this, N6, &QAction::triggered, &TForm1::N6Click);
   connectCommand(this, N7, &QAction::triggered, &TForm1::N7Click);
   connectCommand(this, HexView, &qh::hex::HexEditorControl::clicked, &TForm1::HexViewClick);
+  connectCommand(this, HexView, &qh::hex::HexEditorControl::fileChangedOnDisk, &TForm1::HexViewFileChanged);
   // The system ending the session asks before unsaved work goes (form1_unsaved_work.cpp).
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::commitDataRequest, this, &TForm1::commitData, Qt::DirectConnection);

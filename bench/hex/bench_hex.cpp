@@ -5,15 +5,26 @@
 //     and end of a 256 MiB file against the same at 1 MiB, target 1 ms;
 //   - painting one screenful at any place in 256 MiB against a 1 KiB file, target 5 ms;
 //   - pasting 64 MiB (and undoing it) against a 64 MiB memcpy into fresh memory;
-//   - resident memory after loading 256 MiB against the file size.
-// Temporary files live in /tmp and are removed at the end.
+//   - resident memory after loading 256 MiB against the file size;
+//   - open to first paint of a 1 GiB sparse file against mapping it with
+//     MAP_POPULATE (target 0.05x), and of 5 GiB against 1 MiB (target 2x);
+//   - resident memory after opening 5 GiB against an empty start (64 MiB over);
+//   - one-byte edit and its undo at 5 GiB (1 ms each) and one paint (5 ms);
+//   - header save plus the reload that follows it, 1 GiB against 1 MiB (2x);
+//   - copy of a 64 MiB selection against a memcpy into fresh memory (3x), and
+//     the memory it takes against the selection (4x).
+// Temporary files live in /tmp and are removed at the end; the large ones are
+// sparse.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -25,7 +36,9 @@
 #include <string>
 #include <vector>
 
+#include "header/header_access.h"
 #include "platform/hex/hex_editor_control.h"
+#include "platform/ui/progress.h"
 
 namespace {
 
@@ -40,6 +53,9 @@ struct Files {
   std::string big;    // 256 MiB
   std::string small;  // 1 MiB
   std::string tiny;   // 1 KiB
+  std::string gib1;   // 1 GiB, sparse
+  std::string gib5;   // 5 GiB, sparse
+  std::string mib1;   // 1 MiB copy of the header-save fixture
 };
 Files files;
 
@@ -233,6 +249,213 @@ void BM_Paste64MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Paste64MiB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A sparse file of `size` bytes with a header of real values at its start.
+void writeSparseFile(const std::string& path, std::uint64_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
+  ::close(fd);
+  mrp::MrpHeaderFields fields;
+  fields.displayName = "Bench";
+  fields.internalName = "bench.mrp";
+  fields.code = "CODE";
+  fields.appId = "203103";
+  fields.version = "258";
+  fields.author = "Maker";
+  fields.description = "About it";
+  mrp::WriteHeaderFields(path, fields);
+}
+
+// Drops the file's pages from the page cache, so the next open meets a cold disk.
+void dropCache(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// What a program that maps the file does before its first paint.
+void mapPopulated(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  struct stat st;
+  ::fstat(fd, &st);
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (p == MAP_FAILED) std::abort();
+  benchmark::DoNotOptimize(static_cast<volatile const unsigned char*>(p)[st.st_size - 1]);
+  ::munmap(p, static_cast<std::size_t>(st.st_size));
+  ::close(fd);
+}
+
+void openAndPaint(HexEditorControl& c, QImage& image, const std::string& path) {
+  c.LoadHexFile(path);
+  c.viewport()->render(&image);
+}
+
+void BM_OpenToFirstPaint(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));  // 0: 1 MiB, 1: 1 GiB, 2: 5 GiB
+  const std::string& path = which == 0 ? files.small : which == 1 ? files.gib1 : files.gib5;
+  HexEditorControl control;
+  control.resize(641, 409);
+  control.show();
+  QCoreApplication::processEvents();
+  QImage image(control.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  std::vector<double> ours, mapped, warmMapped, cold;
+  for (auto _ : state) {
+    if (which == 1 && mapped.size() < 3) {
+      // Both sides from a cold page cache: that is the first open a user meets.
+      // (Warm, the kernel maps a sparse file's cached zero pages in large
+      // pieces, which says nothing of a real file; printed for reference.)
+      dropCache(path);
+      auto m0 = Clock::now();
+      mapPopulated(path);
+      auto m1 = Clock::now();
+      mapPopulated(path);
+      auto m2 = Clock::now();
+      mapped.push_back(seconds(m0, m1));
+      warmMapped.push_back(seconds(m1, m2));
+      dropCache(path);
+      auto c0 = Clock::now();
+      openAndPaint(control, image, path);
+      cold.push_back(seconds(c0, Clock::now()));
+    }
+    auto t0 = Clock::now();
+    openAndPaint(control, image, path);
+    auto t1 = Clock::now();
+    ours.push_back(seconds(t0, t1));
+    state.SetIterationTime(ours.back());
+  }
+  static const char* const names[] = {"open+paint 1MiB", "open+paint 1GiB", "open+paint 5GiB"};
+  medians[names[which]] = median(ours);
+  if (which == 1) {
+    medians["open+paint 1GiB.mapped"] = median(mapped);
+    medians["open+paint 1GiB.warmMapped"] = median(warmMapped);
+    medians["open+paint 1GiB.cold"] = median(cold);
+  }
+}
+BENCHMARK(BM_OpenToFirstPaint)->DenseRange(0, 2)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// One typed byte, its undo and one paint, at the end of the 5 GiB file.
+void BM_EditAt5GiB(benchmark::State& state) {
+  auto control = makeControl(files.gib5);
+  const std::uint64_t size = control->contentSize();
+  control->scrollToRow(control->rowCount());
+  QImage image(control->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  std::vector<double> edit, undo, paint;
+  std::uint64_t i = 0;
+  for (auto _ : state) {
+    const std::uint64_t at = size - 1 - (i++ % 64) * 1031;
+    control->moveCaret(at, Pane::Char, 0, false);
+    auto t0 = Clock::now();
+    control->typeCharacter(QLatin1Char('Q'));
+    auto t1 = Clock::now();
+    control->undo();
+    auto t2 = Clock::now();
+    control->viewport()->render(&image);
+    auto t3 = Clock::now();
+    edit.push_back(seconds(t0, t1));
+    undo.push_back(seconds(t1, t2));
+    paint.push_back(seconds(t2, t3));
+    state.SetIterationTime(seconds(t0, t3));
+  }
+  medians["edit 5GiB"] = median(edit);
+  medians["undo 5GiB"] = median(undo);
+  medians["paint 5GiB"] = median(paint);
+}
+BENCHMARK(BM_EditAt5GiB)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The header save of the window and its reload of the view: the identity check,
+// the nine places written, the view loaded again and painted.
+void BM_HeaderSaveAndReload(benchmark::State& state) {
+  const bool big = state.range(0) != 0;
+  const std::string& path = big ? files.gib1 : files.mib1;
+  auto control = makeControl(path);
+  QImage image(control->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  const mrp::MrpHeaderFields fields = mrp::ReadHeaderFields(path);
+  std::vector<double> times;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (control->fileChangeAt(path) != qh::os::FileChange::None) {
+      state.SkipWithError("the file changed under the benchmark");
+      break;
+    }
+    mrp::WriteHeaderFields(path, fields);
+    control->LoadHexFile(path);
+    control->viewport()->render(&image);
+    auto t1 = Clock::now();
+    times.push_back(seconds(t0, t1));
+    state.SetIterationTime(times.back());
+  }
+  medians[big ? "header save+reload 1GiB" : "header save+reload 1MiB"] = median(times);
+}
+BENCHMARK(BM_HeaderSaveAndReload)->DenseRange(0, 1)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Never shows a box: the benchmark measures the copy, not the progress box.
+class SilentProgressUi : public qh::ui::ProgressUi {
+  class Silent : public qh::ui::Progress {
+    bool advance(std::uint64_t, std::uint64_t) override { return true; }
+  };
+
+ public:
+  std::unique_ptr<qh::ui::Progress> begin(const QString&, QWidget*) override { return std::make_unique<Silent>(); }
+};
+
+std::uint64_t peakResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  unsigned long long kib = 0;
+  char line[256];
+  while (f && std::fgets(line, sizeof line, f)) {
+    if (std::sscanf(line, "VmHWM: %llu kB", &kib) == 1) break;
+  }
+  if (f) std::fclose(f);
+  return kib * 1024;
+}
+
+void resetPeakResident() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (f) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+std::uint64_t residentBytes();
+
+// Copy of a 64 MiB selection of the 1 GiB file to the clipboard.
+void BM_Copy64MiB(benchmark::State& state) {
+  auto control = makeControl(files.gib1);
+  SilentProgressUi silent;
+  control->setProgressUi(&silent);
+  const std::uint64_t start = 300 * MiB;
+  control->selectRange(start, start + 64 * MiB - 1);
+  std::unique_ptr<unsigned char[]> source(new unsigned char[64 * MiB]);
+  std::memset(source.get(), 1, 64 * MiB);
+  std::vector<double> copy, base;
+  double memory = 0;
+  for (auto _ : state) {
+    QGuiApplication::clipboard()->clear();
+    auto t0 = Clock::now();
+    {
+      std::unique_ptr<unsigned char[]> fresh(new unsigned char[64 * MiB]);
+      std::memcpy(fresh.get(), source.get(), 64 * MiB);
+      benchmark::DoNotOptimize(fresh.get());
+    }
+    auto t1 = Clock::now();
+    const std::uint64_t before = residentBytes();
+    resetPeakResident();
+    auto t2 = Clock::now();
+    control->copy();
+    auto t3 = Clock::now();
+    memory = std::max(memory, static_cast<double>(peakResidentBytes() - before));
+    base.push_back(seconds(t0, t1));
+    copy.push_back(seconds(t2, t3));
+    state.SetIterationTime(copy.back());
+  }
+  QGuiApplication::clipboard()->clear();
+  medians["copy 64MiB"] = median(copy);
+  medians["copy 64MiB.baseline"] = median(base);
+  medians["copy 64MiB.memory"] = memory;
+}
+BENCHMARK(BM_Copy64MiB)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------------------
 
 std::uint64_t residentBytes() {
@@ -250,7 +473,7 @@ void verdict(const char* what, double value, double baseline, const char* unit, 
               value <= limit ? "met" : "MISSED");
 }
 
-void summary(std::uint64_t rssIncrease) {
+void summary(std::uint64_t rssIncrease, std::uint64_t rss5GiB) {
   const double ms = 1e3;
   std::printf("\n==== hex control figures (medians) ====\n");
   verdict("load 256 MiB", medians["load"] * ms, medians["load.baseline"] * ms, "ms", medians["load.baseline"] * 1.2 * ms,
@@ -275,6 +498,29 @@ void summary(std::uint64_t rssIncrease) {
               medians["paste.warm"] * ms);
   verdict("resident after loading 256 MiB", static_cast<double>(rssIncrease) / MiB, 256.0, "MiB", 256.0 + 64.0,
           "<= file size + 64 MiB");
+
+  std::printf("\n---- the loaded file read on demand ----\n");
+  const double mapped = medians["open+paint 1GiB.mapped"];
+  verdict("open+paint 1 GiB (sparse), cold", medians["open+paint 1GiB.cold"] * ms, mapped * ms, "ms",
+          0.05 * mapped * ms, "<= 0.05x mmap MAP_POPULATE, cold");
+  std::printf("%-34s %10.3f ms   (warm page cache; mmap MAP_POPULATE warm: %.3f ms)\n", "  open+paint 1 GiB, warm",
+              medians["open+paint 1GiB"] * ms, medians["open+paint 1GiB.warmMapped"] * ms);
+  const double mib = medians["open+paint 1MiB"];
+  verdict("open+paint 5 GiB (sparse)", medians["open+paint 5GiB"] * ms, mib * ms, "ms", 2 * mib * ms,
+          "<= 2x the same on 1 MiB");
+  verdict("resident after opening 5 GiB", static_cast<double>(rss5GiB) / MiB, 0.0, "MiB", 64.0,
+          "<= 64 MiB over empty start");
+  verdict("one-byte edit at 5 GiB", medians["edit 5GiB"] * 1e6, 0.0, "us", 1000.0, "<= 1000 us");
+  verdict("its undo at 5 GiB", medians["undo 5GiB"] * 1e6, 0.0, "us", 1000.0, "<= 1000 us");
+  verdict("one paint at 5 GiB", medians["paint 5GiB"] * ms, 0.0, "ms", 5.0, "<= 5 ms");
+  const double headerSmall = medians["header save+reload 1MiB"];
+  verdict("header save+reload 1 GiB", medians["header save+reload 1GiB"] * ms, headerSmall * ms, "ms",
+          2 * headerSmall * ms, "<= 2x the same on 1 MiB");
+  const double copyBase = medians["copy 64MiB.baseline"];
+  verdict("copy 64 MiB selection", medians["copy 64MiB"] * ms, copyBase * ms, "ms", 3 * copyBase * ms,
+          "<= 3x memcpy to fresh");
+  verdict("copy 64 MiB: memory taken", medians["copy 64MiB.memory"] / MiB, 64.0, "MiB", 4 * 64.0,
+          "<= 4x the selection");
 }
 
 }  // namespace
@@ -292,8 +538,27 @@ int main(int argc, char** argv) {
   writePatternFile(files.big, 256 * MiB);
   writePatternFile(files.small, 1 * MiB);
   writePatternFile(files.tiny, 1024);
+  files.gib1 = files.folder + "/sparse-1g.mrp";
+  files.gib5 = files.folder + "/sparse-5g.mrp";
+  files.mib1 = files.folder + "/sparse-1m.mrp";
+  writeSparseFile(files.gib1, 1024 * MiB);
+  writeSparseFile(files.gib5, 5 * 1024 * MiB);
+  writeSparseFile(files.mib1, MiB);
 
   // Memory first, while the process is still lean.
+  std::uint64_t rss5GiB = 0;
+  {
+    HexEditorControl control;
+    control.resize(641, 409);
+    control.show();
+    QCoreApplication::processEvents();
+    const std::uint64_t before = residentBytes();
+    control.LoadHexFile(files.gib5);
+    control.scrollToRow(control.rowCount());
+    QCoreApplication::processEvents();
+    control.viewport()->repaint();
+    rss5GiB = residentBytes() - before;
+  }
   std::uint64_t rssIncrease = 0;
   {
     const std::uint64_t before = residentBytes();
@@ -309,11 +574,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  summary(rssIncrease);
+  summary(rssIncrease, rss5GiB);
 
   std::remove(files.big.c_str());
   std::remove(files.small.c_str());
   std::remove(files.tiny.c_str());
+  std::remove(files.gib1.c_str());
+  std::remove(files.gib5.c_str());
+  std::remove(files.mib1.c_str());
   ::rmdir(folder);
   return 0;
 }

@@ -1,13 +1,21 @@
-// The hex view's byte model against a flat vector with an undo stack of its own:
-// random inserts, deletes, overwrites, large pastes, undo, redo and saves, with
-// the content, the undo/redo availability and the capped history checked after
-// every step.
+// The hex view's byte model over a file read on demand (as the view loads it:
+// positioned reads through a block cache, here with small blocks and a cache of
+// a few, so reads cross and evict blocks all the time) against a flat vector
+// with an undo stack of its own: random inserts, deletes, overwrites, pastes,
+// undo, redo and saves, with the content near each edit, the undo/redo
+// availability and the capped history checked after every step, and all of the
+// content (by reads and by the save source) at the end.
 //
-// Input: one byte for the initial size, one for the history cap (the real
-// 1048576 bytes with pastes large enough to pass it, or a small cap so that many
-// steps get dropped), then the operations, 5 bytes each.
+// Input: one byte for the initial size, one for the history cap (small, so that
+// many steps get dropped; the cap's rule does not depend on its size), one for
+// the cache's block size and count, then the operations, 5 bytes each.
 #include "fuzz/fuzz_check.h"
 #include "platform/hex/byte_model.h"
+#include "platform/hex/file_bytes.h"
+#include "platform/os/base_file.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -113,27 +121,61 @@ Bytes fromRangeSource(const qh::hex::ByteModel& model) {
   return out;
 }
 
+constexpr std::size_t kFileSize = 255 * 32;
+
+// The base file, made once: an anonymous file in memory, opened by its /proc
+// name as the view opens any path.
+const std::shared_ptr<const qh::os::BaseFile>& baseFile() {
+  static const std::shared_ptr<const qh::os::BaseFile> file = [] {
+    const int fd = ::memfd_create("hex-buffer-base", 0);
+    FUZZ_CHECK(fd >= 0);
+    const Bytes bytes = pattern(kFileSize, 7);
+    FUZZ_CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    // The descriptor stays open for the life of the process, as the name's owner.
+    return std::make_shared<const qh::os::BaseFile>("/proc/self/fd/" + std::to_string(fd));
+  }();
+  return file;
+}
+
+// What a save writes: memory pieces as they are, stretches of the base read
+// from the descriptor.
+Bytes fromContentSource(const qh::hex::ByteModel& model, int descriptor) {
+  Bytes out;
+  auto source = model.contentSource();
+  for (qh::os::ContentPiece p = source(); p.size != 0; p = source()) {
+    if (p.data) {
+      out.insert(out.end(), p.data, p.data + p.size);
+      continue;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + p.size);
+    FUZZ_CHECK(::pread(descriptor, out.data() + at, p.size, static_cast<off_t>(p.baseOffset)) ==
+               static_cast<ssize_t>(p.size));
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
-  const std::size_t initialSize = data[0] * 3u;
-  const bool realCap = data[1] & 1;
-  const std::uint64_t limit = realCap ? qh::hex::EditHistory::kDefaultLimit : 1 + (data[1] >> 1) * 4u;
-  // Pastes large enough that a few pass the real cap; small ones otherwise.
-  const std::uint64_t pasteUnit = realCap ? 2048 : 8;
-  data += 2;
-  size -= 2;
+  if (size < 3) return 0;
+  const std::size_t initialSize = data[0] * 32u;
+  const std::uint64_t limit = 1 + data[1] * 16u;
+  const std::size_t blockSize = 32u << (data[2] & 7);  // 32 .. 4096 bytes
+  const std::size_t blocks = 1 + (data[2] >> 3) % 8;
+  const std::uint64_t pasteUnit = 16;
+  data += 3;
+  size -= 3;
 
-  auto initial = std::shared_ptr<unsigned char[]>(new unsigned char[initialSize + 1]);
+  const std::shared_ptr<const qh::os::BaseFile>& file = baseFile();
   const Bytes start = pattern(initialSize, 7);
-  std::copy(start.begin(), start.end(), initial.get());
+  auto cache = std::make_shared<qh::hex::FileBytes>(file, blocks, blockSize);
   qh::hex::ByteModel model;
-  model.reset(std::shared_ptr<const unsigned char>(initial, initial.get()), initial.get(), initialSize);
+  model.resetToBase(cache, initialSize);
   model.history().setLimit(limit);
   PlainModel plain(start, limit);
 
-  for (std::size_t at = 0; at + 5 <= size && at < 5 * 96; at += 5) {
+  for (std::size_t at = 0; at + 5 <= size && at < 5 * 48; at += 5) {
     const unsigned op = data[at] % 8;
     const std::uint64_t offset = data[at + 1] | (data[at + 2] << 8);
     const unsigned count = data[at + 3];
@@ -155,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plain.replace(offset, bytes.size(), bytes);
         break;
       }
-      case 3: {  // paste: a large insert (the content kept to about 2 MiB, so runs stay quick)
-        const std::uint64_t length = plain.content().size() < (2u << 20) ? count * pasteUnit : count;
+      case 3: {  // paste: a large insert (the content kept to about 12 KiB, so runs stay quick)
+        const std::uint64_t length = plain.content().size() < (12u << 10) ? count * pasteUnit : count;
         Bytes bytes = pattern(length, seed);
         model.insert(offset, bytes.data(), bytes.size());
         plain.replace(offset, 0, bytes);
@@ -181,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 7:
         if (seed < 32) {  // a save: what is there now is what is on disk
-          FUZZ_CHECK(fromRangeSource(model) == plain.content());
+          FUZZ_CHECK(fromContentSource(model, file->descriptor()) == plain.content());
           model.markSaved();
           plain.saved();
           FUZZ_CHECK(!model.isModified());
@@ -192,15 +234,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     FUZZ_CHECK(model.size() == plain.content().size());
-    if (plain.content().size() <= 65536) {
+    constexpr std::uint64_t kWindow = 96;
+    if (plain.content().size() <= kWindow) {
       FUZZ_CHECK(everything(model) == plain.content());
-    } else {  // large content: around the edit and at both ends each step, all of it at the end
+    } else {  // around the edit and at both ends each step, all of it at the end
       const Bytes& c = plain.content();
-      for (std::uint64_t from : {std::uint64_t{0}, std::min<std::uint64_t>(offset, c.size()) / 2,
-                                 std::min<std::uint64_t>(offset, c.size() - 512), c.size() - 512}) {
-        FUZZ_CHECK(model.bytes(from, 512) == Bytes(c.begin() + from, c.begin() + from + 512));
+      const std::uint64_t last = c.size() - kWindow;
+      unsigned char window[kWindow];
+      for (std::uint64_t from : {std::uint64_t{0}, std::min<std::uint64_t>(offset > 40 ? offset - 40 : 0, last), last}) {
+        model.read(from, window, kWindow);
+        FUZZ_CHECK(std::equal(window, window + kWindow, c.begin() + from));
       }
     }
+    FUZZ_CHECK(cache->cachedBlocks() <= blocks);
     if (!plain.content().empty()) {
       const std::uint64_t probe = offset % plain.content().size();
       FUZZ_CHECK(model.byteAt(probe) == plain.content()[probe]);
@@ -212,6 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(model.history().undoBytes() == plain.undoBytes());
     FUZZ_CHECK(model.history().undoBytes() <= limit || model.history().undoSteps() == 1);
   }
+  FUZZ_CHECK(everything(model) == plain.content());
   FUZZ_CHECK(fromRangeSource(model) == plain.content());
+  FUZZ_CHECK(fromContentSource(model, file->descriptor()) == plain.content());
   return 0;
 }

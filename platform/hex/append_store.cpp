@@ -23,8 +23,14 @@ const unsigned char* AppendStore::append(const unsigned char* data, std::size_t 
   return where;
 }
 
+const unsigned char* AppendStore::adopt(std::shared_ptr<const unsigned char> owner, const unsigned char* data) {
+  adopted_.push_back(std::move(owner));
+  return data;
+}
+
 void AppendStore::clear() {
   blocks_.clear();
+  adopted_.clear();
   shared_ = nullptr;
   used_ = kBlockSize;
 }

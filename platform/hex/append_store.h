@@ -14,12 +14,15 @@ class AppendStore {
  public:
   // Keeps a copy of `data` and returns where it now lives.
   const unsigned char* append(const unsigned char* data, std::size_t size);
+  // Keeps `owner` (which must keep `data` unchanged) instead of a copy.
+  const unsigned char* adopt(std::shared_ptr<const unsigned char> owner, const unsigned char* data);
   // Forgets every block; only when no piece points into them any more.
   void clear();
 
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  std::vector<std::shared_ptr<const unsigned char>> adopted_;
   std::size_t used_ = kBlockSize;  // bytes used in the last shared block
   unsigned char* shared_ = nullptr;
 };

@@ -5,17 +5,31 @@
 
 namespace qh::hex {
 
-void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data,
-                      std::uint64_t size) {
+void ByteModel::forgetContent() {
   history_.clear();
   pieces_.clear();
   store_.clear();
-  original_ = std::move(owner);
   ++generation_;
-  pieces_.insertAt(0, pieces_.makeSubtree(Piece{data, size, 0}));
   savedAt_ = history_.position();
   joinNext_ = false;
   ++changeCount_;
+}
+
+void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data,
+                      std::uint64_t size) {
+  forgetContent();
+  original_ = std::move(owner);
+  base_.reset();
+  pieces_.setBase(nullptr);
+  pieces_.insertAt(0, pieces_.makeSubtree(Piece{data, size, 0}));
+}
+
+void ByteModel::resetToBase(std::shared_ptr<const BaseBytes> base, std::uint64_t size) {
+  forgetContent();
+  original_.reset();
+  base_ = std::move(base);
+  pieces_.setBase(base_.get());
+  if (base_) pieces_.insertAt(0, pieces_.makeSubtree(Piece{nullptr, size, 0, 0}));
 }
 
 void ByteModel::clear() { reset(nullptr, nullptr, 0); }
@@ -51,14 +65,26 @@ void ByteModel::replaceRange(std::uint64_t offset, std::uint64_t removeCount, co
   const bool join = joinNext_;
   joinNext_ = false;
   if (removeCount == 0 && count == 0) return;
+  const unsigned char* stored = count > 0 ? store_.append(data, static_cast<std::size_t>(count)) : nullptr;
+  replaceWithStored(offset, removeCount, stored, count, join);
+}
+
+void ByteModel::insertShared(std::uint64_t offset, std::shared_ptr<const unsigned char> owner,
+                             const unsigned char* data, std::uint64_t count) {
+  const bool join = joinNext_;
+  joinNext_ = false;
+  if (count == 0) return;
+  offset = std::min(offset, size());
+  replaceWithStored(offset, 0, store_.adopt(std::move(owner), data), count, join);
+}
+
+void ByteModel::replaceWithStored(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* stored,
+                                  std::uint64_t count, bool joinsPrevious) {
   EditStep step;
-  step.joinsPrevious = join;
+  step.joinsPrevious = joinsPrevious;
   step.offset = offset;
   step.taken = pieces_.cut(offset, removeCount);
-  if (count > 0) {
-    const unsigned char* stored = store_.append(data, static_cast<std::size_t>(count));
-    pieces_.insertAt(offset, pieces_.makeSubtree(Piece{stored, count, generation_}));
-  }
+  if (count > 0) pieces_.insertAt(offset, pieces_.makeSubtree(Piece{stored, count, generation_}));
   step.putLength = count;
   history_.record(std::move(step));
   ++changeCount_;
@@ -127,17 +153,37 @@ qh::os::ByteRangeSource ByteModel::rangeSource() const {
     PieceTree::Walker walker;
     std::vector<unsigned char> gather;
     const Piece* pending = nullptr;
+    Piece baseRest;  // what is left of a base piece being read out
   };
   auto state = std::make_shared<State>(pieces_);
-  constexpr std::size_t kGatherSize = 1 << 20;
-  constexpr std::size_t kDirect = 64 * 1024;
-  return [state]() -> qh::os::ByteRange {
+  static constexpr std::size_t kGatherSize = 1 << 20;
+  static constexpr std::size_t kDirect = 64 * 1024;
+  const BaseBytes* base = pieces_.base();
+  // A base piece goes out through the buffer, a gather's worth at a time.
+  auto nextOfBase = [base](State& s) -> qh::os::ByteRange {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(s.baseRest.length, kGatherSize));
+    s.gather.resize(n);
+    base->read(s.baseRest.baseOffset, s.gather.data(), n);
+    s.baseRest.baseOffset += n;
+    s.baseRest.length -= n;
+    return {s.gather.data(), n};
+  };
+  return [state, nextOfBase]() -> qh::os::ByteRange {
     State& s = *state;
     s.gather.clear();
+    if (s.baseRest.length > 0) return nextOfBase(s);
     for (;;) {
       const Piece* p = s.pending ? s.pending : s.walker.next();
       s.pending = nullptr;
       if (!p) break;
+      if (!p->data) {
+        if (!s.gather.empty()) {
+          s.pending = p;
+          break;
+        }
+        s.baseRest = *p;
+        return nextOfBase(s);
+      }
       if (p->length >= kDirect) {
         // A big piece goes out as it lies; first hand out what was gathered.
         if (!s.gather.empty()) {
@@ -153,6 +199,43 @@ qh::os::ByteRangeSource ByteModel::rangeSource() const {
       s.gather.insert(s.gather.end(), p->data, p->data + p->length);
     }
     return {s.gather.data(), s.gather.size()};
+  };
+}
+
+qh::os::ContentSource ByteModel::contentSource() const {
+  struct State {
+    explicit State(const PieceTree& t) : walker(t) {}
+    PieceTree::Walker walker;
+    std::vector<unsigned char> gather;
+    const Piece* pending = nullptr;
+  };
+  auto state = std::make_shared<State>(pieces_);
+  static constexpr std::size_t kGatherSize = 1 << 20;
+  static constexpr std::size_t kDirect = 64 * 1024;
+  return [state]() -> qh::os::ContentPiece {
+    State& s = *state;
+    s.gather.clear();
+    for (;;) {
+      const Piece* p = s.pending ? s.pending : s.walker.next();
+      s.pending = nullptr;
+      if (!p) break;
+      if (!p->data || p->length >= kDirect) {
+        // A stretch of the base or a big block goes out as it lies, after what
+        // was gathered.
+        if (!s.gather.empty()) {
+          s.pending = p;
+          break;
+        }
+        if (!p->data) return {nullptr, p->baseOffset, p->length};
+        return {p->data, 0, p->length};
+      }
+      if (s.gather.size() + p->length > kGatherSize) {
+        s.pending = p;
+        break;
+      }
+      s.gather.insert(s.gather.end(), p->data, p->data + p->length);
+    }
+    return {s.gather.data(), 0, s.gather.size()};
   };
 }
 

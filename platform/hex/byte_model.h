@@ -1,6 +1,7 @@
 #pragma once
-// The bytes being edited: the loaded file as one block, edits as pieces over it
-// and over an append store, and the undo history of range steps. Offsets are
+// The bytes being edited: the loaded file as the base (read on demand, or one
+// block in memory), edits as pieces over it and over an append store, and the
+// undo history of range steps. Offsets are
 // 64-bit throughout. No Qt here, so the model can be checked on its own.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/hex/edit_history.h"
 #include "platform/hex/piece_tree.h"
 #include "platform/os/atomic_save.h"
+#include "platform/os/file_save.h"
 
 namespace qh::hex {
 
@@ -23,7 +25,11 @@ class ByteModel {
   // Takes `size` bytes at `data` as the new unchanged content; `owner` keeps
   // them alive (any deleter: a heap block, a mapping...). Forgets the history.
   void reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data, std::uint64_t size);
+  // Takes `size` bytes of `base` as the new unchanged content; they are read
+  // only when needed. Forgets the history.
+  void resetToBase(std::shared_ptr<const BaseBytes> base, std::uint64_t size);
   void clear();
+  const BaseBytes* base() const { return base_.get(); }
 
   std::uint64_t size() const { return pieces_.size(); }
   unsigned char byteAt(std::uint64_t offset) const;
@@ -39,6 +45,10 @@ class ByteModel {
   void remove(std::uint64_t offset, std::uint64_t count);
   // Replaces bytes in place; bytes past the end are appended.
   void overwrite(std::uint64_t offset, const unsigned char* data, std::uint64_t count);
+  // Inserts `count` bytes at `data` without copying them; `owner` keeps them
+  // alive and unchanged for as long as the model or its history needs them.
+  void insertShared(std::uint64_t offset, std::shared_ptr<const unsigned char> owner, const unsigned char* data,
+                    std::uint64_t count);
 
   // Where an undone or redone step took place and how many bytes now stand there.
   struct Span {
@@ -72,13 +82,20 @@ class ByteModel {
   // so the writer is not called for every typed byte. The model must not change
   // while the source is in use.
   qh::os::ByteRangeSource rangeSource() const;
+  // The content in order for qh::os::saveFile: base pieces as stretches of the
+  // base, memory pieces as bytes (small ones gathered). Same rule as above.
+  qh::os::ContentSource contentSource() const;
 
  private:
   void applyStep(EditStep& step);
   void replaceRange(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* data,
                     std::uint64_t count);
+  void replaceWithStored(std::uint64_t offset, std::uint64_t removeCount, const unsigned char* stored,
+                         std::uint64_t count, bool joinsPrevious);
+  void forgetContent();
 
   std::shared_ptr<const unsigned char> original_;
+  std::shared_ptr<const BaseBytes> base_;
   AppendStore store_;
   PieceTree pieces_;
   EditHistory history_;

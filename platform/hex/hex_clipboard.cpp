@@ -41,11 +41,12 @@ bool parseHexText(const QByteArray& text, QByteArray& out) {
 
 }  // namespace
 
-QMimeData* mimeDataForBytes(const QByteArray& bytes) {
+QMimeData* mimeDataForBytes(const QByteArray& bytes) { return mimeDataForBytes(bytes, true); }
+
+QMimeData* mimeDataForBytes(const QByteArray& bytes, bool withText) {
   auto* data = new QMimeData;
   data->setData(QString::fromLatin1(kBytesMimeType), bytes);
-  QByteArray text = bytes.toHex(' ').toUpper();
-  data->setText(QString::fromLatin1(text));
+  if (withText) data->setText(QString::fromLatin1(bytes.toHex(' ').toUpper()));
   return data;
 }
 

@@ -15,6 +15,8 @@ namespace qh::hex {
 inline constexpr const char* kBytesMimeType = "application/x-quillhaven-bytes";
 
 QMimeData* mimeDataForBytes(const QByteArray& bytes);
+// The same, the text form only when `withText` (large copies go as raw bytes alone).
+QMimeData* mimeDataForBytes(const QByteArray& bytes, bool withText);
 QByteArray bytesFromMimeData(const QMimeData* data);
 
 }  // namespace qh::hex

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/hex/hex_clipboard.h"
@@ -16,8 +17,8 @@
 #include "platform/hex/hex_mouse_controller.h"
 #include "platform/hex/hex_painter.h"
 #include "platform/hex/hex_wheel_controller.h"
-#include "platform/os/atomic_save.h"
-#include "platform/os/file_load.h"
+#include "platform/hex/file_bytes.h"
+#include "platform/os/file_save.h"
 
 namespace qh::hex {
 
@@ -25,6 +26,22 @@ namespace {
 
 // Scroll bars count in int; past this many rows a bar step stands for several rows.
 constexpr std::uint64_t kScrollBarLimit = 1u << 30;
+
+// Read at load, so a file that cannot be read fails the load, not the first
+// paint; kept, so a later save can tell whether the header is still as loaded.
+constexpr std::size_t kFirstRead = HexEditorControl::kLoadedHead;
+// Large copies go in pieces of this size, reporting progress between them.
+constexpr std::size_t kCopyPiece = 4u << 20;
+// Bytes pasted from this size on are kept where the clipboard holds them.
+constexpr qsizetype kSharedPaste = 64 * 1024;
+
+std::shared_ptr<const qh::os::BaseFile> openBase(const std::string& path) {
+  try {
+    return std::make_shared<const qh::os::BaseFile>(path);
+  } catch (const qh::os::BaseFileError& e) {
+    throw HexFileError::cannotOpen(path, e.code());
+  }
+}
 
 int hexDigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -65,17 +82,19 @@ HexEditorControl::~HexEditorControl() = default;
 void HexEditorControl::LoadHexFile(const std::string& path) {
   // Until the file has proven writable, the content must not be saved over it.
   readOnlyFile_ = true;
-  qh::os::LoadedFile file;
+  std::shared_ptr<const qh::os::BaseFile> file = openBase(path);
+  auto bytes = std::make_shared<FileBytes>(file);
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kFirstRead)), '\0');
   try {
-    file = qh::os::loadWholeFile(path);
-  } catch (const qh::os::FileLoadError& e) {
-    if (e.stage() == qh::os::FileLoadError::Stage::Open) throw HexFileError::cannotOpen(path, e.code());
+    bytes->read(0, reinterpret_cast<unsigned char*>(head.data()), head.size());
+  } catch (const qh::os::BaseFileError& e) {
     throw HexFileError::cannotOpenFile(fullPathOf(path), e.code());
   }
-  readOnlyFile_ = !file.writable;
-  unsigned char* raw = file.bytes.release();
-  std::shared_ptr<const unsigned char> owner(raw, std::default_delete<unsigned char[]>());
-  model_.reset(std::move(owner), raw, file.size);
+  readOnlyFile_ = !file->writable();
+  file_ = file;
+  loadedHead_ = std::move(head);
+  model_.resetToBase(std::move(bytes), file->size());
+  reportedUnreadable_ = false;
   caret_ = HexCaret{};
   bookmarks_.fill(-1);
   fileName_ = path;
@@ -85,18 +104,68 @@ void HexEditorControl::LoadHexFile(const std::string& path) {
   horizontalScrollBar()->setValue(0);
 }
 
-void HexEditorControl::SaveHexFile(const std::string& path) {
+bool HexEditorControl::SaveHexFile(const std::string& path) {
   if (path == fileName_ && readOnlyFile_) throw HexFileError::readOnly(path);
+  // Stretches of the loaded file are copied from it: never when another program
+  // has written it since, or old and new bytes would mix.
+  if (file_ && !file_->unchangedSinceLoad()) throw HexFileError::cannotCreate(fullPathOf(path), ESTALE);
+  std::unique_ptr<qh::ui::Progress> progress =
+      (progressUi_ ? *progressUi_ : qh::ui::qtProgressUi()).begin(QString::fromUtf8("正在保存…"), this);
+  qh::os::SaveRequest request;
+  request.path = path;
+  request.baseDescriptor = file_ ? file_->descriptor() : -1;
+  request.totalSize = model_.size();
+  request.source = model_.contentSource();
+  request.progress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); };
   try {
-    qh::os::saveFileAtomically(path, model_.rangeSource());
-  } catch (const qh::os::AtomicSaveError& e) {
+    qh::os::saveFile(request);
+  } catch (const qh::os::SaveCancelled&) {
+    return false;
+  } catch (const qh::os::FileSaveError& e) {
+    HexFileError error = HexFileError::cannotCreate(fullPathOf(path), e.code());
+    if (e.keptCopy().empty()) throw error;
+    throw HexFileError(std::string(error.what()) + "\r\nThe new content is kept in " + e.keptCopy(), e.code());
+  } catch (const qh::os::BaseFileError& e) {
     throw HexFileError::cannotCreate(fullPathOf(path), e.code());
   }
-  model_.markSaved();
+  progress.reset();
+  // The saved file is the base from now on: the old one may be gone or rewritten.
+  std::shared_ptr<const qh::os::BaseFile> saved = openBase(path);
+  const HexCaret caret = caret_;
+  const std::uint64_t top = topRow_;
+  loadedHead_ = contentBytes(0, kLoadedHead).toStdString();
+  model_.resetToBase(std::make_shared<FileBytes>(saved), saved->size());
+  file_ = std::move(saved);
+  reportedUnreadable_ = false;
   readOnlyFile_ = false;
   fileName_ = path;
-  viewport()->update();
+  caret_ = caret;
+  topRow_ = top;
+  contentChanged();
+  return true;
 }
+
+qh::os::FileChange HexEditorControl::fileChangeAt(const std::string& path) const {
+  if (!file_) return qh::os::FileChange::None;
+  return file_->changeAt(path);
+}
+
+bool HexEditorControl::contentReadable() const { return !file_ || file_->unchangedSinceLoad(); }
+
+bool HexEditorControl::fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const {
+  if (!file_ || offset > loadedHead_.size() || count > loadedHead_.size() - offset) return false;
+  try {
+    const qh::os::BaseFile now(path);
+    if (now.size() < offset + count) return false;
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    now.readAt(offset, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    return loadedHead_.compare(static_cast<std::size_t>(offset), bytes.size(), bytes) == 0;
+  } catch (const qh::os::BaseFileError&) {
+    return false;
+  }
+}
+
+void HexEditorControl::setProgressUi(qh::ui::ProgressUi* ui) { progressUi_ = ui; }
 
 qint64 HexEditorControl::HexCursorOffset() const {
   const std::uint64_t size = model_.size();
@@ -115,8 +184,11 @@ void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 // Content and state
 
 QByteArray HexEditorControl::contentBytes(std::uint64_t offset, std::uint64_t count) const {
-  const std::vector<unsigned char> bytes = model_.bytes(offset, count);
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  offset = std::min(offset, model_.size());
+  count = std::min(count, model_.size() - offset);
+  QByteArray out(static_cast<qsizetype>(count), Qt::Uninitialized);
+  if (count) model_.read(offset, reinterpret_cast<unsigned char*>(out.data()), static_cast<std::size_t>(count));
+  return out;
 }
 
 bool HexEditorControl::isByteChanged(std::uint64_t offset) const {
@@ -438,14 +510,42 @@ void HexEditorControl::deleteForward(bool force) {
   caret_.nibble = 0;
 }
 
-void HexEditorControl::copy() const {
-  if (!caret_.selecting || selectionLength() == 0) return;
-  QGuiApplication::clipboard()->setMimeData(mimeDataForBytes(contentBytes(caret_.selectionFirst(), selectionLength())));
+bool HexEditorControl::readSelection(QByteArray& out) const {
+  const std::uint64_t first = caret_.selectionFirst();
+  const std::uint64_t length = selectionLength();
+  if (length <= kCopyPiece) {
+    out = contentBytes(first, length);
+    return true;
+  }
+  std::unique_ptr<qh::ui::Progress> progress =
+      (progressUi_ ? *progressUi_ : qh::ui::qtProgressUi()).begin(QString::fromUtf8("正在复制…"), window());
+  // One buffer the size of the selection, filled in pieces.
+  QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
+  auto* to = reinterpret_cast<unsigned char*>(bytes.data());
+  for (std::uint64_t done = 0; done < length;) {
+    if (!progress->advance(done, length)) return false;
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyPiece, length - done));
+    model_.read(first + done, to + done, n);
+    done += n;
+  }
+  out = std::move(bytes);
+  return true;
 }
 
+bool HexEditorControl::copySelection() const {
+  if (!caret_.selecting || selectionLength() == 0) return false;
+  QByteArray bytes;
+  if (!readSelection(bytes)) return false;
+  const bool withText = static_cast<std::uint64_t>(bytes.size()) <= kTextCopyLimit;
+  QGuiApplication::clipboard()->setMimeData(mimeDataForBytes(bytes, withText));
+  return true;
+}
+
+void HexEditorControl::copy() const { copySelection(); }
+
 void HexEditorControl::cut() {
-  if (!caret_.selecting || selectionLength() == 0) return;
-  copy();
+  // A cancelled copy takes nothing away.
+  if (!copySelection()) return;
   deleteForward(true);
 }
 
@@ -454,7 +554,15 @@ void HexEditorControl::paste() { insertBytes(bytesFromMimeData(QGuiApplication::
 void HexEditorControl::insertBytes(const QByteArray& bytes) {
   if (bytes.isEmpty()) return;
   const std::uint64_t at = std::min(caret_.offset, model_.size());
-  model_.insert(at, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::uint64_t>(bytes.size()));
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  if (bytes.size() >= kSharedPaste) {
+    // A large paste keeps the clipboard's own bytes (shared, never changed) rather than a copy.
+    auto holder = std::make_shared<const QByteArray>(bytes);
+    model_.insertShared(at, std::shared_ptr<const unsigned char>(holder, reinterpret_cast<const unsigned char*>(holder->constData())),
+                        reinterpret_cast<const unsigned char*>(holder->constData()), static_cast<std::uint64_t>(bytes.size()));
+  } else {
+    model_.insert(at, data, static_cast<std::uint64_t>(bytes.size()));
+  }
   afterEdit(at + static_cast<std::uint64_t>(bytes.size()));
   caret_.nibble = 0;
 }
@@ -507,8 +615,33 @@ bool HexEditorControl::event(QEvent* e) {
   return QAbstractScrollArea::event(e);
 }
 
+bool HexEditorControl::visibleBytesReadable() {
+  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
+  const std::uint64_t first = std::min(topRow_ * bpr, model_.size());
+  const std::uint64_t count =
+      std::min<std::uint64_t>((static_cast<std::uint64_t>(visibleRowCount()) + 2) * bpr, model_.size() - first);
+  try {
+    std::vector<unsigned char> rows(static_cast<std::size_t>(count));
+    model_.read(first, rows.data(), rows.size());
+    return true;
+  } catch (const qh::os::BaseFileError&) {
+    if (!reportedUnreadable_) {
+      reportedUnreadable_ = true;
+      QMetaObject::invokeMethod(this, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
+    }
+    return false;
+  }
+}
+
 void HexEditorControl::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  if (!visibleBytesReadable()) {
+    // Never old and new bytes side by side: nothing of the file is shown.
+    painter.fillRect(viewport()->rect(), palette().window());
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QString::fromUtf8("文件已被其他程序改动，无法继续显示。请重新载入。"));
+    return;
+  }
   HexPaintInput in;
   in.model = &model_;
   in.layout = &layout_;

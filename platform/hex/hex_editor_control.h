@@ -1,6 +1,6 @@
 #pragma once
-// A hex editing control: the whole content of one file in memory, shown as an
-// offset gutter, a hex pane and a character pane under a ruler row, editable in
+// A hex editing control: the content of one file, read from the file where it
+// lies as it is shown (edits kept in memory), shown as an offset gutter, a hex pane and a character pane under a ruler row, editable in
 // overwrite or insert mode with undo, selection, clipboard and bookmarks.
 //
 // Model, view and input are kept apart: the bytes and their history live in
@@ -20,6 +20,8 @@
 #include "platform/hex/hex_caret.h"
 #include "platform/hex/hex_file_error.h"
 #include "platform/hex/hex_layout.h"
+#include "platform/os/base_file.h"
+#include "platform/ui/progress.h"
 
 #include <QMenu>
 
@@ -37,18 +39,39 @@ class HexEditorControl : public QAbstractScrollArea {
   ~HexEditorControl() override;
 
   // --- The four file operations the window relies on -------------------------
-  // Replaces the content with the whole file at `path` (exact bytes). Throws
-  // HexFileError; on failure everything stays but the file counts as not writable.
+  // Makes the file at `path` (exact bytes) the content. The file stays open and
+  // is read as rows are shown; only a regular file is taken, and the open never
+  // waits. Throws HexFileError; on failure everything stays but the file counts
+  // as not writable.
   void LoadHexFile(const std::string& path);
-  // Writes the whole content to `path` through a temporary file, so a failure
-  // leaves the old file whole. Refuses the file loaded without write access.
-  void SaveHexFile(const std::string& path);
+  // Writes the whole content to `path` (unchanged stretches straight from the
+  // loaded file), then takes the saved file as the loaded one. Refuses the file
+  // loaded without write access, and content whose file another program has
+  // since written. Shows progress for a long save; false when the user cancelled
+  // it (the file and the view are then as they were).
+  bool SaveHexFile(const std::string& path);
   // The caret's byte, 0 .. size - 1 (0 for empty content), whichever pane or digit.
   qint64 HexCursorOffset() const;
   // The byte at the caret, 0 .. 255; -1 for empty content or the caret after the end.
   int HexCurrentValue() const;
 
   const std::string& fileName() const { return fileName_; }
+  // How the file under `path` stands against the version loaded into the view
+  // (None when nothing was loaded from a file).
+  qh::os::FileChange fileChangeAt(const std::string& path) const;
+  // Whether the loaded file itself still holds what was loaded, so the content
+  // can still be read whole.
+  bool contentReadable() const;
+  // Whether the file now under `path` holds at [offset, offset + count) the
+  // bytes that were there at load (only the file's first kLoadedHead bytes are
+  // remembered; false beyond them or when the file cannot be read).
+  bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
+  static constexpr std::size_t kLoadedHead = 4096;
+  // Long work (save, large copies) reports here; not owned; must outlive the view.
+  void setProgressUi(qh::ui::ProgressUi* ui);
+  // A copy of a selection up to this size also goes on the clipboard as text
+  // of hex pairs; a larger one only as raw bytes.
+  static constexpr std::uint64_t kTextCopyLimit = 1u << 20;
   bool isReadOnlyFile() const { return readOnlyFile_; }
   bool isModified() const { return model_.isModified(); }
 
@@ -123,6 +146,9 @@ class HexEditorControl : public QAbstractScrollArea {
   // The click notification: a left click released on a data cell, a wheel
   // step, or a switch of pane by key.
   void clicked();
+  // Another program wrote the loaded file, and bytes not read before could not
+  // be shown; once per load.
+  void fileChangedOnDisk();
 
  protected:
   bool event(QEvent* event) override;
@@ -151,6 +177,10 @@ class HexEditorControl : public QAbstractScrollArea {
   void endTypingRun();
   void joinTypingRun();
   void continueTypingRun();
+  // The selection's bytes, read with progress; false when cancelled.
+  bool readSelection(QByteArray& out) const;
+  bool copySelection() const;
+  bool visibleBytesReadable();
 
   ByteModel model_;
   HexLayout layout_;
@@ -164,6 +194,10 @@ class HexEditorControl : public QAbstractScrollArea {
 
   std::string fileName_;
   bool readOnlyFile_ = false;
+  std::shared_ptr<const qh::os::BaseFile> file_;
+  std::string loadedHead_;  // the file's first bytes as loaded
+  bool reportedUnreadable_ = false;
+  qh::ui::ProgressUi* progressUi_ = nullptr;
   QPointer<QMenu> popupMenu_;
 
   std::unique_ptr<HexKeyController> keys_;

@@ -96,7 +96,11 @@ void PieceTree::split(PieceSubtree tree, std::uint64_t offset, PieceSubtree& lef
     // The cut falls inside this node's piece: its tail becomes a node of its own.
     const std::uint64_t keep = offset - leftSize;
     Piece tail = tree->piece;
-    tail.data += keep;
+    if (tail.data) {
+      tail.data += keep;
+    } else {
+      tail.baseOffset += keep;
+    }
     tail.length -= keep;
     tree->piece.length = keep;
     PieceSubtree rest = std::move(tree->right);
@@ -125,8 +129,10 @@ void PieceTree::insertAt(std::uint64_t offset, PieceSubtree subtree) {
 void PieceTree::read(std::uint64_t offset, unsigned char* out, std::size_t count,
                      std::uint32_t* generations) const {
   // Walk down to the piece holding `offset`, remembering the path so the walk
-  // can go on in order without a parent link.
-  std::vector<const PieceNode*> path;
+  // can go on in order without a parent link. The path's storage is kept from
+  // one read to the next: painting reads every row.
+  thread_local std::vector<const PieceNode*> path;
+  path.clear();
   const PieceNode* node = root_.get();
   std::uint64_t pos = offset;
   while (node && count > 0) {
@@ -146,7 +152,11 @@ void PieceTree::read(std::uint64_t offset, unsigned char* out, std::size_t count
     for (;;) {
       const std::uint64_t avail = node->piece.length - pos;
       const std::size_t take = avail < count ? static_cast<std::size_t>(avail) : count;
-      std::memcpy(out, node->piece.data + pos, take);
+      if (node->piece.data) {
+        std::memcpy(out, node->piece.data + pos, take);
+      } else {
+        base_->read(node->piece.baseOffset + pos, out, take);
+      }
       if (generations) {
         for (std::size_t i = 0; i < take; ++i) generations[i] = node->piece.generation;
         generations += take;

@@ -14,10 +14,21 @@
 namespace qh::hex {
 
 struct Piece {
+  // Null for a stretch of the base (the loaded file), read through BaseBytes at
+  // `baseOffset`; otherwise bytes in memory that never change.
   const unsigned char* data = nullptr;
   std::uint64_t length = 0;
   // The edit generation that wrote these bytes; 0 for bytes read from the file.
   std::uint32_t generation = 0;
+  std::uint64_t baseOffset = 0;
+};
+
+// Where base pieces get their bytes. read() throws when it cannot deliver them
+// exactly as they were when the content was loaded.
+class BaseBytes {
+ public:
+  virtual ~BaseBytes() = default;
+  virtual void read(std::uint64_t offset, unsigned char* out, std::size_t count) const = 0;
 };
 
 struct PieceNode;
@@ -41,6 +52,9 @@ class PieceTree {
   PieceTree& operator=(const PieceTree&) = delete;
 
   void clear();
+  // The source of base pieces (not owned; null when every piece is in memory).
+  void setBase(const BaseBytes* base) { base_ = base; }
+  const BaseBytes* base() const { return base_; }
   std::uint64_t size() const { return subtreeSize(root_); }
   std::size_t pieceCount() const;
 
@@ -78,6 +92,7 @@ class PieceTree {
 
   PieceSubtree root_;
   std::uint64_t rng_;
+  const BaseBytes* base_ = nullptr;
 };
 
 }  // namespace qh::hex

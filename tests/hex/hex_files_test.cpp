@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <ostream>
 
 #include "tests/hex/hex_test_app.h"
 
@@ -94,8 +95,21 @@ TEST(HexFiles, AReadOnlyFileLoadsButRefusesToSaveOverItself) {
   EXPECT_EQ(c->fileName(), copy);
 }
 
-TEST(HexFiles, ASaveThatFailsLeavesTheOldFileWholeAndNoTemporaryFile) {
+struct LockedFolderCase {
+  const char* name;
+  bool fileMadeReadOnly;  // after the load, by another hand
+  const char* error;      // nullptr: the save goes through
+};
+
+void PrintTo(const LockedFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveInAFolderThatCannotBeWritten : public ::testing::TestWithParam<LockedFolderCase> {};
+
+// No new file can be made beside the file: a writable file is written in place;
+// one that cannot be written is left whole, with no temporary file anywhere.
+TEST_P(SaveInAFolderThatCannotBeWritten, WritesInPlaceOrLeavesTheOldFileWhole) {
   if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "permission bits do not bind for this user";
+  const LockedFolderCase& k = GetParam();
   ShownControl c;
   const std::string folder = c.dir().file("sub");
   std::filesystem::create_directory(folder);
@@ -103,17 +117,31 @@ TEST(HexFiles, ASaveThatFailsLeavesTheOldFileWholeAndNoTemporaryFile) {
   writeFile(path, "old bytes");
   c->LoadHexFile(path);
   QTest::keyClicks(c.get(), QStringLiteral("ff"));
-  // The file stays writable, but no new file can be made beside it.
+  if (k.fileMadeReadOnly) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  EXPECT_EQ(saveError(*c, path), "Cannot create file \"" + path + "\". Permission denied");
+  const std::string result = saveError(*c, path);
   ::chmod(folder.c_str(), 0755);
-  EXPECT_EQ(readFile(path), "old bytes");
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"game.mrp"});
+  if (!k.error) {
+    EXPECT_EQ(result, "(saved)");
+    EXPECT_EQ(readFile(path), "\xFF" "ld bytes");
+    EXPECT_FALSE(c->isModified());
+    return;
+  }
+  EXPECT_EQ(result, "Cannot create file \"" + path + "\". " + k.error);
+  EXPECT_EQ(readFile(path), "old bytes");
   // Nothing counts as saved.
   EXPECT_TRUE(c->isModified());
   EXPECT_TRUE(c->isByteChanged(0));
   EXPECT_TRUE(c->model().canUndo());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveInAFolderThatCannotBeWritten,
+                         ::testing::Values(LockedFolderCase{"WritableFile", false, nullptr},
+                                           LockedFolderCase{"FileMadeReadOnly", true, "Permission denied"}),
+                         [](const ::testing::TestParamInfo<LockedFolderCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(HexFiles, CreateErrorNamesTheFullPath) {
   ShownControl c;

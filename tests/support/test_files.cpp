@@ -1,9 +1,12 @@
 #include "tests/support/test_files.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,5 +116,52 @@ bool permissionBitsBind() {
 #else
 bool permissionBitsBind() { return ::geteuid() != 0; }
 #endif
+
+int bindUnixSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) {
+    ::close(fd);
+    return -1;
+  }
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+const char* specialFileKindName(SpecialFileKind kind) {
+  switch (kind) {
+    case SpecialFileKind::Fifo: return "Fifo";
+    case SpecialFileKind::Socket: return "Socket";
+    case SpecialFileKind::DevZero: return "DevZero";
+    case SpecialFileKind::Folder: return "Folder";
+  }
+  return "?";
+}
+
+SpecialFile::SpecialFile(SpecialFileKind kind, const std::string& folder) {
+  switch (kind) {
+    case SpecialFileKind::Fifo:
+      path_ = folder + "/pipe.mrp";
+      if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path_);
+      break;
+    case SpecialFileKind::Socket:
+      path_ = folder + "/sock.mrp";
+      socket_ = bindUnixSocket(path_);
+      if (socket_ < 0) throw std::runtime_error("bind " + path_);
+      break;
+    case SpecialFileKind::DevZero: path_ = "/dev/zero"; break;
+    case SpecialFileKind::Folder: path_ = folder; break;
+  }
+}
+
+SpecialFile::~SpecialFile() {
+  if (socket_ >= 0) ::close(socket_);
+}
 
 }  // namespace qh::test

@@ -30,6 +30,26 @@ bool fileExists(const std::string& path);
 // The names in a folder, sorted (none when it cannot be read).
 std::vector<std::string> namesIn(const std::string& folder);
 
+// A Unix socket bound at `path`; the descriptor to close when done (-1 on failure).
+int bindUnixSocket(const std::string& path);
+
+// Something that is no regular file, for opens that must refuse it at once.
+enum class SpecialFileKind { Fifo, Socket, DevZero, Folder };
+const char* specialFileKindName(SpecialFileKind kind);
+class SpecialFile {
+ public:
+  // Made in `folder` (a FIFO or a bound socket named *.mrp), or /dev/zero, or the folder itself.
+  SpecialFile(SpecialFileKind kind, const std::string& folder);
+  ~SpecialFile();
+  SpecialFile(const SpecialFile&) = delete;
+  SpecialFile& operator=(const SpecialFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int socket_ = -1;
+};
+
 // The permission bits of a file (0 when it cannot be looked at).
 mode_t modeOf(const std::string& path);
 

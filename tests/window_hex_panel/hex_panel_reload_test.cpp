@@ -2,6 +2,9 @@
 // shows after them, and what the boxes show after a save from the view.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -106,6 +109,20 @@ TEST_F(HexReloadTest, ARefusedSaveFromTheViewDoesNotReopenTheFile) {
   EXPECT_EQ(readFile(missing), other);
   EXPECT_EQ(form.Edit1->text(), "typed");  // not read again from the file
   EXPECT_EQ(form.HexView->fileName(), first);
+}
+
+// A FIFO named like a package: refused at once at the view's load, never waited on.
+TEST_F(HexReloadTest, OpeningAFifoFailsAtOnceWithTheLoadErrorAndReadsNoHeader) {
+  const std::string fifo = dir.file("pipe.mrp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  form.Edit1->setText("before");
+  const auto start = std::chrono::steady_clock::now();
+  form.runCommand([&] { form.LoadMrpFile(fifo); });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "never waits for a writer";
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("Cannot open " + fifo + ".\r\n(Illegal seek.)"));
+  EXPECT_EQ(form.currentPath(), fifo);
+  EXPECT_EQ(form.Edit1->text(), "before");
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ TEST_F(HexPanelTest, AReadOnlyFileLoadsButTheViewRefusesToSaveIt) {
   EXPECT_TRUE(form.HexView->isModified());
 }
 
-TEST_F(HexPanelTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas) {
+// Made read-only by another hand after the load, in a folder that takes no new
+// file: the save cannot write anywhere and leaves the file as it was.
+TEST_F(HexPanelTest, AFileThatCannotBeWrittenInAFolderThatCannotBeWrittenIsLeftAsItWas) {
   ASSERT_TRUE(permissionBitsBind());
   const std::string original = counting(1000);
   const std::string path = fixture("game.mrp", original);
@@ -38,6 +40,7 @@ TEST_F(HexPanelTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas) {
   ASSERT_FALSE(form.HexView->isReadOnlyFile());
   typeAt(0x20, "41");
 
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   chooseN7();
   ::chmod(dir.path().c_str(), 0755);

@@ -1,0 +1,55 @@
+#include "platform/hex/file_bytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qh::hex {
+
+FileBytes::FileBytes(std::shared_ptr<const qh::os::BaseFile> file, std::size_t maxBlocks, std::size_t blockSize)
+    : file_(std::move(file)),
+      maxBlocks_(std::max<std::size_t>(maxBlocks, 1)),
+      blockSize_(std::max<std::size_t>(blockSize, 1)) {}
+
+const FileBytes::Block& FileBytes::block(std::uint64_t index) const {
+  auto found = byIndex_.find(index);
+  if (found != byIndex_.end()) {
+    blocks_.splice(blocks_.begin(), blocks_, found->second);
+    return blocks_.front();
+  }
+  const std::uint64_t start = index * blockSize_;
+  const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize_, file_->size() - start));
+  Block fresh{index, nullptr, size};
+  if (blocks_.size() >= maxBlocks_) {
+    // Reuse the oldest block's memory.
+    fresh.bytes = std::move(blocks_.back().bytes);
+    byIndex_.erase(blocks_.back().index);
+    blocks_.pop_back();
+  } else {
+    fresh.bytes.reset(new unsigned char[blockSize_]);
+  }
+  file_->readAt(start, fresh.bytes.get(), size);
+  blocks_.push_front(std::move(fresh));
+  byIndex_[index] = blocks_.begin();
+  return blocks_.front();
+}
+
+void FileBytes::read(std::uint64_t offset, unsigned char* out, std::size_t count) const {
+  // Reads this long skip the cache: they would only push out what is on screen.
+  if (count >= 4 * blockSize_) {
+    file_->readAt(offset, out, count);
+    return;
+  }
+  while (count > 0) {
+    const Block& b = block(offset / blockSize_);
+    const std::size_t within = static_cast<std::size_t>(offset % blockSize_);
+    if (within >= b.size) throw qh::os::BaseFileError(qh::os::BaseFileError::Stage::Read, ENODATA);
+    const std::size_t take = std::min(count, b.size - within);
+    std::memcpy(out, b.bytes.get() + within, take);
+    out += take;
+    offset += take;
+    count -= take;
+  }
+}
+
+}  // namespace qh::hex

@@ -1,0 +1,35 @@
+// The main window with a file open and the hex view at the file's last row,
+// for a look by eye and for the README's picture:
+//   window_look_render <file> <out.png>
+// Runs on whatever display Qt finds (e.g. under xvfb-run); errors go to stderr.
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ui/testing/recording_dialogs.h"
+#include "window/form1.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <file> <out.png>\n", argv[0]);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  qh::ui::RecordingDialogs dialogs;
+  TForm1 form(dialogs);
+  form.FormCreate();
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  form.runCommand([&] { form.LoadMrpFile(argv[1]); });
+  QTest::mouseClick(form.HexCheck, Qt::LeftButton);
+  form.HexView->setFocus();
+  QTest::keyClick(form.HexView, Qt::Key_End, Qt::ControlModifier);
+  QTest::qWait(300);
+  for (const QString& e : dialogs.errors) std::fprintf(stderr, "error: %s\n", e.toLocal8Bit().constData());
+  const bool saved = form.grab().save(QString::fromLocal8Bit(argv[2]));
+  form.FormDestroy();
+  return saved && dialogs.errors.isEmpty() ? 0 : 1;
+}

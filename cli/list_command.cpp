@@ -37,15 +37,41 @@ FileList listFile(const std::string& path) {
   return result;
 }
 
-nlohmann::ordered_json entryJson(const package::Entry& e) {
-  nlohmann::ordered_json o;
-  o["name"] = gbk::gbkToUtf8(e.name, false);
-  o["nameRaw"] = lowerHex(e.name);
-  o["offset"] = e.offset;
-  o["size"] = e.size;
-  o["inflatedSize"] = e.trailerSize ? nlohmann::ordered_json(*e.trailerSize) : nlohmann::ordered_json(nullptr);
-  o["gzip"] = e.gzip;
-  return o;
+void writeEntry(JsonWriter& json, const package::Entry& e) {
+  json.beginObject();
+  json.key("name");
+  json.string(gbk::gbkToUtf8(e.name, false));
+  json.key("nameRaw");
+  json.string(lowerHex(e.name));
+  json.key("offset");
+  json.number(e.offset);
+  json.key("size");
+  json.number(e.size);
+  json.key("inflatedSize");
+  if (e.trailerSize) {
+    json.number(*e.trailerSize);
+  } else {
+    json.null();
+  }
+  json.key("gzip");
+  json.boolean(e.gzip);
+  json.endObject();
+}
+
+void writeJson(JsonWriter& json, const std::string& path, const FileList& list) {
+  json.beginObject();
+  putFile(json, path);
+  json.key("entries");
+  json.beginArray();
+  if (list.package) {
+    for (const package::Entry& e : list.package->entries) writeEntry(json, e);
+  }
+  json.endArray();
+  if (!list.error.empty()) {
+    json.key("error");
+    json.string(list.error);
+  }
+  json.endObject();
 }
 
 void printPlain(const std::string& path, const FileList& list, std::ostream& out) {
@@ -74,15 +100,7 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
     const bool failed = !list.error.empty();
     allRead &= !failed;
     if (json) {
-      nlohmann::ordered_json o;
-      putFile(o, path);
-      nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-      if (list.package) {
-        for (const package::Entry& e : list.package->entries) entries.push_back(entryJson(e));
-      }
-      o["entries"] = std::move(entries);
-      if (failed) o["error"] = list.error;
-      all.add(std::move(o));
+      all.add([&](JsonWriter& writer) { writeJson(writer, path, list); });
     } else {
       printPlain(path, list, out);
     }

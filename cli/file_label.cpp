@@ -24,6 +24,7 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::string fileForTerminal(std::string_view path) {
+  if (isPrintableAscii(path)) return std::string(path);
   std::string out;
   for (std::size_t i = 0; i < path.size();) {
     const auto b = static_cast<unsigned char>(path[i]);

@@ -8,7 +8,7 @@
 #include "platform/codepage/gbk.h"
 
 #include <exception>
-#include <iomanip>
+#include <string_view>
 #include <optional>
 
 namespace qh::cli {
@@ -74,20 +74,41 @@ void writeJson(JsonWriter& json, const std::string& path, const FileList& list) 
   json.endObject();
 }
 
+// `text` and spaces up to `width`, as `std::left << std::setw(width)` prints it.
+void appendLeft(std::string& line, std::string_view text, std::size_t width) {
+  line += text;
+  if (text.size() < width) line.append(width - text.size(), ' ');
+}
+
+// Spaces up to `width`, then the number, as `std::right << std::setw(width)` prints it.
+void appendRight(std::string& line, std::uint64_t number, std::size_t width) {
+  const std::string digits = std::to_string(number);
+  if (digits.size() < width) line.append(width - digits.size(), ' ');
+  line += digits;
+}
+
+// The file's lines are put together first and written in one piece.
 void printPlain(const std::string& path, const FileList& list, std::ostream& out) {
-  out << fileForTerminal(path) << '\n';
-  if (!list.package) return;
-  for (const package::Entry& e : list.package->entries) {
-    out << "  " << std::left << std::setw(24) << forTerminal(e.name, "") << std::right << " offset " << std::setw(10)
-        << e.offset << "  size " << std::setw(10) << e.size;
-    if (e.gzip) {
-      out << "  gzip";
-      if (e.trailerSize) out << ", inflates to " << *e.trailerSize;
-    } else {
-      out << "  stored";
+  std::string text = fileForTerminal(path);
+  text += '\n';
+  if (list.package) {
+    for (const package::Entry& e : list.package->entries) {
+      text += "  ";
+      appendLeft(text, forTerminal(e.name, ""), 24);
+      text += " offset ";
+      appendRight(text, e.offset, 10);
+      text += "  size ";
+      appendRight(text, e.size, 10);
+      if (e.gzip) {
+        text += "  gzip";
+        if (e.trailerSize) text += ", inflates to " + std::to_string(*e.trailerSize);
+      } else {
+        text += "  stored";
+      }
+      text += '\n';
     }
-    out << '\n';
   }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace

@@ -13,7 +13,16 @@ void appendEscaped(std::string& out, unsigned value) {
 }
 }  // namespace
 
+bool isPrintableAscii(std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 std::string forTerminal(std::string_view gbkBytes, std::string_view indent) {
+  if (isPrintableAscii(gbkBytes)) return std::string(gbkBytes);
   const std::u16string text = gbk::decode(gbkBytes);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {

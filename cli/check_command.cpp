@@ -105,19 +105,26 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
   json.endObject();
 }
 
+// The file's lines are put together first and written in one piece.
 void printPlain(const std::string& path, const FileCheck& check, std::ostream& out) {
-  out << fileForTerminal(path) << ": " << (check.ok() ? "ok" : "NOT ok") << '\n';
+  std::string text = fileForTerminal(path);
+  text += check.ok() ? ": ok\n" : ": NOT ok\n";
   if (check.report && check.report->package.signature) {
     const package::CheckReport& r = *check.report;
-    out << "  size " << r.package.actualSize << " bytes";
-    if (r.crc) out << ", CRC " << package::crcStateName(*r.crc) << " (stored " << package::crcHex(*r.storedCrc)
-                   << ", computed " << package::crcHex(*r.computedCrc) << ")";
-    if (r.platform) out << ", platform " << package::platformName(*r.platform);
-    out << ", " << r.package.entries.size() << (r.package.entries.size() == 1 ? " entry" : " entries") << '\n';
+    text += "  size " + std::to_string(r.package.actualSize) + " bytes";
+    if (r.crc) {
+      text += ", CRC ";
+      text += package::crcStateName(*r.crc);
+      text += " (stored " + package::crcHex(*r.storedCrc) + ", computed " + package::crcHex(*r.computedCrc) + ")";
+    }
+    if (r.platform) text += ", platform " + package::platformName(*r.platform);
+    const std::size_t entries = r.package.entries.size();
+    text += ", " + std::to_string(entries) + (entries == 1 ? " entry\n" : " entries\n");
   }
   const std::vector<std::string> problems =
       check.report ? check.report->problems : std::vector<std::string>{check.openError};
-  for (const std::string& p : problems) out << "  - " << fileForTerminal(p) << '\n';
+  for (const std::string& p : problems) text += "  - " + fileForTerminal(p) + '\n';
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace

@@ -7,17 +7,38 @@
 namespace qh::cli {
 
 namespace {
-// Text that goes between the quotes as it is: valid UTF-8 without control
-// characters, quotes or backslashes. Anything else is escaped by nlohmann itself,
-// which keeps its exact escapes and replacements.
-bool needsNoEscape(std::string_view text) {
-  bool ascii = true;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == '"' || c == '\\') return false;
-    ascii &= c < 0x80;
+bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
-  return ascii || gbk::fromUtf8(text).has_value();
+  return true;
+}
+
+// Valid UTF-8 between the quotes with nlohmann's escapes: the short ones where
+// JSON has them, \u00xx for the other control characters, everything else as it is.
+void appendEscaped(std::string& out, std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::size_t plainFrom = 0;  // the run of bytes that go as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 }  // namespace
 
@@ -33,13 +54,13 @@ void JsonWriter::beforeValue() {
   }
   if (any_.empty()) return;
   // An array member.
-  out_ += any_.back() ? "," : "";
+  if (any_.back()) out_ += ',';
   any_.back() = true;
   newLine(depth_);
 }
 
 void JsonWriter::key(std::string_view name) {
-  out_ += any_.back() ? "," : "";
+  if (any_.back()) out_ += ',';
   any_.back() = true;
   newLine(depth_);
   quoted(name);
@@ -67,13 +88,14 @@ void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::quoted(std::string_view text) {
-  if (!needsNoEscape(text)) {
+  if (!isAscii(text) && !gbk::fromUtf8(text)) {
+    // Bytes that are not UTF-8: nlohmann's own replacement, as it always was.
     out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
                                                            nlohmann::ordered_json::error_handler_t::replace);
     return;
   }
   out_ += '"';
-  out_.append(text);
+  appendEscaped(out_, text);
   out_ += '"';
 }
 

@@ -4,9 +4,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace qh::cli {
 
 namespace {
+// The bytes that go between the quotes as they are, whatever surrounds them:
+// printable ASCII but the quote and the backslash.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainBytes kPlain;
+
+bool isPlain(std::string_view text) {
+  for (char c : text) {
+    if (!kPlain.plain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
 bool isAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -43,8 +62,13 @@ void appendEscaped(std::string& out, std::string_view text) {
 }  // namespace
 
 void JsonWriter::newLine(int depth) {
+  static const std::string kSpaces(64, ' ');
   out_ += '\n';
-  out_.append(static_cast<std::size_t>(2 * depth), ' ');
+  for (auto n = static_cast<std::size_t>(2 * depth); n > 0;) {
+    const std::size_t step = std::min(n, kSpaces.size());
+    out_.append(kSpaces, 0, step);
+    n -= step;
+  }
 }
 
 void JsonWriter::beforeValue() {
@@ -88,6 +112,13 @@ void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::quoted(std::string_view text) {
+  if (isPlain(text)) {
+    // Most texts: names, hexadecimal, ASCII values.
+    out_ += '"';
+    out_.append(text);
+    out_ += '"';
+    return;
+  }
   if (!isAscii(text) && !gbk::fromUtf8(text)) {
     // Bytes that are not UTF-8: nlohmann's own replacement, as it always was.
     out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,

@@ -287,6 +287,7 @@ std::string toUtf8(std::u16string_view text) {
 }
 
 std::string gbkToUtf8(std::string_view bytes, bool escapeRaw) {
+  if (isAscii(bytes)) return std::string(bytes);
   std::string out;
   for (char16_t c : decode(bytes)) {
     if (isRawByteCodePoint(c)) {

@@ -21,6 +21,7 @@ struct FileValues {
 
 FileValues readValues(const std::string& path) {
   FileValues result;
+  result.values.reserve(mrp::kAllMembers.size());
   try {
     mrp::ReadHeaderShared(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {

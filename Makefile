@@ -3,11 +3,17 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
+# The Linux quillhaven-cli the Windows one is compared with: no Qt, no tests.
+CLI_BUILD  ?= build-cli
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check check-asan bench fuzz-build fuzz fuzz-smoke install deb check-deb clean
+NOGUI_BUILD ?= build-nogui
+
+.PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install deb \
+        check-deb clean setup-windows windows check-windows
 
 all: build
 
@@ -35,6 +41,12 @@ check-asan: setup
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# Everything that needs no Qt, built and tested without it.
+check-nogui: setup
+	cmake -S . -B $(NOGUI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(NOGUI_BUILD) -j $(JOBS)
+	cd $(NOGUI_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: setup
 	cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)-release -j $(JOBS)
@@ -53,6 +65,32 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	bash fuzz/run-all.sh $(FUZZ_BUILD) 0
 
+setup-windows:
+	@bash scripts/setup-deps.sh windows
+
+# quillhaven-cli.exe for 64-bit Windows, standing alone: $(WIN_BUILD)/cli/quillhaven-cli.exe
+windows: setup-windows
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli
+
+# The code page, header, package reader and command-line tests under wine, with
+# no display, then the same files through the Linux and the Windows program
+# (tests/cross/compare.sh). One wine server serves the whole run; wine's own
+# services start before ctest, so they hold none of its pipes open.
+check-windows: windows
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli make_cross_fixtures
+	@export QH_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix; set -e; \
+	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT; \
+	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
+	  WINEPREFIX=$$QH_WINEPREFIX wineserver -w; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
+	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
+	  (cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)); \
+	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
+	    $(CLI_BUILD)/tests/cross/make_cross_fixtures
+
 install: build
 	cmake --install $(BUILD)
 
@@ -67,4 +105,4 @@ check-deb: deb
 	bash scripts/check-deb.sh $(DEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-release $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(NOGUI_BUILD) $(WIN_BUILD) $(CLI_BUILD)

@@ -2,7 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/package_check.h"
 #include "package/package_layout.h"
 

@@ -1,7 +1,7 @@
 #include "cli/error_text.h"
 
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 
 #include <cerrno>
 
@@ -11,8 +11,13 @@ std::string describe(const std::exception& e) {
   const auto* io = dynamic_cast<const mrp::IoError*>(&e);
   if (!io) return e.what();
   switch (io->code()) {
+#ifdef _WIN32
+    // Windows codes pass through: ERROR_NOT_SUPPORTED is what the open says of a device.
+    case 50: return std::string(e.what()) + " (a device, not a regular file)";
+#else
     case ESPIPE: return std::string(e.what()) + " (a pipe or socket, not a regular file)";
     case ENODEV: return std::string(e.what()) + " (a device, not a regular file)";
+#endif
     case mrp::iocode::kSharingViolation: return std::string(e.what()) + " (locked by another program)";
     default: return e.what();
   }

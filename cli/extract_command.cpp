@@ -2,7 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/entry_inflate.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"

@@ -2,7 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "header/place_writes.h"
 #include "package/package_crc.h"
 #include "package/package_layout.h"

@@ -3,7 +3,7 @@
 #include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "cli/text_display.h"
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 

@@ -15,6 +15,7 @@
 #include "cli/member_options.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
+#include "platform/os/command_line.h"
 
 #include <CLI/CLI.hpp>
 
@@ -59,6 +60,7 @@ std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qh::os::CommandLine commandLine(argc, argv);
   // Output goes through the streams only; unsynchronised they buffer and write
   // in large pieces, which matters over thousands of files.
   std::ios::sync_with_stdio(false);
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
   fixCrc->add_flag("--force", fixForce, "write files that do not start with \"MRPG\" too");
 
   try {
-    std::vector<std::string> args = withEmptyValuesSplit(argc, argv);
+    std::vector<std::string> args = withEmptyValuesSplit(commandLine.argc(), commandLine.argv());
     std::reverse(args.begin(), args.end());  // CLI11 takes them last first
     app.parse(args);
   } catch (const CLI::ParseError& e) {

@@ -1,6 +1,6 @@
 #include "header/conversions.h"
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "platform/codepage/gbk.h"
 
 #include <cstring>
@@ -72,6 +72,9 @@ bool tryParseInt32(std::string_view text, std::int32_t* value) {
   if (value) *value = static_cast<std::int32_t>(result);
   return true;
 }
+
+ConvertError::ConvertError(const std::string& text)
+    : MrpError("'" + text + "' is not a valid integer value"), text_(text) {}
 
 std::int32_t parseInt32(std::string_view text) {
   std::int32_t v = 0;

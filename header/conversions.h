@@ -5,7 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/errors.h"
+
 namespace mrp {
+
+// A text that is not a number by the number rule.
+class ConvertError : public MrpError {
+ public:
+  explicit ConvertError(const std::string& text);
+  // The refused text as given (GBK bytes when it came from a box).
+  const std::string& text() const noexcept { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // The bytes of a text field up to the first zero byte (all of them if there is none).
 std::string textFromField(std::string_view fieldBytes);

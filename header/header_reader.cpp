@@ -1,7 +1,7 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 
 namespace mrp {
 

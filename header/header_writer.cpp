@@ -1,7 +1,7 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
-#include "header/header_file.h"
 #include "header/place_writes.h"
+#include "platform/os/header_file.h"
 
 namespace mrp {
 

@@ -3,7 +3,7 @@
 // positioned write of the range they cover, so that a kill or crash part-way
 // leaves the old header or the new one, never a mix of both.
 
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "header/header_layout.h"
 
 #include <cstdint>

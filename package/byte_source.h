@@ -1,7 +1,7 @@
 #pragma once
 // Where a package's bytes come from: an open file, or memory (tests and the fuzz target).
 
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 
 #include <cstdint>
 #include <string>

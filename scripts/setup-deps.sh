@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillhaven needs to build, run and test,
 # and only those that are missing. Runs apt-get as root, or through sudo.
+#   scripts/setup-deps.sh            what make run, make check and the rest need
+#   scripts/setup-deps.sh windows    that, and the Windows cross-build with wine
+#                                    (make windows, make check-windows): large,
+#                                    so only those targets ask for it
 set -euo pipefail
 
 packages=(
@@ -19,6 +23,15 @@ packages=(
   # Qt's own texts in Chinese (file dialog, message box buttons)
   qt6-translations-l10n
 )
+
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    mingw-w64 g++-mingw-w64-x86-64-posix  # the compiler, posix thread model
+    libz-mingw-w64-dev                    # zlib for Windows, linked in statically
+    googletest                            # GoogleTest sources, built for Windows
+    wine wine64                           # runs the tests
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

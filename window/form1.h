@@ -141,8 +141,8 @@ class TForm1 : public QMainWindow {
   QMenu* PopupMenu1;  // the hex view's context menu
   QAction* N7;
 
-  // Renaming and the preset (form1_rename.cpp, form1_preset.cpp):
-  // the settings file, made by FormCreate, read by QQ1Click, freed by FormDestroy.
+  // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
+  // by QQ1Click, freed by FormDestroy.
   std::unique_ptr<qh::profile::ProfileFile> SettingsFile;
 
  public slots:
@@ -168,7 +168,7 @@ class TForm1 : public QMainWindow {
   void Edit4KeyPress(char32_t& Key);
   void Edit5KeyPress(char32_t& Key);
 
-  // Commands that later work fills in; connected already so the wiring stays in one place.
+  // Commands (one source per concern, see above)
   void openmrpClick();
   void InfoSaveBtnClick();
   void ReName1Click();

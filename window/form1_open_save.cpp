@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/os/paths.h"
 #include "window/form1.h"

@@ -1,7 +1,7 @@
 // Renaming the current file after its display name or internal name, within its folder.
 #include <QFile>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "platform/codepage/gbk.h"
 #include "platform/os/paths.h"
 #include "platform/os/rename.h"

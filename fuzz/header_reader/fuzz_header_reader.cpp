@@ -2,7 +2,7 @@
 // of the layout: which values arrive, their text, the error, and what a write-back
 // leaves in the file.
 #include "fuzz/fuzz_check.h"
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 
 #include <sys/mman.h>

@@ -2,7 +2,7 @@
 // standard library's own conversions.
 #include "fuzz/fuzz_check.h"
 #include "header/conversions.h"
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,14 +10,12 @@ const unsigned char* AppendStore::append(const unsigned char* data, std::size_t 
     // Left uninitialised on purpose: the copy is the only write it needs.
     blocks_.emplace_back(new unsigned char[size]);
     std::memcpy(blocks_.back().get(), data, size);
-    held_ += size;
     return blocks_.back().get();
   }
   if (kBlockSize - used_ < size) {
     blocks_.emplace_back(new unsigned char[kBlockSize]);
     shared_ = blocks_.back().get();
     used_ = 0;
-    held_ += kBlockSize;
   }
   unsigned char* where = shared_ + used_;
   std::memcpy(where, data, size);
@@ -29,7 +27,6 @@ void AppendStore::clear() {
   blocks_.clear();
   shared_ = nullptr;
   used_ = kBlockSize;
-  held_ = 0;
 }
 
 }  // namespace qh::hex

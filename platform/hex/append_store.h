@@ -16,14 +16,12 @@ class AppendStore {
   const unsigned char* append(const unsigned char* data, std::size_t size);
   // Forgets every block; only when no piece points into them any more.
   void clear();
-  std::size_t bytesHeld() const { return held_; }
 
  private:
   static constexpr std::size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
   std::size_t used_ = kBlockSize;  // bytes used in the last shared block
   unsigned char* shared_ = nullptr;
-  std::size_t held_ = 0;
 };
 
 }  // namespace qh::hex

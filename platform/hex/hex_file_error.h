@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 namespace qh::hex {
 

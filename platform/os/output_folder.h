@@ -4,7 +4,7 @@
 // appears under its name only when complete. A symbolic link in the folder is
 // replaced (with replace), never followed.
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <cstddef>
 #include <functional>

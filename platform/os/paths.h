@@ -13,4 +13,8 @@ std::string_view namePart(std::string_view path);
 // The part of the name from its last "." on, dot included; "" if the name has no dot.
 std::string_view extensionPart(std::string_view path);
 
+// Where the name begins: just after the last folder separator of this system
+// (posix/paths_posix.cpp, win32/paths_win32.cpp), 0 if there is none.
+std::size_t nameStart(std::string_view path);
+
 }  // namespace qh::os

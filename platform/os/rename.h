@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 namespace qh::os {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 namespace qh::os {
 

@@ -10,7 +10,7 @@
 // makes to the file while the program runs are seen at once, and every write
 // changes only the line of its key.
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <cstdint>
 #include <string>

@@ -47,8 +47,4 @@ int compareFolded(std::string_view a, std::string_view b) {
 
 bool sameProfileName(std::string_view a, std::string_view b) { return compareFolded(a, b) == 0; }
 
-bool ProfileNameLess::operator()(const char* left, const char* right) const {
-  return compareFolded(left, right) < 0;
-}
-
 }  // namespace qh::profile

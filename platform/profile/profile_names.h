@@ -10,10 +10,4 @@ namespace qh::profile {
 
 bool sameProfileName(std::string_view a, std::string_view b);
 
-// Strict ordering that treats names as sameProfileName does, for sorted tables
-// of names.
-struct ProfileNameLess {
-  bool operator()(const char* left, const char* right) const;
-};
-
 }  // namespace qh::profile

@@ -14,7 +14,6 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
   int ask(const Question& question) override;
 
-  const QString& title() const { return title_; }
 
  private:
   QString title_;

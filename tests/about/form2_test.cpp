@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, Form2Label,
                                            LabelCase{"Label3", QRect(144, 64, 89, 17)},
                                            LabelCase{"Label6", QRect(144, 88, 169, 65)},
                                            LabelCase{"Label4", QRect(144, 160, 113, 17)},
-                                           LabelCase{"Label5", QRect(160, 176, 89, 17)}));
+                                           LabelCase{"Label5", QRect(160, 176, 89, 17)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Form2, WindowCaptionPlaceSizeAndBorder) {
   TForm2 form;

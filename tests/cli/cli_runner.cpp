@@ -2,6 +2,10 @@
 
 #include "tests/support/test_files.h"
 
+#ifdef _WIN32
+#include "tests/cli/cli_runner_win32.inc"
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,3 +67,5 @@ int waitCli(pid_t pid) {
 }
 
 }  // namespace qh::test
+
+#endif

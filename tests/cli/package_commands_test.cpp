@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ok", true, "inflates past the 64 bytes its gzip trailer states"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliCheck, UnreadableFilesAreNamedAndNeverWaitedOn) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("pipe.mrp").c_str(), 0600), 0);
@@ -133,6 +135,7 @@ TEST(CliCheck, UnreadableFilesAreNamedAndNeverWaitedOn) {
   EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("pipe.mrp: I/O error 29 (a pipe or socket, not a regular file)"), std::string::npos) << r.err;
 }
+#endif
 
 TEST(CliList, GivesEveryEntryAsStored) {
   TempDir dir;
@@ -202,6 +205,7 @@ TEST(CliExtract, RawNamedEntriesIntoAGivenFolder) {
   EXPECT_NE(missing.err.find("no entry named \"nothing.bin\""), std::string::npos) << missing.err;
 }
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
   TempDir dir;
   writeFile(dir.file("game.mrp"), typicalPackage().image);
@@ -222,6 +226,7 @@ TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
   EXPECT_EQ(readFile(dir.file("outside.txt")), "outside") << "the link was replaced, not followed";
   EXPECT_EQ(readFile(dir.file("out/logo.bmp")), "BM picture bytes");
 }
+#endif
 
 struct UnsafeName {
   const char* name;
@@ -237,7 +242,7 @@ TEST_P(CliExtractRefuses, AnUnsafeNameAndWritesNothingOutside) {
   const UnsafeName& c = GetParam();
   TempDir dir;
   writeFile(dir.file("p.mrp"), qh::test::buildPackage({{c.entryName, "evil"}, {"good.txt", "fine"}}).image);
-  ASSERT_EQ(::mkdir(dir.file("deep").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("deep")));
   const std::string deep = dir.file("deep");
   auto r = runCli({"extract", "../p.mrp", "-o", "out"}, deep);
   EXPECT_EQ(r.exitStatus, 1);
@@ -274,6 +279,7 @@ TEST(CliExtract, ABombLeavesNoFileBehind) {
   EXPECT_EQ(qh::test::namesIn(dir.file("out")), (std::vector<std::string>{"ok.txt"}));
 }
 
+#ifndef _WIN32  // FIFOs and symbolic links are POSIX things
 TEST(CliExtract, NonPackagesAndFifosAreRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(::mkfifo(dir.file("pipe.mrp").c_str(), 0600), 0);
@@ -287,6 +293,7 @@ TEST(CliExtract, NonPackagesAndFifosAreRefusedAtOnce) {
   EXPECT_NE(text.err.find("text.mrp: it does not start with \"MRPG\""), std::string::npos) << text.err;
   EXPECT_EQ(qh::test::namesIn(dir.path()), (std::vector<std::string>{"pipe.mrp", "text.mrp"}));
 }
+#endif
 
 TEST(CliFixCrc, StoresTheComputedCrcOnlyInPackages) {
   TempDir dir;

@@ -117,19 +117,24 @@ TEST_P(CliSetRefuses, BeforeWritingAnything) {
   EXPECT_EQ(readFile(dir.file("b.mrp")), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, CliSetRefuses,
-    ::testing::Values(
-        RefusalCase{"AppIdNotANumber", {"--app-id", "12a"}, "--app-id: '12a' is not a valid integer value"},
-        RefusalCase{"VersionOutOfRange", {"--version", "2147483648"},
-                    "--version: '2147483648' is not a valid integer value"},
-        RefusalCase{"EmptyNumber", {"--app-id", ""}, "--app-id: '' is not a valid integer value"},
-        RefusalCase{"DisplayNameTooLong", {"--display-name", std::string(23, 'x')}, "--display-name"},
-        RefusalCase{"AuthorTooLongInGbk", {"--author", std::string(20, 'x') + u8"中中中中中中中中中中"}, "--author"},
-        RefusalCase{"EmojiHasNoGbkForm", {"--author", u8"作者😀"}, "--author: '😀' (U+1F600)"},
-        RefusalCase{"AccentHasNoGbkForm", {"--description", u8"\u00C0 bient\u00F4t"}, "--description"},
-        RefusalCase{"ArgumentNotUtf8", {"--internal-name", "\xFF\xFE"}, "--internal-name"}),
-    [](const auto& info) { return std::string(info.param.name); });
+std::vector<RefusalCase> refusalCases() {
+  std::vector<RefusalCase> cases = {
+      RefusalCase{"AppIdNotANumber", {"--app-id", "12a"}, "--app-id: '12a' is not a valid integer value"},
+      RefusalCase{"VersionOutOfRange", {"--version", "2147483648"},
+                  "--version: '2147483648' is not a valid integer value"},
+      RefusalCase{"EmptyNumber", {"--app-id", ""}, "--app-id: '' is not a valid integer value"},
+      RefusalCase{"DisplayNameTooLong", {"--display-name", std::string(23, 'x')}, "--display-name"},
+      RefusalCase{"AuthorTooLongInGbk", {"--author", std::string(20, 'x') + u8"中中中中中中中中中中"}, "--author"},
+      RefusalCase{"EmojiHasNoGbkForm", {"--author", u8"作者😀"}, "--author: '😀' (U+1F600)"},
+      RefusalCase{"AccentHasNoGbkForm", {"--description", u8"\u00C0 bient\u00F4t"}, "--description"}};
+#ifndef _WIN32  // a Windows command line is UTF-16: every argument arrives as UTF-8
+  cases.push_back(RefusalCase{"ArgumentNotUtf8", {"--internal-name", "\xFF\xFE"}, "--internal-name"});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CliSetRefuses, ::testing::ValuesIn(refusalCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliSet, FilesThatCannotBeWrittenAreNamedOthersStillChanged) {
   TempDir dir;
@@ -200,6 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"AuthorIn60BytesGrowsTo126", 60, {"--author", "me"}, 126}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CliSet, ChineseFileName) {
+  TempDir dir;
+  const std::string name = u8"贪吃蛇 3D.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto r = runCli({"set", name, "--app-id", "7"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(mrp::ReadHeaderFields(dir.file(name)).appId, "7");
+  EXPECT_EQ(qh::test::namesIn(dir.path()), std::vector<std::string>{name});
+}
+
+#ifndef _WIN32  // Windows names are UTF-16, so their UTF-8 form is always valid
 TEST(CliSet, FileNameThatIsNotUtf8StillWorks) {
   TempDir dir;
   const std::string name = "\xC0\xFF name.mrp";
@@ -208,6 +224,7 @@ TEST(CliSet, FileNameThatIsNotUtf8StillWorks) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(mrp::ReadHeaderFields(dir.file(name)).appId, "7");
 }
+#endif
 
 struct UsageCase {
   const char* name;

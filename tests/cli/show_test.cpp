@@ -105,13 +105,22 @@ TEST(CliShow, BytesThatAreNoGbkCharacterShowEscapedAndRawInJson) {
   EXPECT_EQ(all[0]["displayName"], u8"\uFFFD中\uFFFD");
 }
 
+// A device is refused at the open, with the system's code for it.
+#ifdef _WIN32
+constexpr const char* kEmptyDevice = "NUL";
+constexpr int kDeviceRefused = 50;  // ERROR_NOT_SUPPORTED
+#else
+constexpr const char* kEmptyDevice = "/dev/null";
+constexpr int kDeviceRefused = ENODEV;
+#endif
+
 // Inputs that are no MRP header at all end with an error, never with a crash.
 TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   TempDir dir;
   writeFile(dir.file("empty.mrp"), "");
   writeFile(dir.file("tiny.mrp"), "MRP");
   writeFile(dir.file("text.txt"), std::string(300, 'z'));
-  auto r = runCli({"show", "--json", "empty.mrp", "tiny.mrp", "text.txt", dir.path(), "/dev/null", ""}, dir.path());
+  auto r = runCli({"show", "--json", "empty.mrp", "tiny.mrp", "text.txt", dir.path(), kEmptyDevice, ""}, dir.path());
   ASSERT_EQ(r.exitStatus, 1) << r.err;
   const auto all = nlohmann::json::parse(r.out);
   ASSERT_EQ(all.size(), 6u);
@@ -120,11 +129,23 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_FALSE(all[2].contains("error"));
   EXPECT_EQ(all[2]["appId"], std::to_string(0x7A7A7A7A));
   EXPECT_EQ(all[3]["error"], "File access denied");
-  EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(ENODEV) + " (a device, not a regular file)");
+  EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(kDeviceRefused) + " (a device, not a regular file)");
   EXPECT_EQ(all[5]["error"], "File not found");
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
 }
 
+TEST(CliShow, ChineseFileNameShowsAsItIs) {
+  TempDir dir;
+  const std::string name = u8"贪吃蛇.mrp";
+  writeFile(dir.file(name), mrpImage());
+  auto r = runCli({"show", "--json", name}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto all = nlohmann::json::parse(r.out);
+  EXPECT_EQ(all[0]["file"], name);
+  EXPECT_EQ(all[0]["appId"], "203103");
+}
+
+#ifndef _WIN32  // Windows names are UTF-16, so their UTF-8 form is always valid
 TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   TempDir dir;
   const std::string name = "\xFF\xFE\xD6\xD0.mrp";  // not UTF-8 (GBK 中 after two stray bytes)
@@ -158,5 +179,7 @@ TEST(CliShow, FileNamesWithControlCharactersAreEscaped) {
   EXPECT_FALSE(all[1].contains("fileRaw")) << "a missing file with a UTF-8 name";
   EXPECT_EQ(json.exitStatus, 1);
 }
+
+#endif
 
 }  // namespace

@@ -89,6 +89,54 @@ TEST(GbkLossless, InvalidBytesDecodeToTheReservedCodePoints) {
   EXPECT_EQ(*qh::gbk::encode(u"\uEF81\uEFFF"), "\x81\xFF"s);
 }
 
+// Windows's code page 936 decodes its user-defined areas to private-use
+// characters; the C library's GBK calls them invalid. Both systems keep them as
+// raw bytes, so a file reads alike everywhere (and under wine this runs against
+// MultiByteToWideChar).
+struct UserDefinedCase {
+  const char* name;
+  std::string pair;
+};
+
+class GbkUserDefinedArea : public ::testing::TestWithParam<UserDefinedCase> {};
+
+// The lead byte stays a raw byte; the second one is read on its own (an ASCII
+// letter below 0x80, a raw byte above).
+TEST_P(GbkUserDefinedArea, StaysTwoSeparateBytes) {
+  const std::string& pair = GetParam().pair;
+  const auto second = static_cast<unsigned char>(pair[1]);
+  const std::u16string text = qh::gbk::decode(pair);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0], qh::gbk::kRawByteBase + (static_cast<unsigned char>(pair[0]) - 0x80));
+  EXPECT_EQ(text[1], second < 0x80 ? second : qh::gbk::kRawByteBase + (second - 0x80));
+  EXPECT_EQ(hex(roundTrip(pair)), hex(pair));
+  EXPECT_EQ(qh::gbk::gbkToUtf8(pair, true).substr(0, 4), "\\x" + hex(pair).substr(0, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, GbkUserDefinedArea,
+                         ::testing::Values(UserDefinedCase{"AAA1First", "\xAA\xA1"s},
+                                           UserDefinedCase{"AFFELast", "\xAF\xFE"s},
+                                           UserDefinedCase{"F8A1First", "\xF8\xA1"s},
+                                           UserDefinedCase{"FEFELast", "\xFE\xFE"s},
+                                           UserDefinedCase{"A140First", "\xA1\x40"s},
+                                           UserDefinedCase{"A7A0Last", "\xA7\xA0"s},
+                                           UserDefinedCase{"A560InTheMiddle", "\xA5\x60"s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GbkUserDefinedArea, PrivateUseCharactersHaveNoGbkForm) {
+  for (char32_t cp : {U'\uE000', U'\uE234', U'\uE4C6', U'\uE765'}) {
+    EXPECT_FALSE(qh::gbk::canEncode(cp)) << std::hex << static_cast<unsigned>(cp);
+    EXPECT_FALSE(qh::gbk::encode(std::u16string(1, static_cast<char16_t>(cp))));
+  }
+}
+
+// The neighbours of the areas are ordinary characters on both systems.
+TEST(GbkUserDefinedArea, NeighboursAreCharacters) {
+  EXPECT_EQ(qh::gbk::decode("\xB0\xA1"s), u"\u554A");  // 啊, first of level 1
+  EXPECT_EQ(qh::gbk::decode("\xA1\xA1"s), u"\u3000");  // ideographic space
+  EXPECT_EQ(qh::gbk::decode("\xF7\xFE"s), u"\u9F44");  // 齄, last of level 2
+}
+
 TEST(GbkText, ChineseRoundTripsThroughUtf8) {
   const std::string utf8 = u8"中文显示名：测试，版本一";
   std::optional<std::u16string> text = qh::gbk::fromUtf8(utf8);

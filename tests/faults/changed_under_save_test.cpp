@@ -2,7 +2,7 @@
 // by a folder or made read-only (the hex save's cases are in tests/os). Real
 // failures: this binary gives up root first.
 // Also the settings folder that cannot be written, and the longest names.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "platform/profile/settings_file.h"
 #include "tests/faults/fault_files.h"

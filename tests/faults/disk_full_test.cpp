@@ -3,7 +3,7 @@
 // by a file size limit (RLIMIT_FSIZE, with SIGXFSZ ignored so the write fails
 // with EFBIG). Both run in a child process so the test process keeps its limits
 // and mounts. The hex save's faults are with its tests in tests/os.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/faults/fault_files.h"
 #include "tests/support/child_process.h"

@@ -37,24 +37,6 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
-std::string headerImage(const mrp::MrpHeaderFields& fields) {
-  std::string bytes = filler(256);
-  for (const auto& place : mrp::kHeaderPlaces) {
-    const std::string& value = fields[place.member];
-    std::string placeBytes;
-    switch (place.kind) {
-      case mrp::PlaceKind::Text: placeBytes = mrp::fieldFromText(value, place.width); break;
-      case mrp::PlaceKind::Number: placeBytes = mrp::littleEndianFromInt32(mrp::parseInt32(value)); break;
-      case mrp::PlaceKind::NumberMirror:
-        placeBytes = mrp::littleEndianFromInt32(
-            static_cast<std::int32_t>(mrp::SwapBytes32(static_cast<std::uint32_t>(mrp::parseInt32(value)))));
-        break;
-    }
-    bytes = with(bytes, place.offset, placeBytes);
-  }
-  return bytes;
-}
-
 mrp::MrpHeaderFields sampleFields() {
   mrp::MrpHeaderFields f;
   f.displayName = "Display";

@@ -24,9 +24,6 @@ bool inHeaderPlace(std::size_t offset);
 // Bytes as "5F 19 03 00", for readable failures.
 std::string hex(const std::string& bytes);
 
-// A file image of 256 bytes holding the given values in their places.
-std::string headerImage(const mrp::MrpHeaderFields& fields);
-
 // A full set of valid values, different from anything filler() holds.
 mrp::MrpHeaderFields sampleFields();
 

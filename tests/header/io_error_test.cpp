@@ -1,6 +1,8 @@
 // The message of an input/output error by its code.
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
+
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IoErrorMessage,
                                            MessageCase{106, "Invalid numeric input"}, MessageCase{1, "I/O error 1"},
                                            MessageCase{32, "I/O error 32"}, MessageCase{0, "I/O error 0"},
                                            MessageCase{99, "I/O error 99"}, MessageCase{102, "I/O error 102"},
-                                           MessageCase{-3, "I/O error -3"}));
+                                           MessageCase{-3, "I/O error -3"}),
+                         [](const auto& info) { return qh::test::testName("Code" + std::to_string(info.param.code)); });
 
 TEST(IoError, OpenErrorIsAnIoErrorWithTheSameMessage) {
   mrp::OpenError e(5);
@@ -41,6 +44,7 @@ TEST(IoError, OpenErrorIsAnIoErrorWithTheSameMessage) {
 }
 
 struct SystemErrorCase {
+  const char* name;
   int systemError;
   int code;
 };
@@ -51,11 +55,23 @@ TEST_P(SystemErrorMapping, ToTheCodeOfTheTable) {
   EXPECT_EQ(mrp::ioCodeFromSystemError(GetParam().systemError), GetParam().code);
 }
 
+#ifdef _WIN32
+// Windows's own codes are the codes of the table: they pass unchanged.
+INSTANTIATE_TEST_SUITE_P(WindowsCodes, SystemErrorMapping,
+                         ::testing::Values(SystemErrorCase{"FileNotFound", 2, 2}, SystemErrorCase{"PathNotFound", 3, 3},
+                                           SystemErrorCase{"AccessDenied", 5, 5},
+                                           SystemErrorCase{"SharingViolation", 32, 32},
+                                           SystemErrorCase{"DiskFull", 112, 112},
+                                           SystemErrorCase{"InvalidName", 123, 123}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#else
 INSTANTIATE_TEST_SUITE_P(Errno, SystemErrorMapping,
-                         ::testing::Values(SystemErrorCase{ENOENT, 2}, SystemErrorCase{ENOTDIR, 3},
-                                           SystemErrorCase{ENAMETOOLONG, 3}, SystemErrorCase{EMFILE, 4},
-                                           SystemErrorCase{EACCES, 5}, SystemErrorCase{EISDIR, 5},
-                                           SystemErrorCase{EROFS, 5}, SystemErrorCase{ENOSPC, 101},
-                                           SystemErrorCase{EIO, EIO}));
+                         ::testing::Values(SystemErrorCase{"ENOENT", ENOENT, 2}, SystemErrorCase{"ENOTDIR", ENOTDIR, 3},
+                                           SystemErrorCase{"ENAMETOOLONG", ENAMETOOLONG, 3},
+                                           SystemErrorCase{"EMFILE", EMFILE, 4}, SystemErrorCase{"EACCES", EACCES, 5},
+                                           SystemErrorCase{"EISDIR", EISDIR, 5}, SystemErrorCase{"EROFS", EROFS, 5},
+                                           SystemErrorCase{"ENOSPC", ENOSPC, 101}, SystemErrorCase{"EIO", EIO, EIO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace

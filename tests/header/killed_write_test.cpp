@@ -1,7 +1,8 @@
 // WriteHeader killed at random points, the window's save path: the values are
 // fetched slowly (as from boxes), so with one write per place a kill would land
 // between places nearly every time. The header must be the old or the new one.
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/support/child_process.h"
 #include "tests/header/header_fixture.h"

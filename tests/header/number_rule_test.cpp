@@ -1,6 +1,8 @@
 // The number rule for App ID and version, and the byte conversions around it.
 #include "header/conversions.h"
-#include "header/errors.h"
+#include "platform/os/errors.h"
+
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptedCase{"0x000000000012345678", 0x12345678}, AcceptedCase{"$0000000000", 0},
                       // negated hex: the 32-bit pattern, negated
                       AcceptedCase{"-$1", -1}, AcceptedCase{"-0x10", -16}, AcceptedCase{"-0xFFFFFFFF", 1},
-                      AcceptedCase{"-0x80000000", -2147483648LL}, AcceptedCase{"  +$10", 16}));
+                      AcceptedCase{"-0x80000000", -2147483648LL}, AcceptedCase{"  +$10", 16}),
+    [](const auto& info) { return qh::test::testName(info.param.text); });
 
 class NumberRuleRefuses : public ::testing::TestWithParam<const char*> {};
 
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, NumberRuleRefuses,
                          ::testing::Values("", " ", "   ", "2147483648", "-2147483649", "99999999999999999999",
                                            "42 ", "0 ", "+", "-", "+-1", "--1", "$", "x", "X", "0x", "0X",
                                            "$100000000", "0x123456789", "0xG", "12a", "1.5", "1e3", "\t1",
-                                           "1,000", "$-1", "0x+1", "- 1", "0x 1", "\xD6\xD0"));
+                                           "1,000", "$-1", "0x+1", "- 1", "0x 1", "\xD6\xD0"),
+                         [](const auto& info) { return qh::test::testName(info.param); });
 
 TEST(NumberRule, EmbeddedZeroByteIsAStrayCharacter) {
   EXPECT_FALSE(mrp::tryParseInt32(std::string("12\0", 3), nullptr));

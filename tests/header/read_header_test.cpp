@@ -1,12 +1,17 @@
 // Reading the seven values: order, delivery before failure, text and number forms.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
 
+#include "tests/support/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -173,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, ReadNumber,
                                            NumberBytesCase{"\x00\x00\x00\x00", "0"},
                                            NumberBytesCase{"\x02\x01\x00\x00", "258"},
                                            NumberBytesCase{"\xFF\xFF\xFF\x7F", "2147483647"},
-                                           NumberBytesCase{"\x00\x00\x00\x80", "-2147483648"}));
+                                           NumberBytesCase{"\x00\x00\x00\x80", "-2147483648"}),
+                         [](const auto& info) { return qh::test::testName(info.param.text); });
 
 TEST(ReadHeader, MissingFileFailsAtTheOpenAndDeliversNothing) {
   TempDir dir;
@@ -223,9 +229,15 @@ TEST(ReadHeader, PathThroughAFileFailsAtTheOpen) {
 }
 
 int openDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+#else
   int n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+#endif
 }
 
 // A receiver's own failure ends the read, and the file is closed on the way out.
@@ -256,6 +268,7 @@ TEST(ReadHeader, ShortReadClosesTheFile) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
+#ifndef _WIN32
 // Things that are no regular file are refused at the open, never waited on:
 // a pipe or socket cannot be read by position, a device is no file of ours.
 TEST(ReadHeader, NonSeekableOrEmptyDevicesFailAtTheOpenWithoutBlocking) {
@@ -279,5 +292,7 @@ TEST(ReadHeader, NonSeekableOrEmptyDevicesFailAtTheOpenWithoutBlocking) {
     EXPECT_THROW(mrp::WriteHeaderFields(c.path, qh::test::sampleFields()), mrp::OpenError) << c.path;
   }
 }
+
+#endif
 
 }  // namespace

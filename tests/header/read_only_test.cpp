@@ -1,6 +1,6 @@
 // Files the process may not write: the open fails, nothing is read or written.
 // This binary runs without root, so the permission bits really bind.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
@@ -62,6 +62,7 @@ TEST_F(ReadOnlyFile, WriteFailsAtTheOpenAndWritesNothing) {
   EXPECT_EQ(readFile(path_), image_);
 }
 
+#ifndef _WIN32  // Windows folders have no search right to take away
 TEST(ReadOnlyFolder, FileInAFolderWithoutSearchRightFailsAtTheOpen) {
   ASSERT_TRUE(qh::test::permissionBitsBind());
   TempDir dir;
@@ -78,5 +79,6 @@ TEST(ReadOnlyFolder, FileInAFolderWithoutSearchRightFailsAtTheOpen) {
   ASSERT_EQ(::chmod(sub.c_str(), 0700), 0);
   EXPECT_EQ(readFile(sub + "/a.mrp"), filler(256));
 }
+#endif
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Reading then writing any file touches nothing outside the nine places.
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "header/header_layout.h"
 #include "tests/header/header_fixture.h"
@@ -73,6 +73,7 @@ TEST_P(ReadThenWrite, ChangesNoByteOutsideThePlaces) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadThenWrite,
                          ::testing::Values(0u, 3u, 49u, 77u, 150u, 189u, 190u, 195u, 199u, 200u, 257u, 1000u,
-                                           65536u));
+                                           65536u),
+                         [](const auto& info) { return "size" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Writing the nine places: bytes, order, fetch timing, partial writes and growth.
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "header/header_access.h"
 #include "tests/header/header_fixture.h"
 #include "tests/support/test_files.h"
+
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberWriteCase{"258", "\x02\x01\x00\x00", "\x00\x00\x01\x02"},
                       NumberWriteCase{"203103", "\x5F\x19\x03\x00", "\x00\x03\x19\x5F"},
                       NumberWriteCase{"0x102", "\x02\x01\x00\x00", "\x00\x00\x01\x02"},
-                      NumberWriteCase{"-2147483648", "\x00\x00\x00\x80", "\x80\x00\x00\x00"}));
+                      NumberWriteCase{"-2147483648", "\x00\x00\x00\x80", "\x80\x00\x00\x00"}),
+    [](const auto& info) { return qh::test::testName(info.param.text); });
 
 TEST(WriteHeader, TextFieldsAreZeroPaddedToTheirWidth) {
   TempDir dir;
@@ -297,7 +301,8 @@ TEST_P(WriteGrowsShortFile, To200BytesWithZeroGaps) {
   EXPECT_EQ(mrp::ReadHeaderFields(dir.file("g.mrp")).description, sampleFields().description);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WriteGrowsShortFile, ::testing::Values(0u, 10u, 100u, 190u, 199u));
+INSTANTIATE_TEST_SUITE_P(Sizes, WriteGrowsShortFile, ::testing::Values(0u, 10u, 100u, 190u, 199u),
+                         [](const auto& info) { return "size" + std::to_string(info.param); });
 
 TEST(WriteHeader, FileOf200BytesOrMoreKeepsItsSize) {
   TempDir dir;

@@ -1,6 +1,6 @@
 // Reading a package from a file gives what reading it from memory gives, for
 // packages smaller and larger than the part read at once.
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 #include "package/package_check.h"
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"

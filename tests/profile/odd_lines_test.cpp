@@ -5,6 +5,8 @@
 #include "platform/profile/profile_edit.h"
 #include "platform/profile/profile_lookup.h"
 
+#include "tests/support/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The value ends at a zero byte; the lines after it still count.
         OddFile{"zero byte in a value", std::string("[a]\nk=ab\0cd\nx=1\n", 16), "a", "k", "ab", "a", "x", "1"},
         OddFile{"zero byte in a line before", std::string("[a]\n\0junk\nk=2\n", 14), "a", "k", "2", "a", "junk",
-                std::nullopt}));
+                std::nullopt}),
+    [](const auto& info) { return qh::test::testName(info.param.what); });
 
 }  // namespace
 }  // namespace qh::profile

@@ -23,19 +23,8 @@ TEST(ProfileNames, SecondByteOfADoubleByteCharacterIsNotFolded) {
   // bytes differ, by the ASCII case bit.
   const std::string upper = "\x81\x41", lower = "\x81\x61";
   EXPECT_FALSE(sameProfileName(upper, lower));
-  ProfileNameLess less;
-  EXPECT_TRUE(less(upper.c_str(), lower.c_str()) != less(lower.c_str(), upper.c_str()));
   // ...while a letter after a complete double-byte character is folded.
   EXPECT_TRUE(sameProfileName(gbk(u8"参A"), gbk(u8"参a")));
-}
-
-TEST(ProfileNames, OrderingTreatsFoldedNamesAsEqual) {
-  ProfileNameLess less;
-  EXPECT_FALSE(less("APPID", "appid"));
-  EXPECT_FALSE(less("appid", "APPID"));
-  EXPECT_TRUE(less("a", "B"));
-  EXPECT_TRUE(less("A", "b"));
-  EXPECT_TRUE(less("ab", "ABC"));
 }
 
 }  // namespace

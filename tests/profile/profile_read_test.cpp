@@ -6,6 +6,8 @@
 #include "tests/profile/gbk_text.h"
 #include "tests/support/test_files.h"
 
+#include "tests/support/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileValueTrim,
                                            TrimCase{"k=\"\"twice\"\"", "\"twice\""},
                                            TrimCase{"k=a \"b\"", "a \"b\""},
                                            TrimCase{"k=a=b", "a=b"},
-                                           TrimCase{"k=;not a comment", ";not a comment"}));
+                                           TrimCase{"k=;not a comment", ";not a comment"}),
+                         [](const auto& info) { return qh::test::testName(info.param.line); });
 
 TEST_F(ProfileRead, LongValueIsCutTo2047Bytes) {
   writeFile(path, "[s]\nk=" + std::string(3000, 'v') + "\n");
@@ -134,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileInteger,
                                            NumberCase{"abc", 203103}, NumberCase{"", 203103},
                                            NumberCase{"12a", 203103}, NumberCase{"0x", 203103},
                                            NumberCase{"2147483648", 203103},
-                                           NumberCase{"0xFFFFFFFF", -1}));
+                                           NumberCase{"0xFFFFFFFF", -1}),
+                         [](const auto& info) { return qh::test::testName(info.param.value); });
 
 }  // namespace
 }  // namespace qh::profile

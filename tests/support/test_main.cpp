@@ -6,13 +6,11 @@
 // never fail under root. Started as root, that entry becomes the unprivileged
 // user "nobody" for good, then checks that a file without write bits really
 // refuses a write.
+//
+// On Windows there is no user to become: the read-only attribute binds every user.
+// Where it does not (wine started by root), the tests that need it are skipped
+// with the reason printed.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +18,40 @@
 #include <string>
 
 #include "tests/support/test_files.h"
+
+#ifdef _WIN32
+
+namespace {
+
+class ReadOnlyDoesNotBind : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    GTEST_SKIP() << "a read-only file is writable for this process (wine started by root?), and Windows has no "
+                    "user to switch to; the read-only tests would prove nothing";
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+#ifdef QH_TEST_GIVE_UP_ROOT
+  if (!qh::test::permissionBitsBind()) {
+    // The marker makes ctest count the tests as skipped, not passed.
+    std::fprintf(stderr, "[  SKIPPED ] read-only tests: a read-only file is writable here\n");
+    ::testing::AddGlobalTestEnvironment(new ReadOnlyDoesNotBind);
+  }
+#endif
+  return RUN_ALL_TESTS();
+}
+
+#else
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,3 +98,5 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+#endif

@@ -1,3 +1,5 @@
+#include "tests/support/test_names.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -110,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoxPaste,
                                            PasteCase{"", 5, "a中文字", "a中文"},
                                            PasteCase{"", 10, "first\r\nsecond", "first"},
                                            PasteCase{"ab", 10, "xกy", "ab"},
-                                           PasteCase{"toolongalready", 5, "x", "toolongalready"}));
+                                           PasteCase{"toolongalready", 5, "x", "toolongalready"}),
+                         [](const auto& info) {
+                           return "Into" + qh::test::testName(info.param.before) + "Max" +
+                                  std::to_string(info.param.limit) + "Paste" + qh::test::testName(info.param.clipboard);
+                         });
 
 TEST_F(Box, PasteOverASelectionReplacesIt) {
   edit.setMaxBytes(5);

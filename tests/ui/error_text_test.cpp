@@ -3,7 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/testing/recording_dialogs.h"
 

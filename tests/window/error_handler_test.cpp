@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "app/quillhaven_application.h"
-#include "header/errors.h"
+#include "header/conversions.h"
+#include "platform/os/errors.h"
 #include "platform/ui/testing/recording_dialogs.h"
 
 // These tests raise errors through Qt's event delivery on purpose, to prove the

@@ -1,6 +1,6 @@
 // errno to the codes of the error table, in one place.
-#include "header/errors.h"
-#include "header/header_file.h"
+#include "platform/os/errors.h"
+#include "platform/os/header_file.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // Header file access over POSIX descriptors.
-#include "header/header_file.h"
+#include "platform/os/header_file.h"
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

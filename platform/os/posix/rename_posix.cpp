@@ -14,18 +14,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "platform/os/paths.h"
-#include "platform/os/portable_name.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
 
 namespace qh::os {
-
-RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
-    : mrp::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
 
 RenameError::RenameError(const std::string& from, const std::string& to, int code)
     : RenameError(from, to, code, std::strerror(code)) {}
@@ -77,18 +73,6 @@ void renameNoReplace(const std::string& from, const std::string& to) {
     return;
   }
   throw RenameError(from, to, code);
-}
-
-std::string renameInFolder(const std::string& path, const std::string& newName) {
-  const std::string to = std::string(folderPart(path)) + newName;
-  if (!isPlainFileName(newName)) {
-    throw RenameError(path, to, 0, "the new name is not a plain file name");
-  }
-  if (!isPortableFileName(newName)) {
-    throw RenameError(path, to, mrp::iocode::kInvalidFilename, mrp::IoError::messageFor(mrp::iocode::kInvalidFilename));
-  }
-  renameNoReplace(path, to);
-  return to;
 }
 
 }  // namespace qh::os

@@ -1,6 +1,7 @@
 #include "platform/os/settings_location.h"
 
 #include "tests/support/test_files.h"
+#include "tests/support/test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{nullptr, "/home/u/", "/home/u/.config"},
                       LocationCase{nullptr, "/", "/.config"},
                       LocationCase{"/", "/home/u", "/"},
-                      LocationCase{nullptr, nullptr, "/.config"}));
+                      LocationCase{nullptr, nullptr, "/.config"}),
+    [](const auto& info) {
+      const LocationCase& c = info.param;
+      return "Xdg" + (c.xdgConfigHome ? qh::test::testName(c.xdgConfigHome) : std::string("Unset")) + "_Home" +
+             (c.home ? qh::test::testName(c.home) : std::string("Unset"));
+    });
 
 TEST(SettingsLocation, FollowsTheEnvironment) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");

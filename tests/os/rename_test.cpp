@@ -76,7 +76,8 @@ TEST_P(RenameWay, AMissingFileIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, RenameWay,
                          ::testing::Values(Way{"renameNoReplace", qh::os::renameNoReplace},
-                                           Way{"renameByLinking", qh::os::renameByLinking}));
+                                           Way{"renameByLinking", qh::os::renameByLinking}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenameNoReplace, ToItsOwnPathChangesNothingAndSucceeds) {
   TempDir dir;

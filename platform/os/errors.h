@@ -1,5 +1,6 @@
 #pragma once
-// The errors of header access. Each carries the exact text the user sees.
+// The program's errors: the common base and the input/output error with the
+// codes of the error table. Each carries the exact text the user sees.
 
 #include <stdexcept>
 #include <string>
@@ -27,17 +28,6 @@ class IoError : public MrpError {
 class OpenError : public IoError {
  public:
   using IoError::IoError;
-};
-
-// A text that is not a number by the number rule.
-class ConvertError : public MrpError {
- public:
-  explicit ConvertError(const std::string& text);
-  // The refused text as given (GBK bytes when it came from a box).
-  const std::string& text() const noexcept { return text_; }
-
- private:
-  std::string text_;
 };
 
 namespace iocode {

@@ -1,4 +1,4 @@
-#include "header/errors.h"
+#include "platform/os/errors.h"
 
 namespace mrp {
 
@@ -16,8 +16,5 @@ std::string IoError::messageFor(int code) {
 }
 
 IoError::IoError(int code) : MrpError(messageFor(code)), code_(code) {}
-
-ConvertError::ConvertError(const std::string& text)
-    : MrpError("'" + text + "' is not a valid integer value"), text_(text) {}
 
 }  // namespace mrp

@@ -1,7 +1,7 @@
 #pragma once
 // An existing file opened for reading and writing, for header access. Owns the
 // descriptor; every failed call throws IoError with the code of the failure.
-// The operating-system side lives in platform/os.
+// One source per system: posix/header_file_posix.cpp, win32/header_file_win32.cpp.
 
 #include <cstdint>
 #include <string>
@@ -43,7 +43,8 @@ class HeaderFile {
   void close();
 
  private:
-  int fd_ = -1;
+  // The descriptor on POSIX, the HANDLE's value on Windows; -1 is "none" on both.
+  std::intptr_t fd_ = -1;
 };
 
 namespace iocode {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "header/errors.h"
+#include "platform/os/errors.h"
 #include "tests/support/test_files.h"
 
 namespace {

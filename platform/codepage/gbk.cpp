@@ -1,7 +1,7 @@
-// GBK tables built once from the C library's code page 936 converter.
+// GBK tables built once from the system's code page 936 converter.
 #include "platform/codepage/gbk.h"
 
-#include <iconv.h>
+#include "platform/codepage/system_code_page.h"
 
 #include <array>
 #include <cstring>
@@ -23,73 +23,23 @@ struct Tables {
   std::vector<std::uint16_t> toBytes = std::vector<std::uint16_t>(0x10000, 0);
 };
 
-char32_t decodeOne(iconv_t cd, const unsigned char* in, std::size_t n) {
-  char32_t out[4];
-  char* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
-  std::size_t il = n;
-  char* op = reinterpret_cast<char*>(out);
-  std::size_t ol = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return 0;
-  if (sizeof out - ol != sizeof(char32_t)) return 0;
-  return out[0];
-}
+// Windows decodes the user-defined areas of code page 936 (AAA1-AFFE, F8A1-FEFE,
+// A140-A7A0) to private-use characters, where the C library's converter refuses
+// them. Such bytes stay raw bytes on every system, so that a file reads the same
+// everywhere and the private-use range stays free for kRawByteBase.
+bool isPrivateUse(char32_t cp) { return cp >= 0xE000 && cp <= 0xF8FF; }
 
-// Every lead/trail pair in table order, decoded in one pass: the character of each
-// pair that decodes to exactly one, 0 for the others (those are asked again alone).
-std::vector<char32_t> decodeAllPairs(iconv_t cd) {
-  std::string input;
-  for (int lead = 0x81; lead <= 0xFE; ++lead) {
-    for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
-      input += static_cast<char>(lead);
-      input += static_cast<char>(trail);
-      input += ' ';
-    }
-  }
-  std::vector<char32_t> result;
-  result.reserve(input.size() / 3);
-  std::vector<char32_t> out(input.size() * 2);
-  std::size_t pos = 0;  // start of the current pair in input
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  while (pos < input.size()) {
-    char* ip = &input[pos];
-    std::size_t il = input.size() - pos;
-    char* op = reinterpret_cast<char*>(out.data());
-    std::size_t ol = out.size() * sizeof(char32_t);
-    const std::size_t rc = iconv(cd, &ip, &il, &op, &ol);
-    const std::size_t produced = (out.size() * sizeof(char32_t) - ol) / sizeof(char32_t);
-    // Whole triples converted: each must be one character and the space.
-    const std::size_t consumedEnd = static_cast<std::size_t>(ip - input.data());
-    std::size_t k = 0;
-    for (; pos + 3 <= consumedEnd; pos += 3) {
-      if (k + 1 < produced && out[k + 1] == U' ') {
-        result.push_back(out[k]);
-        k += 2;
-      } else {
-        // Out of step: leave this and every later pair to be asked alone.
-        result.resize(input.size() / 3, 0);
-        return result;
-      }
-    }
-    if (rc != static_cast<std::size_t>(-1)) break;
-    // The converter stopped inside or at a pair it refuses: that pair is no character.
-    result.push_back(0);
-    pos += 3;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  result.resize(input.size() / 3, 0);
-  return result;
+bool unusable(char32_t cp) {
+  return cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF) || isPrivateUse(cp);
 }
 
 Tables buildTables() {
-  iconv_t cd = iconv_open("UTF-32LE", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("code page 936 converter is not available");
+  SystemCodePage codePage;
   Tables t;
   for (int b = 0x80; b <= 0xFF; ++b) {
     unsigned char in[1] = {static_cast<unsigned char>(b)};
-    char32_t cp = decodeOne(cd, in, 1);
-    if (cp == 0 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    char32_t cp = codePage.decode(in, 1);
+    if (unusable(cp)) continue;
     if (t.toBytes[cp] != 0) continue;
     t.single[b - 0x80] = static_cast<char16_t>(cp);
     t.toBytes[cp] = static_cast<std::uint16_t>(b);
@@ -98,7 +48,7 @@ Tables buildTables() {
   // that building the tables costs little at every start (quillhaven-cli starts
   // often). A pair that does not come out as exactly one character is asked again
   // on its own, which gives the same answer as asking every pair alone.
-  const std::vector<char32_t> bulk = decodeAllPairs(cd);
+  const std::vector<char32_t> bulk = codePage.decodeAllPairs();
   std::size_t at = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -106,8 +56,8 @@ Tables buildTables() {
       unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
       char32_t cp = at < bulk.size() ? bulk[at] : 0;
       ++at;
-      if (cp == 0) cp = decodeOne(cd, in, 2);
-      if (cp == 0 || cp < 0x80 || cp > 0xFFFF || isRawByteCodePoint(cp) || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      if (cp == 0) cp = codePage.decode(in, 2);
+      if (cp < 0x80 || unusable(cp)) continue;
       // A code point reached from two byte pairs keeps only its first pair as a
       // character; the other pair stays raw bytes so that it round-trips.
       if (t.toBytes[cp] != 0) continue;
@@ -115,7 +65,6 @@ Tables buildTables() {
       t.pair[(lead - 0x81) * 256 + trail] = static_cast<char16_t>(cp);
     }
   }
-  iconv_close(cd);
   return t;
 }
 

@@ -1,2 +1,0 @@
-#pragma once
-// Operating-system services of the editor; implementations per system under platform/os/<system>.

@@ -1,0 +1,132 @@
+// Header file access through CreateFileW: the existing file, while other
+// programs may read and write it too (as the original opened it). Locks are
+// taken on one byte far beyond any data, so they keep our own writers apart the
+// way flock does on POSIX without stopping anyone's reads or writes (Windows
+// byte-range locks are mandatory where they lie).
+#include "platform/os/header_file.h"
+
+#include "platform/os/errors.h"
+#include "platform/os/win32/wide_text.h"
+
+#include <windows.h>
+
+namespace mrp {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t fd) { return reinterpret_cast<HANDLE>(fd); }
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
+// One call moves at most this much.
+DWORD chunk(std::size_t n) { return n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n); }
+
+constexpr std::uint64_t kLockByte = 0x7FFFFFFF00000000ull;
+constexpr DWORD kLockWaitMillis = 10000;
+constexpr DWORD kLockPollMillis = 2;
+
+// 0, or ERROR_LOCK_VIOLATION when another holder still has the lock at the end.
+DWORD takeLock(HANDLE h, FileLock lock) {
+  if (lock == FileLock::None) return 0;
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (lock == FileLock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  for (DWORD waited = 0;; waited += kLockPollMillis) {
+    OVERLAPPED where = at(kLockByte);
+    if (::LockFileEx(h, flags, 0, 1, 0, &where)) return 0;
+    const DWORD e = ::GetLastError();
+    // A file system without locks: nothing to wait for, as on POSIX.
+    if (e != ERROR_LOCK_VIOLATION) return 0;
+    if (waited >= kLockWaitMillis) return e;
+    ::Sleep(kLockPollMillis);
+  }
+}
+
+}  // namespace
+
+HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock) {
+  if (path.empty()) throw OpenError(iocode::kFileNotFound);
+  if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
+  const std::optional<std::wstring> wide = qh::os::wideFromUtf8(path);
+  if (!wide) throw OpenError(ERROR_INVALID_NAME);
+  const DWORD rights = access == FileAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  HANDLE h = ::CreateFileW(wide->c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw OpenError(ioCodeFromSystemError(static_cast<int>(::GetLastError())));
+  // Only a file on a disk: a device (NUL, CON, COM1) or a pipe is no file of
+  // ours, and reading the console would wait for typing. Refused with "the
+  // request is not supported", where POSIX says ENODEV.
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
+    throw OpenError(ERROR_NOT_SUPPORTED);
+  }
+  if (const DWORD e = takeLock(h, lock); e != 0) {
+    ::CloseHandle(h);
+    throw OpenError(iocode::kSharingViolation);
+  }
+  fd_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+HeaderFile::~HeaderFile() {
+  if (fd_ != -1) ::CloseHandle(handleOf(fd_));
+}
+
+std::size_t HeaderFile::readInto(std::uint64_t offset, char* buffer, std::size_t width) {
+  std::size_t done = 0;
+  while (done < width) {
+    OVERLAPPED where = at(offset + done);
+    DWORD n = 0;
+    if (!::ReadFile(handleOf(fd_), buffer + done, chunk(width - done), &n, &where)) {
+      const DWORD e = ::GetLastError();
+      if (e == ERROR_HANDLE_EOF) break;
+      throw IoError(ioCodeFromSystemError(static_cast<int>(e)));
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+std::string HeaderFile::readAt(std::uint64_t offset, std::size_t width) {
+  std::string buffer(width, '\0');
+  if (readInto(offset, buffer.data(), width) < width) throw IoError(iocode::kReadBeyondEnd);
+  return buffer;
+}
+
+std::string HeaderFile::readUpTo(std::uint64_t offset, std::size_t width) {
+  std::string buffer(width, '\0');
+  buffer.resize(readInto(offset, buffer.data(), width));
+  return buffer;
+}
+
+std::uint64_t HeaderFile::size() {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(handleOf(fd_), &size)) throw IoError(ioCodeFromSystemError(static_cast<int>(::GetLastError())));
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void HeaderFile::writeAt(std::uint64_t offset, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED where = at(offset + done);
+    DWORD n = 0;
+    if (!::WriteFile(handleOf(fd_), bytes.data() + done, chunk(bytes.size() - done), &n, &where)) {
+      // The write stored part of the field and then failed: that is a short write.
+      if (done > 0) throw IoError(iocode::kDiskFull);
+      throw IoError(ioCodeFromSystemError(static_cast<int>(::GetLastError())));
+    }
+    if (n == 0) throw IoError(iocode::kDiskFull);
+    done += n;
+  }
+}
+
+void HeaderFile::close() {
+  const std::intptr_t fd = fd_;
+  fd_ = -1;
+  if (fd != -1 && !::CloseHandle(handleOf(fd))) throw IoError(iocode::kCloseFailed);
+}
+
+}  // namespace mrp

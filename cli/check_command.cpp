@@ -121,9 +121,12 @@ void printPlain(const std::string& path, const FileCheck& check, std::ostream& o
     const std::size_t entries = r.package.entries.size();
     text += ", " + std::to_string(entries) + (entries == 1 ? " entry\n" : " entries\n");
   }
-  const std::vector<std::string> problems =
-      check.report ? check.report->problems : std::vector<std::string>{check.openError};
-  for (const std::string& p : problems) text += "  - " + fileForTerminal(p) + '\n';
+  auto listProblem = [&](const std::string& p) { text += "  - " + fileForTerminal(p) + '\n'; };
+  if (check.report) {
+    for (const std::string& p : check.report->problems) listProblem(p);
+  } else {
+    listProblem(check.openError);
+  }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

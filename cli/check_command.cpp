@@ -33,55 +33,101 @@ FileCheck checkFile(const std::string& path) {
   return result;
 }
 
-template <typename T>
-nlohmann::ordered_json orNull(const std::optional<T>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-nlohmann::ordered_json toJson(const std::string& path, const FileCheck& check) {
-  nlohmann::ordered_json o;
-  putFile(o, path);
-  o["ok"] = check.ok();
+void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check) {
+  json.beginObject();
+  putFile(json, path);
+  json.key("ok");
+  json.boolean(check.ok());
   if (!check.report) {
-    for (const char* key : {"crc", "mirrors", "size", "platform", "entries"}) o[key] = nullptr;
-    o["problems"] = nlohmann::ordered_json::array({check.openError});
-    return o;
+    for (const char* key : {"crc", "mirrors", "size", "platform", "entries"}) {
+      json.key(key);
+      json.null();
+    }
+    json.key("problems");
+    json.beginArray();
+    json.string(check.openError);
+    json.endArray();
+    json.endObject();
+    return;
   }
   const package::CheckReport& r = *check.report;
+  json.key("crc");
   if (r.crc) {
-    o["crc"] = {{"stored", package::crcHex(*r.storedCrc)},
-                {"computed", package::crcHex(*r.computedCrc)},
-                {"state", package::crcStateName(*r.crc)}};
+    json.beginObject();
+    json.key("stored");
+    json.string(package::crcHex(*r.storedCrc));
+    json.key("computed");
+    json.string(package::crcHex(*r.computedCrc));
+    json.key("state");
+    json.string(package::crcStateName(*r.crc));
+    json.endObject();
   } else {
-    o["crc"] = nullptr;
+    json.null();
   }
+  json.key("mirrors");
   if (r.appIdMirrorEqual) {
-    o["mirrors"] = {{"appId", *r.appIdMirrorEqual}, {"version", *r.versionMirrorEqual}};
+    json.beginObject();
+    json.key("appId");
+    json.boolean(*r.appIdMirrorEqual);
+    json.key("version");
+    json.boolean(*r.versionMirrorEqual);
+    json.endObject();
   } else {
-    o["mirrors"] = nullptr;
+    json.null();
   }
-  o["size"] = {{"field", r.package.signature && r.package.actualSize >= package::kHeaderLength ? nlohmann::ordered_json(r.package.sizeField)
-                                                                           : nlohmann::ordered_json(nullptr)},
-               {"actual", r.package.actualSize}};
-  o["platform"] = r.platform ? nlohmann::ordered_json(package::platformName(*r.platform)) : nlohmann::ordered_json(nullptr);
-  o["entries"] = r.package.signature ? nlohmann::ordered_json(r.package.entries.size()) : nlohmann::ordered_json(nullptr);
-  o["problems"] = r.problems;
-  return o;
+  json.key("size");
+  json.beginObject();
+  json.key("field");
+  if (r.package.signature && r.package.actualSize >= package::kHeaderLength) {
+    json.number(r.package.sizeField);
+  } else {
+    json.null();
+  }
+  json.key("actual");
+  json.number(r.package.actualSize);
+  json.endObject();
+  json.key("platform");
+  if (r.platform) {
+    json.string(package::platformName(*r.platform));
+  } else {
+    json.null();
+  }
+  json.key("entries");
+  if (r.package.signature) {
+    json.number(r.package.entries.size());
+  } else {
+    json.null();
+  }
+  json.key("problems");
+  json.beginArray();
+  for (const std::string& p : r.problems) json.string(p);
+  json.endArray();
+  json.endObject();
 }
 
+// The file's lines are put together first and written in one piece.
 void printPlain(const std::string& path, const FileCheck& check, std::ostream& out) {
-  out << fileForTerminal(path) << ": " << (check.ok() ? "ok" : "NOT ok") << '\n';
+  std::string text = fileForTerminal(path);
+  text += check.ok() ? ": ok\n" : ": NOT ok\n";
   if (check.report && check.report->package.signature) {
     const package::CheckReport& r = *check.report;
-    out << "  size " << r.package.actualSize << " bytes";
-    if (r.crc) out << ", CRC " << package::crcStateName(*r.crc) << " (stored " << package::crcHex(*r.storedCrc)
-                   << ", computed " << package::crcHex(*r.computedCrc) << ")";
-    if (r.platform) out << ", platform " << package::platformName(*r.platform);
-    out << ", " << r.package.entries.size() << (r.package.entries.size() == 1 ? " entry" : " entries") << '\n';
+    text += "  size " + std::to_string(r.package.actualSize) + " bytes";
+    if (r.crc) {
+      text += ", CRC ";
+      text += package::crcStateName(*r.crc);
+      text += " (stored " + package::crcHex(*r.storedCrc) + ", computed " + package::crcHex(*r.computedCrc) + ")";
+    }
+    if (r.platform) text += ", platform " + package::platformName(*r.platform);
+    const std::size_t entries = r.package.entries.size();
+    text += ", " + std::to_string(entries) + (entries == 1 ? " entry\n" : " entries\n");
   }
-  const std::vector<std::string> problems =
-      check.report ? check.report->problems : std::vector<std::string>{check.openError};
-  for (const std::string& p : problems) out << "  - " << fileForTerminal(p) << '\n';
+  auto listProblem = [&](const std::string& p) { text += "  - " + fileForTerminal(p) + '\n'; };
+  if (check.report) {
+    for (const std::string& p : check.report->problems) listProblem(p);
+  } else {
+    listProblem(check.openError);
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace
@@ -93,7 +139,7 @@ int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out
     const FileCheck check = checkFile(path);
     allOk &= check.ok();
     if (json) {
-      all.add(toJson(path, check));
+      all.add([&](JsonWriter& json) { writeJson(json, path, check); });
     } else {
       printPlain(path, check, out);
     }

@@ -24,6 +24,7 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::string fileForTerminal(std::string_view path) {
+  if (isPrintableAscii(path)) return std::string(path);
   std::string out;
   for (std::size_t i = 0; i < path.size();) {
     const auto b = static_cast<unsigned char>(path[i]);
@@ -39,26 +40,21 @@ std::string fileForTerminal(std::string_view path) {
   return out;
 }
 
-void putFile(nlohmann::ordered_json& object, const std::string& path) {
-  object["file"] = path;
-  if (!gbk::fromUtf8(path)) object["fileRaw"] = lowerHex(path);
-}
-
-std::string dumpJson(const nlohmann::ordered_json& document) {
-  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-void JsonArrayWriter::add(const nlohmann::ordered_json& object) {
-  out_ << (any_ ? ",\n  " : "[\n  ");
-  any_ = true;
-  const std::string text = dumpJson(object);
-  std::size_t from = 0;
-  for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
-    out_.write(text.data() + from, static_cast<std::streamsize>(nl + 1 - from));
-    out_ << "  ";
-    from = nl + 1;
+void putFile(JsonWriter& object, std::string_view path) {
+  object.key("file");
+  object.string(path);
+  if (!gbk::fromUtf8(path)) {
+    object.key("fileRaw");
+    object.string(lowerHex(path));
   }
-  out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void JsonArrayWriter::add(const std::function<void(JsonWriter&)>& write) {
+  text_.assign(any_ ? ",\n  " : "[\n  ");
+  any_ = true;
+  JsonWriter writer(text_, 1);
+  write(writer);
+  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 
 void JsonArrayWriter::finish() { out_ << (any_ ? "\n]\n" : "[]\n"); }

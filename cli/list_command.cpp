@@ -8,7 +8,7 @@
 #include "platform/codepage/gbk.h"
 
 #include <exception>
-#include <iomanip>
+#include <string_view>
 #include <optional>
 
 namespace qh::cli {
@@ -37,31 +37,78 @@ FileList listFile(const std::string& path) {
   return result;
 }
 
-nlohmann::ordered_json entryJson(const package::Entry& e) {
-  nlohmann::ordered_json o;
-  o["name"] = gbk::gbkToUtf8(e.name, false);
-  o["nameRaw"] = lowerHex(e.name);
-  o["offset"] = e.offset;
-  o["size"] = e.size;
-  o["inflatedSize"] = e.trailerSize ? nlohmann::ordered_json(*e.trailerSize) : nlohmann::ordered_json(nullptr);
-  o["gzip"] = e.gzip;
-  return o;
+void writeEntry(JsonWriter& json, const package::Entry& e) {
+  json.beginObject();
+  json.key("name");
+  json.string(gbk::gbkToUtf8(e.name, false));
+  json.key("nameRaw");
+  json.string(lowerHex(e.name));
+  json.key("offset");
+  json.number(e.offset);
+  json.key("size");
+  json.number(e.size);
+  json.key("inflatedSize");
+  if (e.trailerSize) {
+    json.number(*e.trailerSize);
+  } else {
+    json.null();
+  }
+  json.key("gzip");
+  json.boolean(e.gzip);
+  json.endObject();
 }
 
-void printPlain(const std::string& path, const FileList& list, std::ostream& out) {
-  out << fileForTerminal(path) << '\n';
-  if (!list.package) return;
-  for (const package::Entry& e : list.package->entries) {
-    out << "  " << std::left << std::setw(24) << forTerminal(e.name, "") << std::right << " offset " << std::setw(10)
-        << e.offset << "  size " << std::setw(10) << e.size;
-    if (e.gzip) {
-      out << "  gzip";
-      if (e.trailerSize) out << ", inflates to " << *e.trailerSize;
-    } else {
-      out << "  stored";
-    }
-    out << '\n';
+void writeJson(JsonWriter& json, const std::string& path, const FileList& list) {
+  json.beginObject();
+  putFile(json, path);
+  json.key("entries");
+  json.beginArray();
+  if (list.package) {
+    for (const package::Entry& e : list.package->entries) writeEntry(json, e);
   }
+  json.endArray();
+  if (!list.error.empty()) {
+    json.key("error");
+    json.string(list.error);
+  }
+  json.endObject();
+}
+
+// `text` and spaces up to `width`, as `std::left << std::setw(width)` prints it.
+void appendLeft(std::string& line, std::string_view text, std::size_t width) {
+  line += text;
+  if (text.size() < width) line.append(width - text.size(), ' ');
+}
+
+// Spaces up to `width`, then the number, as `std::right << std::setw(width)` prints it.
+void appendRight(std::string& line, std::uint64_t number, std::size_t width) {
+  const std::string digits = std::to_string(number);
+  if (digits.size() < width) line.append(width - digits.size(), ' ');
+  line += digits;
+}
+
+// The file's lines are put together first and written in one piece.
+void printPlain(const std::string& path, const FileList& list, std::ostream& out) {
+  std::string text = fileForTerminal(path);
+  text += '\n';
+  if (list.package) {
+    for (const package::Entry& e : list.package->entries) {
+      text += "  ";
+      appendLeft(text, forTerminal(e.name, ""), 24);
+      text += " offset ";
+      appendRight(text, e.offset, 10);
+      text += "  size ";
+      appendRight(text, e.size, 10);
+      if (e.gzip) {
+        text += "  gzip";
+        if (e.trailerSize) text += ", inflates to " + std::to_string(*e.trailerSize);
+      } else {
+        text += "  stored";
+      }
+      text += '\n';
+    }
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace
@@ -74,15 +121,7 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
     const bool failed = !list.error.empty();
     allRead &= !failed;
     if (json) {
-      nlohmann::ordered_json o;
-      putFile(o, path);
-      nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-      if (list.package) {
-        for (const package::Entry& e : list.package->entries) entries.push_back(entryJson(e));
-      }
-      o["entries"] = std::move(entries);
-      if (failed) o["error"] = list.error;
-      all.add(std::move(o));
+      all.add([&](JsonWriter& writer) { writeJson(writer, path, list); });
     } else {
       printPlain(path, list, out);
     }

@@ -117,12 +117,11 @@ constexpr const char* kUnchanged = " (file left unchanged)";
 
 // Returns whether the file was changed.
 bool setOne(const std::string& path, const PreparedValues& prepared, const SetRequest& request, std::ostream& err) {
-  const std::string name = fileForTerminal(path);
   enum class Stage { before, writing, written } stage = Stage::before;
   try {
     mrp::HeaderFile file(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
     if (!request.force && file.readUpTo(0, package::kSignature.size()) != package::kSignature) {
-      err << "quillhaven-cli: " << name << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)"
+      err << "quillhaven-cli: " << fileForTerminal(path) << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)"
           << kUnchanged << std::endl;
       return false;
     }
@@ -140,7 +139,7 @@ bool setOne(const std::string& path, const PreparedValues& prepared, const SetRe
     stage = Stage::written;
     file.close();
   } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << name << ": " << describe(e)
+    err << "quillhaven-cli: " << fileForTerminal(path) << ": " << describe(e)
         << (stage == Stage::before    ? kUnchanged
             : stage == Stage::writing ? " (the write failed; the file may hold part of the change)"
                                       : " (the values are written)")

@@ -6,8 +6,6 @@
 #include "cli/text_display.h"
 #include "header/header_access.h"
 
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <optional>
 #include <utility>
@@ -23,6 +21,7 @@ struct FileValues {
 
 FileValues readValues(const std::string& path) {
   FileValues result;
+  result.values.reserve(mrp::kAllMembers.size());
   try {
     mrp::ReadHeaderShared(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
@@ -45,22 +44,26 @@ void printPlain(const std::string& path, const FileValues& file, bool first, std
   }
 }
 
-nlohmann::ordered_json toJson(const std::string& path, const FileValues& file) {
-  nlohmann::ordered_json object;
-  putFile(object, path);
-  nlohmann::ordered_json raw = nlohmann::ordered_json::object();
+void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
+  json.beginObject();
+  putFile(json, path);
   for (const auto& [member, value] : file.values) {
-    const MemberInfo& info = infoFor(member);
-    if (info.isText) {
-      object[mrp::memberName(member)] = forJson(value);
-      raw[mrp::memberName(member)] = lowerHex(value);
-    } else {
-      object[mrp::memberName(member)] = value;
-    }
+    json.key(mrp::memberName(member));
+    json.string(infoFor(member).isText ? forJson(value) : value);
   }
-  object["raw"] = std::move(raw);
-  if (file.error) object["error"] = *file.error;
-  return object;
+  json.key("raw");
+  json.beginObject();
+  for (const auto& [member, value] : file.values) {
+    if (!infoFor(member).isText) continue;
+    json.key(mrp::memberName(member));
+    json.string(lowerHex(value));
+  }
+  json.endObject();
+  if (file.error) {
+    json.key("error");
+    json.string(*file.error);
+  }
+  json.endObject();
 }
 
 }  // namespace
@@ -73,7 +76,7 @@ int runShow(const std::vector<std::string>& files, bool json, std::ostream& out,
     FileValues file = readValues(path);
     anyFailed |= file.error.has_value();
     if (json) {
-      all.add(toJson(path, file));
+      all.add([&](JsonWriter& json) { writeJson(json, path, file); });
     } else {
       printPlain(path, file, first, out, err);
     }

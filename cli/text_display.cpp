@@ -13,7 +13,16 @@ void appendEscaped(std::string& out, unsigned value) {
 }
 }  // namespace
 
+bool isPrintableAscii(std::string_view bytes) {
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 std::string forTerminal(std::string_view gbkBytes, std::string_view indent) {
+  if (isPrintableAscii(gbkBytes)) return std::string(gbkBytes);
   const std::u16string text = gbk::decode(gbkBytes);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,11 +47,11 @@ std::string forJson(std::string_view gbkBytes) { return gbk::gbkToUtf8(gbkBytes,
 
 std::string lowerHex(std::string_view bytes) {
   static const char* kDigits = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0xF];
+  std::string out(bytes.size() * 2, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out[2 * i] = kDigits[b >> 4];
+    out[2 * i + 1] = kDigits[b & 0xF];
   }
   return out;
 }

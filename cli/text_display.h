@@ -6,6 +6,10 @@
 
 namespace qh::cli {
 
+// Whether every byte is a printable ASCII character (no control byte, no line
+// break): such text is the same on a terminal, in JSON and in GBK.
+bool isPrintableAscii(std::string_view bytes);
+
 // GBK bytes as UTF-8 for a terminal: bytes that are no GBK character and control
 // bytes appear as \xNN; line breaks start a new line indented by `indent`.
 std::string forTerminal(std::string_view gbkBytes, std::string_view indent);

@@ -6,7 +6,7 @@
 namespace mrp {
 
 namespace {
-std::string valueAt(const HeaderPlace& place, const std::string& bytes) {
+std::string valueAt(const HeaderPlace& place, std::string_view bytes) {
   return place.kind == PlaceKind::Text ? textFromField(bytes) : std::to_string(int32FromLittleEndian(bytes));
 }
 }  // namespace
@@ -25,7 +25,7 @@ void DecodeHeader(const std::string& image, const std::function<void(Member, con
   for (std::size_t index : kReadOrder) {
     const HeaderPlace& place = kHeaderPlaces[index];
     if (image.size() < place.offset + place.width) throw IoError(iocode::kReadBeyondEnd);
-    receiver(place.member, valueAt(place, image.substr(place.offset, place.width)));
+    receiver(place.member, valueAt(place, std::string_view(image).substr(place.offset, place.width)));
   }
 }
 

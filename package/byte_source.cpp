@@ -24,8 +24,10 @@ constexpr std::size_t kHead = 64 << 10;
 }  // namespace
 
 FileSource::FileSource(mrp::HeaderFile& file) : file_(file) {
-  // Read into an uninitialised buffer: zero-filling 64 KiB per file would cost more than the read.
-  std::unique_ptr<char[]> buffer(new char[kHead]);
+  // Read into an uninitialised buffer: zero-filling 64 KiB per file would cost more
+  // than the read. The buffer is kept for the next file: one freed after each file
+  // went back to the system, and the next file's read faulted its pages in anew.
+  thread_local const std::unique_ptr<char[]> buffer(new char[kHead]);
   head_.assign(buffer.get(), file.readInto(0, buffer.get(), kHead));
   whole_ = head_.size() < kHead;
 }

@@ -27,6 +27,22 @@ class Inflater {
   bool ok() const { return ok_; }
   z_stream& stream() { return stream_; }
 
+  // The one inflater of this thread, reset for a new stream. Its state and window
+  // (some 40 KiB) are kept from entry to entry: allocating and freeing them for
+  // each small entry cost more than inflating it.
+  static Inflater& forNextStream() {
+    thread_local Inflater inflater;
+    if (inflater.ok_ && inflateReset(&inflater.stream_) != Z_OK) {
+      inflateEnd(&inflater.stream_);
+      inflater.stream_ = z_stream{};
+      inflater.ok_ = inflateInit2(&inflater.stream_, 16 + MAX_WBITS) == Z_OK;
+    }
+    // A stream that ended early leaves input behind; the reset keeps it.
+    inflater.stream_.next_in = Z_NULL;
+    inflater.stream_.avail_in = 0;
+    return inflater;
+  }
+
  private:
   z_stream stream_{};
   bool ok_ = false;
@@ -41,7 +57,7 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     return outcome;
   }
   const std::uint64_t limit = std::min<std::uint64_t>(*entry.trailerSize, kMaxInflatedSize);
-  Inflater inflater;
+  Inflater& inflater = Inflater::forNextStream();
   if (!inflater.ok()) {
     outcome.problem = "zlib could not start inflating";
     return outcome;

@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace qh::package {
@@ -68,8 +67,9 @@ std::string crcBytes(std::uint32_t crc) {
 }
 
 std::string crcHex(std::uint32_t crc) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
+  static const char* kDigits = "0123456789abcdef";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, crc >>= 4) text[static_cast<std::size_t>(i)] = kDigits[crc & 0xF];
   return text;
 }
 

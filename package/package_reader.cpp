@@ -22,25 +22,26 @@ std::string label(std::size_t index, const Entry& entry) {
 bool readTable(const std::string& table, std::uint64_t tableStart, Package& package) {
   std::size_t at = 0;
   while (at < table.size()) {
-    const std::string where = "the file table entry at offset " + std::to_string(tableStart + at);
+    // Put into words only for a problem: most tables have none.
+    auto where = [&] { return "the file table entry at offset " + std::to_string(tableStart + at); };
     if (table.size() - at < 4) {
-      package.problems.push_back(where + " is cut off by the end of the table");
+      package.problems.push_back(where() + " is cut off by the end of the table");
       return false;
     }
     Entry entry;
     entry.nameLength = le32(table, at);
     if (entry.nameLength == 0) {
-      package.problems.push_back(where + " has a name length of 0");
+      package.problems.push_back(where() + " has a name length of 0");
       return false;
     }
     // Compared without adding to the untrusted length, so a huge one cannot wrap around.
     if (entry.nameLength > table.size() - at - 4 || table.size() - at - 4 - entry.nameLength < kEntryTail) {
-      package.problems.push_back(where + " has a name length of " + std::to_string(entry.nameLength) +
+      package.problems.push_back(where() + " has a name length of " + std::to_string(entry.nameLength) +
                                  ", past the end of the table");
       return false;
     }
-    const std::string stored = table.substr(at + 4, entry.nameLength);
-    entry.name = stored.back() == '\0' ? stored.substr(0, stored.size() - 1) : stored;
+    const bool terminated = table[at + 4 + entry.nameLength - 1] == '\0';
+    entry.name.assign(table, at + 4, entry.nameLength - (terminated ? 1 : 0));
     entry.offset = le32(table, at + 4 + entry.nameLength);
     entry.size = le32(table, at + 8 + entry.nameLength);
     package.entries.push_back(std::move(entry));

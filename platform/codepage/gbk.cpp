@@ -73,9 +73,26 @@ const Tables& tables() {
   return t;
 }
 
+// ASCII needs no table; building them costs more than most runs of the command
+// line spend on their files, so they are built at the first byte that needs them.
+bool isAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool isAscii(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::u16string decode(std::string_view bytes) {
+  if (isAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
   const Tables& t = tables();
   std::u16string out;
   out.reserve(bytes.size());
@@ -114,6 +131,7 @@ std::size_t encodedLength(char32_t cp) {
 bool canEncode(char32_t cp) { return encodedLength(cp) != 0; }
 
 std::optional<std::string> encode(std::u16string_view text) {
+  if (isAscii(text)) return std::string(text.begin(), text.end());
   const Tables& t = tables();
   std::string out;
   out.reserve(text.size() * 2);
@@ -134,6 +152,7 @@ std::optional<std::string> encode(std::u16string_view text) {
 
 std::size_t fitPrefix(std::string_view bytes, std::size_t maxBytes) {
   if (bytes.size() <= maxBytes) return bytes.size();
+  if (isAscii(bytes.substr(0, maxBytes))) return maxBytes;
   const Tables& t = tables();
   std::size_t i = 0;
   while (i < maxBytes) {
@@ -217,6 +236,7 @@ std::string toUtf8(std::u16string_view text) {
 }
 
 std::string gbkToUtf8(std::string_view bytes, bool escapeRaw) {
+  if (isAscii(bytes)) return std::string(bytes);
   std::string out;
   for (char16_t c : decode(bytes)) {
     if (isRawByteCodePoint(c)) {

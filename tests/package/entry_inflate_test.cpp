@@ -92,6 +92,21 @@ TEST_P(InflateBroken, IsRefusedWithItsReason) {
   EXPECT_NE(o.problem.find(c.problem), std::string::npos) << o.problem;
 }
 
+// Entries are inflated one after another: whatever a broken one left behind
+// (input not taken, a stream in an error state) must not reach the next.
+TEST_P(InflateBroken, LeavesTheNextEntryWhole) {
+  const BrokenCase& c = GetParam();
+  MemorySource broken(c.data);
+  inflateEntry(broken, entryOver(c.data), [](const char*, std::size_t) {});
+  const std::string contents(3000, 'n');
+  const std::string data = qh::test::gzipOf(contents);
+  MemorySource source(data);
+  std::string out;
+  const auto o = inflateEntry(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
+  EXPECT_TRUE(o.ok) << o.problem;
+  EXPECT_EQ(out, contents);
+}
+
 std::string cutBeforeTrailer() {
   std::string d = qh::test::gzipOf(std::string(5000, 'a') + std::string(5000, 'b'));
   // Keep the last eight bytes (the trailer word the reader uses) but drop part of the body.

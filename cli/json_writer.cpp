@@ -1,0 +1,159 @@
+#include "cli/json_writer.h"
+
+#include "platform/codepage/gbk.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace qh::cli {
+
+namespace {
+// The bytes that go between the quotes as they are, whatever surrounds them:
+// printable ASCII but the quote and the backslash.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr PlainBytes kPlain;
+
+bool isPlain(std::string_view text) {
+  for (char c : text) {
+    if (!kPlain.plain[static_cast<unsigned char>(c)]) return false;
+  }
+  return true;
+}
+
+bool isAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Valid UTF-8 between the quotes with nlohmann's escapes: the short ones where
+// JSON has them, \u00xx for the other control characters, everything else as it is.
+void appendEscaped(std::string& out, std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::size_t plainFrom = 0;  // the run of bytes that go as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + plainFrom, i - plainFrom);
+    plainFrom = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(text.data() + plainFrom, text.size() - plainFrom);
+}
+}  // namespace
+
+void JsonWriter::newLine(int depth) {
+  static const std::string kSpaces(64, ' ');
+  out_ += '\n';
+  for (auto n = static_cast<std::size_t>(2 * depth); n > 0;) {
+    const std::size_t step = std::min(n, kSpaces.size());
+    out_.append(kSpaces, 0, step);
+    n -= step;
+  }
+}
+
+void JsonWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (any_.empty()) return;
+  // An array member.
+  if (any_.back()) out_ += ',';
+  any_.back() = true;
+  newLine(depth_);
+}
+
+void JsonWriter::key(std::string_view name) {
+  if (any_.back()) out_ += ',';
+  any_.back() = true;
+  newLine(depth_);
+  quoted(name);
+  out_ += ": ";
+  afterKey_ = true;
+}
+
+void JsonWriter::open(char bracket) {
+  beforeValue();
+  out_ += bracket;
+  any_.push_back(false);
+  ++depth_;
+}
+
+void JsonWriter::close(char bracket) {
+  --depth_;
+  if (any_.back()) newLine(depth_);
+  out_ += bracket;
+  any_.pop_back();
+}
+
+void JsonWriter::beginObject() { open('{'); }
+void JsonWriter::endObject() { close('}'); }
+void JsonWriter::beginArray() { open('['); }
+void JsonWriter::endArray() { close(']'); }
+
+void JsonWriter::quoted(std::string_view text) {
+  if (isPlain(text)) {
+    // Most texts: names, hexadecimal, ASCII values.
+    out_ += '"';
+    out_.append(text);
+    out_ += '"';
+    return;
+  }
+  if (!isAscii(text) && !gbk::fromUtf8(text)) {
+    // Bytes that are not UTF-8: nlohmann's own replacement, as it always was.
+    out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
+                                                           nlohmann::ordered_json::error_handler_t::replace);
+    return;
+  }
+  out_ += '"';
+  appendEscaped(out_, text);
+  out_ += '"';
+}
+
+void JsonWriter::string(std::string_view text) {
+  beforeValue();
+  quoted(text);
+}
+
+void JsonWriter::number(std::uint64_t value) {
+  beforeValue();
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) out_ += digits[--n];
+}
+
+void JsonWriter::boolean(bool value) {
+  beforeValue();
+  out_ += value ? "true" : "false";
+}
+
+void JsonWriter::null() {
+  beforeValue();
+  out_ += "null";
+}
+
+}  // namespace qh::cli

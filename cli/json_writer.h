@@ -1,0 +1,45 @@
+#pragma once
+// JSON written straight into a string, laid out byte for byte as nlohmann's
+// dump(2) lays out the same document (strings that are not UTF-8 get U+FFFD).
+// The commands print one object per file; building a document of nodes for each
+// took most of their time over thousands of small files.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qh::cli {
+
+class JsonWriter {
+ public:
+  // `depth` is the nesting the first value starts at, for a value written inside
+  // an array that is written elsewhere.
+  explicit JsonWriter(std::string& out, int depth = 0) : out_(out), depth_(depth) {}
+
+  void beginObject();
+  void endObject();
+  void beginArray();
+  void endArray();
+  // The name of the next member of the object being written.
+  void key(std::string_view name);
+
+  void string(std::string_view text);
+  void number(std::uint64_t value);
+  void boolean(bool value);
+  void null();
+
+ private:
+  void beforeValue();
+  void open(char bracket);
+  void close(char bracket);
+  void newLine(int depth);
+  void quoted(std::string_view text);
+
+  std::string& out_;
+  int depth_;
+  std::vector<bool> any_;  // per open container: whether it has a member yet
+  bool afterKey_ = false;
+};
+
+}  // namespace qh::cli

@@ -1,0 +1,136 @@
+// The JSON writer against nlohmann's dump(2) of the same document: the commands'
+// output must stay byte for byte what it was when nlohmann wrote it.
+#include "cli/file_label.h"
+#include "cli/json_writer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using qh::cli::JsonWriter;
+
+std::string nlohmannText(const Json& document) { return document.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+struct TextCase {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class JsonWriterText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(JsonWriterText, IsWrittenAsNlohmannWritesIt) {
+  const std::string& text = GetParam().text;
+  std::string out;
+  JsonWriter json(out);
+  json.beginObject();
+  json.key(text);
+  json.beginArray();
+  json.string(text);
+  json.endArray();
+  json.endObject();
+  Json expected = Json::object();
+  expected[text] = Json::array({text});
+  EXPECT_EQ(out, nlohmannText(expected));
+}
+
+std::string allControlBytes() {
+  std::string s;
+  for (int c = 0; c < 0x20; ++c) s += static_cast<char>(c);
+  return s + "\x7F";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonWriterText,
+    testing::Values(TextCase{"Empty", ""}, TextCase{"PlainAscii", "start.mr"},
+                    TextCase{"QuoteBackslashSlash", "a\"b\\c/d"}, TextCase{"ControlBytes", allControlBytes()},
+                    TextCase{"LineBreaks", "a\r\nb\nc\r"}, TextCase{"Chinese", u8"显示名：作者"},
+                    TextCase{"FourByteCharacter", "\xF0\x9F\x98\x80 x"},
+                    TextCase{"LoneContinuationByte", "a\x80z"}, TextCase{"CutSequenceAtEnd", "ab\xE4\xB8"},
+                    TextCase{"CutSequenceBeforeAscii", "\xE4\xB8z\x01"}, TextCase{"Overlong", "\xC0\x80/"},
+                    TextCase{"Surrogate", "\xED\xA0\x80"}, TextCase{"PastUnicode", "\xF4\x90\x80\x80"},
+                    TextCase{"GbkBytes", "\xD6\xD0\xCE\xC4\"\x81"}, TextCase{"RawByteFF", "\xFF\xFE\x01"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonWriterLayout, NestedEmptyAndScalarValuesAreLaidOutAsNlohmannLaysThemOut) {
+  std::string out;
+  JsonWriter json(out);
+  json.beginObject();
+  json.key("empty object");
+  json.beginObject();
+  json.endObject();
+  json.key("empty array");
+  json.beginArray();
+  json.endArray();
+  json.key("numbers");
+  json.beginArray();
+  json.number(0);
+  json.number(4294967295u);
+  json.number(std::numeric_limits<std::uint64_t>::max());
+  json.endArray();
+  json.key("flags");
+  json.beginObject();
+  json.key("yes");
+  json.boolean(true);
+  json.key("no");
+  json.boolean(false);
+  json.key("none");
+  json.null();
+  json.endObject();
+  json.key("objects");
+  json.beginArray();
+  json.beginObject();
+  json.key("a");
+  json.beginArray();
+  json.beginArray();
+  json.endArray();
+  json.endArray();
+  json.endObject();
+  json.beginObject();
+  json.endObject();
+  json.endArray();
+  json.endObject();
+
+  Json expected;
+  expected["empty object"] = Json::object();
+  expected["empty array"] = Json::array();
+  expected["numbers"] = Json::array({0u, 4294967295u, std::numeric_limits<std::uint64_t>::max()});
+  expected["flags"] = {{"yes", true}, {"no", false}, {"none", nullptr}};
+  expected["objects"] = Json::array({Json{{"a", Json::array({Json::array()})}}, Json::object()});
+  EXPECT_EQ(out, nlohmannText(expected));
+}
+
+TEST(JsonArrayWriter, WritesTheArrayAsNlohmannWritesItWhole) {
+  for (int count : {0, 1, 3}) {
+    std::ostringstream out;
+    qh::cli::JsonArrayWriter all(out);
+    Json expected = Json::array();
+    for (int i = 0; i < count; ++i) {
+      all.add([&](JsonWriter& json) {
+        json.beginObject();
+        qh::cli::putFile(json, i == 1 ? std::string("bad\xFF.mrp") : "f" + std::to_string(i));
+        json.key("list");
+        json.beginArray();
+        json.number(static_cast<std::uint64_t>(i));
+        json.endArray();
+        json.endObject();
+      });
+      Json object;
+      object["file"] = i == 1 ? std::string("bad\xFF.mrp") : "f" + std::to_string(i);
+      if (i == 1) object["fileRaw"] = "626164ff2e6d7270";
+      object["list"] = Json::array({i});
+      expected.push_back(object);
+    }
+    all.finish();
+    EXPECT_EQ(out.str(), nlohmannText(expected) + "\n") << count << " objects";
+  }
+}
+
+}  // namespace

@@ -22,7 +22,7 @@ struct FileCheck {
 FileCheck checkFile(const std::string& path) {
   FileCheck result;
   try {
-    mrp::HeaderFile file(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     package::FileSource source(file);
     result.report = package::checkPackage(source);
     file.close();

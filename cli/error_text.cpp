@@ -8,7 +8,7 @@
 namespace qh::cli {
 
 std::string describe(const std::exception& e) {
-  const auto* io = dynamic_cast<const mrp::IoError*>(&e);
+  const auto* io = dynamic_cast<const qh::os::IoError*>(&e);
   if (!io) return e.what();
   switch (io->code()) {
 #ifdef _WIN32
@@ -18,7 +18,7 @@ std::string describe(const std::exception& e) {
     case ESPIPE: return std::string(e.what()) + " (a pipe or socket, not a regular file)";
     case ENODEV: return std::string(e.what()) + " (a device, not a regular file)";
 #endif
-    case mrp::iocode::kSharingViolation: return std::string(e.what()) + " (locked by another program)";
+    case qh::os::iocode::kSharingViolation: return std::string(e.what()) + " (locked by another program)";
     default: return e.what();
   }
 }

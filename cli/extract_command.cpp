@@ -62,7 +62,7 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
   const std::string packageName = fileForTerminal(request.file);
   auto complain = [&](const std::string& text) { err << "quillhaven-cli: " << packageName << ": " << text << '\n'; };
   try {
-    mrp::HeaderFile file(request.file, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    qh::os::HeaderFile file(request.file, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     package::FileSource source(file);
     const package::Package package = package::readPackage(source);
     if (!package.signature || !package.tableRead) {

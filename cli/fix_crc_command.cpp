@@ -16,7 +16,7 @@ namespace {
 bool fixOne(const std::string& path, bool force, std::ostream& out, std::ostream& err) {
   const std::string name = fileForTerminal(path);
   try {
-    mrp::HeaderFile file(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
     package::FileSource source(file);
     if (!force && source.read(0, package::kSignature.size()) != package::kSignature) {
       err << "quillhaven-cli: " << name
@@ -32,7 +32,7 @@ bool fixOne(const std::string& path, bool force, std::ostream& out, std::ostream
     if (stored == computed) {
       out << name << ": CRC " << package::crcHex(computed) << " already stored\n";
     } else {
-      mrp::writeInOnePiece(file, {{package::kCrcField, package::crcBytes(computed)}});
+      qh::header::writeInOnePiece(file, {{package::kCrcField, package::crcBytes(computed)}});
       out << name << ": CRC " << package::crcHex(computed) << " stored (was " << package::crcHex(stored) << ")\n";
     }
     file.close();

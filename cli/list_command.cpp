@@ -23,7 +23,7 @@ struct FileList {
 FileList listFile(const std::string& path) {
   FileList result;
   try {
-    mrp::HeaderFile file(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     package::FileSource source(file);
     package::Package p = package::readPackage(source);
     file.close();

@@ -34,7 +34,7 @@ constexpr int kUsageError = 2;
 std::string helpFor(const qh::cli::MemberInfo& info) {
   if (!info.isText) return std::string(info.description) + ", a 32-bit integer (decimal, or hexadecimal after $ or 0x)";
   std::string help = std::string(info.description) + " (" + std::to_string(info.width) + " bytes in GBK";
-  if (info.member == mrp::Member::description) help += "; line breaks are stored as CR LF";
+  if (info.member == qh::header::Member::description) help += "; line breaks are stored as CR LF";
   return help + ")";
 }
 

@@ -3,15 +3,15 @@
 namespace qh::cli {
 
 namespace {
-std::size_t textWidth(mrp::Member member) {
-  for (const auto& place : mrp::kHeaderPlaces) {
-    if (place.member == member && place.kind == mrp::PlaceKind::Text) return place.width;
+std::size_t textWidth(qh::header::Member member) {
+  for (const auto& place : qh::header::kHeaderPlaces) {
+    if (place.member == member && place.kind == qh::header::PlaceKind::Text) return place.width;
   }
   return 0;
 }
 
 std::array<MemberInfo, 7> buildInfos() {
-  using mrp::Member;
+  using qh::header::Member;
   std::array<MemberInfo, 7> infos = {{
       {Member::displayName, "--display-name", u8"显示名：", "display name", true, 0},
       {Member::internalName, "--internal-name", u8"内部名：", "internal name", true, 0},
@@ -32,7 +32,7 @@ const std::array<MemberInfo, 7>& memberInfos() {
   return infos;
 }
 
-const MemberInfo& infoFor(mrp::Member member) {
+const MemberInfo& infoFor(qh::header::Member member) {
   for (const auto& info : memberInfos()) {
     if (info.member == member) return info;
   }

@@ -9,7 +9,7 @@
 namespace qh::cli {
 
 struct MemberInfo {
-  mrp::Member member;
+  qh::header::Member member;
   const char* option;  // "--display-name"
   const char* label;   // the window's label, UTF-8
   const char* description;  // for --help
@@ -19,6 +19,6 @@ struct MemberInfo {
 
 // The seven values in the order the window shows them.
 const std::array<MemberInfo, 7>& memberInfos();
-const MemberInfo& infoFor(mrp::Member member);
+const MemberInfo& infoFor(qh::header::Member member);
 
 }  // namespace qh::cli

@@ -25,7 +25,7 @@ bool SetRequest::anyGiven() const {
 
 namespace {
 
-std::size_t indexOf(mrp::Member m) { return static_cast<std::size_t>(m); }
+std::size_t indexOf(qh::header::Member m) { return static_cast<std::size_t>(m); }
 
 // The window's description box keeps its lines apart with CR LF; a description
 // given on several lines is stored the same way.
@@ -69,7 +69,7 @@ std::optional<std::string> prepareText(const MemberInfo& info, const std::string
     errors.push_back(option + ": the text is not valid UTF-8");
     return std::nullopt;
   }
-  if (info.member == mrp::Member::description) *text = withCrLfLineBreaks(*text);
+  if (info.member == qh::header::Member::description) *text = withCrLfLineBreaks(*text);
   std::optional<std::string> bytes = gbk::encode(*text);
   if (!bytes) {
     errors.push_back(option + ": " + firstUnencodable(*text) + " cannot be written in GBK");
@@ -91,8 +91,8 @@ std::optional<std::string> prepareText(const MemberInfo& info, const std::string
 
 std::optional<std::string> prepareNumber(const MemberInfo& info, const std::string& text,
                                          std::vector<std::string>& errors) {
-  if (!mrp::tryParseInt32(text, nullptr)) {
-    errors.push_back(std::string(info.option) + ": " + mrp::ConvertError(text).what());
+  if (!qh::header::tryParseInt32(text, nullptr)) {
+    errors.push_back(std::string(info.option) + ": " + qh::header::ConvertError(text).what());
     return std::nullopt;
   }
   return text;
@@ -119,23 +119,23 @@ constexpr const char* kUnchanged = " (file left unchanged)";
 bool setOne(const std::string& path, const PreparedValues& prepared, const SetRequest& request, std::ostream& err) {
   enum class Stage { before, writing, written } stage = Stage::before;
   try {
-    mrp::HeaderFile file(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
     if (!request.force && file.readUpTo(0, package::kSignature.size()) != package::kSignature) {
       err << "quillhaven-cli: " << fileForTerminal(path) << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)"
           << kUnchanged << std::endl;
       return false;
     }
-    std::vector<mrp::PlaceWrite> writes;
-    for (mrp::Member m : mrp::kAllMembers) {
+    std::vector<qh::header::PlaceWrite> writes;
+    for (qh::header::Member m : qh::header::kAllMembers) {
       if (!prepared.bytes[indexOf(m)]) continue;
-      for (mrp::PlaceWrite& w : mrp::writesForMember(m, *prepared.bytes[indexOf(m)])) writes.push_back(std::move(w));
+      for (qh::header::PlaceWrite& w : qh::header::writesForMember(m, *prepared.bytes[indexOf(m)])) writes.push_back(std::move(w));
     }
     if (request.updateCrc) {
       package::FileSource source(file);
       writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
     }
     stage = Stage::writing;
-    mrp::writeInOnePiece(file, writes);
+    qh::header::writeInOnePiece(file, writes);
     stage = Stage::written;
     file.close();
   } catch (const std::exception& e) {

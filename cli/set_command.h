@@ -12,7 +12,7 @@
 namespace qh::cli {
 
 struct SetRequest {
-  // The value given for each member (indexed by mrp::Member), as typed: UTF-8.
+  // The value given for each member (indexed by qh::header::Member), as typed: UTF-8.
   std::array<std::optional<std::string>, 7> given;
   // Cut texts longer than their field on a character boundary instead of refusing them.
   bool truncate = false;

@@ -15,15 +15,15 @@ namespace qh::cli {
 namespace {
 
 struct FileValues {
-  std::vector<std::pair<mrp::Member, std::string>> values;  // in the order read
+  std::vector<std::pair<qh::header::Member, std::string>> values;  // in the order read
   std::optional<std::string> error;
 };
 
 FileValues readValues(const std::string& path) {
   FileValues result;
-  result.values.reserve(mrp::kAllMembers.size());
+  result.values.reserve(qh::header::kAllMembers.size());
   try {
-    mrp::ReadHeaderShared(path, [&](mrp::Member m, const std::string& v) { result.values.emplace_back(m, v); });
+    qh::header::ReadHeaderShared(path, [&](qh::header::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
     // Values delivered before the failure stay; they are shown with the error.
     result.error = describe(e);
@@ -48,14 +48,14 @@ void writeJson(JsonWriter& json, const std::string& path, const FileValues& file
   json.beginObject();
   putFile(json, path);
   for (const auto& [member, value] : file.values) {
-    json.key(mrp::memberName(member));
+    json.key(qh::header::memberName(member));
     json.string(infoFor(member).isText ? forJson(value) : value);
   }
   json.key("raw");
   json.beginObject();
   for (const auto& [member, value] : file.values) {
     if (!infoFor(member).isText) continue;
-    json.key(mrp::memberName(member));
+    json.key(qh::header::memberName(member));
     json.string(lowerHex(value));
   }
   json.endObject();

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace mrp {
+namespace qh::header {
 
 std::string textFromField(std::string_view fieldBytes) {
   auto zero = fieldBytes.find('\0');
@@ -74,7 +74,7 @@ bool tryParseInt32(std::string_view text, std::int32_t* value) {
 }
 
 ConvertError::ConvertError(const std::string& text)
-    : MrpError("'" + text + "' is not a valid integer value"), text_(text) {}
+    : os::MrpError("'" + text + "' is not a valid integer value"), text_(text) {}
 
 std::int32_t parseInt32(std::string_view text) {
   std::int32_t v = 0;
@@ -98,4 +98,4 @@ std::string littleEndianFromInt32(std::int32_t v) {
                      static_cast<char>(u >> 24 & 0xFF)};
 }
 
-}  // namespace mrp
+}  // namespace qh::header

@@ -7,10 +7,10 @@
 
 #include "platform/os/errors.h"
 
-namespace mrp {
+namespace qh::header {
 
 // A text that is not a number by the number rule.
-class ConvertError : public MrpError {
+class ConvertError : public os::MrpError {
  public:
   explicit ConvertError(const std::string& text);
   // The refused text as given (GBK bytes when it came from a box).
@@ -41,4 +41,4 @@ std::uint32_t SwapBytes32(std::uint32_t v);
 std::int32_t int32FromLittleEndian(std::string_view fourBytes);
 std::string littleEndianFromInt32(std::int32_t v);
 
-}  // namespace mrp
+}  // namespace qh::header

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace mrp {
+namespace qh::header {
 
 // Gets each value as soon as it has been read.
 class HeaderReceiver {
@@ -48,4 +48,4 @@ void WriteHeader(const std::string& path, const std::function<std::string(Member
 MrpHeaderFields ReadHeaderFields(const std::string& path);
 void WriteHeaderFields(const std::string& path, const MrpHeaderFields& fields);
 
-}  // namespace mrp
+}  // namespace qh::header

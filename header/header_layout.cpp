@@ -1,6 +1,6 @@
 #include "header/header_layout.h"
 
-namespace mrp {
+namespace qh::header {
 
 const char* memberName(Member m) {
   switch (m) {
@@ -32,4 +32,4 @@ const std::string& MrpHeaderFields::operator[](Member m) const {
   return description;
 }
 
-}  // namespace mrp
+}  // namespace qh::header

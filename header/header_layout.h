@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mrp {
+namespace qh::header {
 
 enum class Member { displayName, internalName, code, appId, version, author, description };
 
@@ -65,4 +65,4 @@ inline constexpr std::array<std::size_t, 7> kReadOrder = {1, 0, 2, 3, 4, 5, 6};
 // directly followed by its mirror.
 inline constexpr std::array<std::size_t, 9> kWriteOrder = {1, 0, 2, 3, 7, 4, 8, 5, 6};
 
-}  // namespace mrp
+}  // namespace qh::header

@@ -3,7 +3,7 @@
 #include "platform/os/errors.h"
 #include "platform/os/header_file.h"
 
-namespace mrp {
+namespace qh::header {
 
 namespace {
 std::string valueAt(const HeaderPlace& place, std::string_view bytes) {
@@ -12,7 +12,7 @@ std::string valueAt(const HeaderPlace& place, std::string_view bytes) {
 }  // namespace
 
 void ReadHeader(const std::string& path, HeaderReceiver& receiver) {
-  HeaderFile file(path);
+  os::HeaderFile file(path);
   for (std::size_t index : kReadOrder) {
     const HeaderPlace& place = kHeaderPlaces[index];
     std::string bytes = file.readAt(place.offset, place.width);
@@ -24,13 +24,13 @@ void ReadHeader(const std::string& path, HeaderReceiver& receiver) {
 void DecodeHeader(const std::string& image, const std::function<void(Member, const std::string&)>& receiver) {
   for (std::size_t index : kReadOrder) {
     const HeaderPlace& place = kHeaderPlaces[index];
-    if (image.size() < place.offset + place.width) throw IoError(iocode::kReadBeyondEnd);
+    if (image.size() < place.offset + place.width) throw os::IoError(os::iocode::kReadBeyondEnd);
     receiver(place.member, valueAt(place, std::string_view(image).substr(place.offset, place.width)));
   }
 }
 
 void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver) {
-  HeaderFile file(path, FileAccess::ReadOnly, FileLock::Shared);
+  os::HeaderFile file(path, os::FileAccess::ReadOnly, os::FileLock::Shared);
   const std::string image = file.readUpTo(0, kHeaderReadEnd);
   file.close();
   DecodeHeader(image, receiver);
@@ -58,4 +58,4 @@ MrpHeaderFields ReadHeaderFields(const std::string& path) {
   return fields;
 }
 
-}  // namespace mrp
+}  // namespace qh::header

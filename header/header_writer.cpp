@@ -3,10 +3,10 @@
 #include "header/place_writes.h"
 #include "platform/os/header_file.h"
 
-namespace mrp {
+namespace qh::header {
 
 void WriteHeader(const std::string& path, HeaderSource& source) {
-  HeaderFile file(path, FileAccess::ReadWrite, FileLock::Exclusive);
+  os::HeaderFile file(path, os::FileAccess::ReadWrite, os::FileLock::Exclusive);
   std::vector<PlaceWrite> decided;
   try {
     for (std::size_t index : kWriteOrder) {
@@ -43,4 +43,4 @@ void WriteHeaderFields(const std::string& path, const MrpHeaderFields& fields) {
   WriteHeader(path, [&](Member m) { return fields[m]; });
 }
 
-}  // namespace mrp
+}  // namespace qh::header

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace mrp {
+namespace qh::header {
 
 std::string bytesForPlace(const HeaderPlace& place, const std::string& value) {
   switch (place.kind) {
@@ -24,7 +24,7 @@ std::vector<PlaceWrite> writesForMember(Member member, const std::string& value)
   return writes;
 }
 
-PlaceWrite coveringWrite(HeaderFile& file, const std::vector<PlaceWrite>& writes) {
+PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {
   if (writes.empty()) return {0, {}};
   std::uint64_t begin = writes.front().offset;
   std::uint64_t end = begin;
@@ -45,10 +45,10 @@ PlaceWrite coveringWrite(HeaderFile& file, const std::vector<PlaceWrite>& writes
   return range;
 }
 
-void writeInOnePiece(HeaderFile& file, const std::vector<PlaceWrite>& writes) {
+void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {
   if (writes.empty()) return;
   const PlaceWrite range = coveringWrite(file, writes);
   file.writeAt(range.offset, range.bytes);
 }
 
-}  // namespace mrp
+}  // namespace qh::header

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace mrp {
+namespace qh::header {
 
 struct PlaceWrite {
   std::uint64_t offset;
@@ -27,9 +27,9 @@ std::vector<PlaceWrite> writesForMember(Member member, const std::string& value)
 
 // The range the writes cover, holding the file's current bytes between them and
 // zero bytes past its end (the places themselves are laid over those).
-PlaceWrite coveringWrite(HeaderFile& file, const std::vector<PlaceWrite>& writes);
+PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& writes);
 
 // coveringWrite, written with one positioned write. Nothing happens for no writes.
-void writeInOnePiece(HeaderFile& file, const std::vector<PlaceWrite>& writes);
+void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes);
 
-}  // namespace mrp
+}  // namespace qh::header

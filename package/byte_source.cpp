@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kHead = 64 << 10;
 }  // namespace
 
-FileSource::FileSource(mrp::HeaderFile& file) : file_(file) {
+FileSource::FileSource(qh::os::HeaderFile& file) : file_(file) {
   // Read into an uninitialised buffer: zero-filling 64 KiB per file would cost more
   // than the read. The buffer is kept for the next file: one freed after each file
   // went back to the system, and the next file's read faulted its pages in anew.

@@ -35,12 +35,12 @@ class MemorySource : public ByteSource {
 // larger file is taken once, at the first question.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(mrp::HeaderFile& file);
+  explicit FileSource(qh::os::HeaderFile& file);
   std::uint64_t size() override;
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
 
  private:
-  mrp::HeaderFile& file_;
+  qh::os::HeaderFile& file_;
   std::string head_;
   bool whole_ = false;  // head_ is the whole file
   std::uint64_t size_ = 0;

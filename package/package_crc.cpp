@@ -13,21 +13,21 @@ namespace {
 constexpr std::size_t kChunk = 1 << 20;
 
 // Lays the overlay and the zeroed checksum over the chunk read at `offset`.
-void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, const std::vector<mrp::PlaceWrite>& overlay) {
+void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, const std::vector<qh::header::PlaceWrite>& overlay) {
   auto lay = [&](std::uint64_t at, const char* bytes, std::size_t n) {
     const std::uint64_t begin = std::max(at, offset);
     const std::uint64_t end = std::min<std::uint64_t>(at + n, offset + length);
     for (std::uint64_t i = begin; i < end; ++i) chunk[static_cast<std::size_t>(i - offset)] = bytes[i - at];
   };
-  for (const mrp::PlaceWrite& w : overlay) lay(w.offset, w.bytes.data(), w.bytes.size());
+  for (const qh::header::PlaceWrite& w : overlay) lay(w.offset, w.bytes.data(), w.bytes.size());
   static const char kZero[4] = {0, 0, 0, 0};
   lay(kCrcField, kZero, 4);
 }
 }  // namespace
 
-std::uint32_t computeCrc(ByteSource& source, const std::vector<mrp::PlaceWrite>& overlay) {
+std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::PlaceWrite>& overlay) {
   std::uint64_t total = source.size();
-  for (const mrp::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
+  for (const qh::header::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
   std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
   uLong crc = crc32(0L, Z_NULL, 0);
   for (std::uint64_t offset = 0; offset < total;) {

@@ -15,7 +15,7 @@ enum class CrcState { ok, stale, zero };
 
 // The CRC of the source as it would read with `overlay` written into it (a file
 // shorter than the overlay's end grows with zero bytes, as the write would make it).
-std::uint32_t computeCrc(ByteSource& source, const std::vector<mrp::PlaceWrite>& overlay = {});
+std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::PlaceWrite>& overlay = {});
 
 // The CRC stored at 84 (0 when the file is shorter than 88 bytes).
 std::uint32_t storedCrc(ByteSource& source);

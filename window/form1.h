@@ -22,8 +22,8 @@
 
 #include "header/header_layout.h"
 #include "platform/hex/hex_editor_control.h"
-#include "platform/ui/ansi_line_edit.h"
-#include "platform/ui/ansi_memo.h"
+#include "platform/ui/gbk_line_edit.h"
+#include "platform/ui/gbk_memo.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/locale_time.h"
 #include "platform/ui/notice_timer.h"
@@ -85,9 +85,9 @@ class TForm1 : public QMainWindow {
   bool mayDropUnsavedWork(unsigned kinds);
   bool isAskingAboutUnsavedWork() const { return askingAboutUnsavedWork_; }
   // The box's text, by the header value it holds.
-  std::string boxText(mrp::Member member) const;
+  std::string boxText(qh::header::Member member) const;
   // What the last load or save put into the box.
-  const std::string& savedBoxValue(mrp::Member member) const { return savedBoxValues_[member]; }
+  const std::string& savedBoxValue(qh::header::Member member) const { return savedBoxValues_[member]; }
   // The system is ending the session: whether the program may go with it.
   // Without leave to interact nothing is asked, and nothing is written either.
   bool mayEndSession(bool interactionAllowed);
@@ -112,13 +112,13 @@ class TForm1 : public QMainWindow {
   QLabel* Label8;
   QLabel* Label9;   // the current file path
   QLabel* Label10;  // the notice label
-  qh::ui::AnsiLineEdit* Edit1;  // display name
-  qh::ui::AnsiLineEdit* Edit2;  // internal name
-  qh::ui::AnsiLineEdit* Edit3;  // code field
-  qh::ui::AnsiLineEdit* Edit4;  // App ID
-  qh::ui::AnsiLineEdit* Edit5;  // version
-  qh::ui::AnsiLineEdit* Edit6;  // author
-  qh::ui::AnsiMemo* Edit7;      // description
+  qh::ui::GbkLineEdit* Edit1;  // display name
+  qh::ui::GbkLineEdit* Edit2;  // internal name
+  qh::ui::GbkLineEdit* Edit3;  // code field
+  qh::ui::GbkLineEdit* Edit4;  // App ID
+  qh::ui::GbkLineEdit* Edit5;  // version
+  qh::ui::GbkLineEdit* Edit6;  // author
+  qh::ui::GbkMemo* Edit7;      // description
   QPushButton* InfoSaveBtn;
   QPushButton* openmrp;
   QPushButton* backBtn;
@@ -209,7 +209,7 @@ class TForm1 : public QMainWindow {
   enum class SaveKind { Hex, Header };
   bool confirmFileUnchanged(SaveKind kind);
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
-  void rememberBoxValue(mrp::Member member, const std::string& value);
+  void rememberBoxValue(qh::header::Member member, const std::string& value);
   QString unsavedWorkQuestion(unsigned unsaved) const;
 
   qh::ui::Dialogs& dialogs_;
@@ -221,14 +221,14 @@ class TForm1 : public QMainWindow {
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
 
   // Unsaved work
-  mrp::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box
+  qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box
   bool askingAboutUnsavedWork_ = false;
   // The user let the session end with this work unsaved: the close that follows
   // need not ask again, unless something changed since.
   struct SessionEndLeave {
     bool given = false;
     std::uint64_t hexChange = 0;
-    mrp::MrpHeaderFields boxes;
+    qh::header::MrpHeaderFields boxes;
   } sessionEndLeave_;
 };
 

@@ -27,7 +27,7 @@ QString whatHappened(FileChange change) {
 // A header save writes the nine places and nothing else: over a file changed
 // elsewhere it loses nothing unseen as long as the places hold what was loaded.
 bool headerPlacesAsLoaded(const qh::hex::HexEditorControl& view, const std::string& path) {
-  for (const mrp::HeaderPlace& place : mrp::kHeaderPlaces) {
+  for (const qh::header::HeaderPlace& place : qh::header::kHeaderPlaces) {
     if (!view.fileBytesAsLoaded(path, place.offset, place.width)) return false;
   }
   return true;

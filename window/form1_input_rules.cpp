@@ -27,23 +27,23 @@ constexpr const char* kPasteRefusedNotice = "粘贴的文字含有无法保存�
 
 void TForm1::connectRules() {
   const auto report = [this](std::exception_ptr error) { qh::ui::reportError(dialogs_, error); };
-  for (qh::ui::AnsiLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) edit->setErrorSink(report);
+  for (qh::ui::GbkLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) edit->setErrorSink(report);
   Edit7->setErrorSink(report);
 
-  connect(Edit1, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit1Change);
-  connect(Edit2, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit2Change);
-  connect(Edit3, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit3Change);
-  connect(Edit4, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit4Change);
-  connect(Edit5, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit5Change);
-  connect(Edit6, &qh::ui::AnsiLineEdit::changed, this, &TForm1::Edit6Change);
-  connect(Edit7, &qh::ui::AnsiMemo::changed, this, &TForm1::Edit7Change);
+  connect(Edit1, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit1Change);
+  connect(Edit2, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit2Change);
+  connect(Edit3, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit3Change);
+  connect(Edit4, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit4Change);
+  connect(Edit5, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit5Change);
+  connect(Edit6, &qh::ui::GbkLineEdit::changed, this, &TForm1::Edit6Change);
+  connect(Edit7, &qh::ui::GbkMemo::changed, this, &TForm1::Edit7Change);
 
   // A paste the code page cannot hold pastes nothing; the user is told why.
   const auto pasteRefused = [this] { ShowNotice(QString::fromUtf8(kPasteRefusedNotice)); };
-  for (qh::ui::AnsiLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
-    connect(edit, &qh::ui::AnsiLineEdit::pasteRefused, this, pasteRefused);
+  for (qh::ui::GbkLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+    connect(edit, &qh::ui::GbkLineEdit::pasteRefused, this, pasteRefused);
   }
-  connect(Edit7, &qh::ui::AnsiMemo::pasteRefused, this, pasteRefused);
+  connect(Edit7, &qh::ui::GbkMemo::pasteRefused, this, pasteRefused);
 
   Edit3->setKeyHook([this](char32_t& key) { Edit3KeyPress(key); });
   Edit4->setKeyHook([this](char32_t& key) { Edit4KeyPress(key); });
@@ -73,12 +73,12 @@ void TForm1::Edit3Change() {
 // dispatch shows it and ends only this rule.
 void TForm1::Edit4Change() {
   InfoSaveBtn->setEnabled(true);
-  if (aboveUnsigned32(mrp::parseInt32(Edit4->text()))) ShowNotice(QString::fromUtf8("APPID已达最大数值！"));
+  if (aboveUnsigned32(qh::header::parseInt32(Edit4->text()))) ShowNotice(QString::fromUtf8("APPID已达最大数值！"));
 }
 
 void TForm1::Edit5Change() {
   InfoSaveBtn->setEnabled(true);
-  if (aboveUnsigned32(mrp::parseInt32(Edit5->text()))) ShowNotice(QString::fromUtf8("版本ID已达最大数值！"));
+  if (aboveUnsigned32(qh::header::parseInt32(Edit5->text()))) ShowNotice(QString::fromUtf8("版本ID已达最大数值！"));
 }
 
 void TForm1::Edit6Change() {

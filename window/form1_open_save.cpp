@@ -60,15 +60,15 @@ void TForm1::LoadMrpFile(const std::string& path) {
   HexCheck->setEnabled(true);
   ReloadHexView();
   // Each value goes into its box as soon as it is read, so the box's change rules run for it.
-  mrp::ReadHeader(path, [this](mrp::Member member, const std::string& value) {
+  qh::header::ReadHeader(path, [this](qh::header::Member member, const std::string& value) {
     switch (member) {
-      case mrp::Member::displayName: Edit1->setText(value); break;
-      case mrp::Member::internalName: Edit2->setText(value); break;
-      case mrp::Member::code: Edit3->setText(value); break;
-      case mrp::Member::appId: Edit4->setText(value); break;
-      case mrp::Member::version: Edit5->setText(value); break;
-      case mrp::Member::author: Edit6->setText(value); break;
-      case mrp::Member::description: Edit7->setText(value); break;
+      case qh::header::Member::displayName: Edit1->setText(value); break;
+      case qh::header::Member::internalName: Edit2->setText(value); break;
+      case qh::header::Member::code: Edit3->setText(value); break;
+      case qh::header::Member::appId: Edit4->setText(value); break;
+      case qh::header::Member::version: Edit5->setText(value); break;
+      case qh::header::Member::author: Edit6->setText(value); break;
+      case qh::header::Member::description: Edit7->setText(value); break;
     }
     // As the box shows it (the description box turns line feeds into CR LF).
     rememberBoxValue(member, boxText(member));
@@ -82,21 +82,21 @@ void TForm1::InfoSaveBtnClick() {
   const std::string path = currentPath();
   // A value counts as saved once the writer has come back for the next one, or
   // has finished: a failed write leaves its box counted as unsaved.
-  std::optional<std::pair<mrp::Member, std::string>> written;
+  std::optional<std::pair<qh::header::Member, std::string>> written;
   const auto settle = [this, &written] {
     if (written) rememberBoxValue(written->first, written->second);
     written.reset();
   };
   try {
     // Each value is fetched from its box just before it is written.
-    mrp::WriteHeader(path, [this, &written, &settle](mrp::Member member) -> std::string {
+    qh::header::WriteHeader(path, [this, &written, &settle](qh::header::Member member) -> std::string {
       settle();
       std::string value = boxText(member);
       written.emplace(member, value);
       return value;
     });
     settle();
-  } catch (const mrp::OpenError&) {
+  } catch (const qh::os::OpenError&) {
     // Nothing was written, so the hex view keeps what it shows.
     throw;
   } catch (const std::exception&) {

@@ -38,7 +38,7 @@ std::string fileSystemName(const std::string& path, const std::string& gbkName) 
 // opened under.
 void TForm1::renameCurrentFile(const std::string& gbkName) {
   const std::string path = currentPath();
-  if (path.empty()) throw mrp::MrpError("Cannot rename: no file is open");
+  if (path.empty()) throw qh::os::MrpError("Cannot rename: no file is open");
   const std::string name = fileSystemName(path, gbkName);
   // The hex view is loaded again from the renamed file.
   if (!mayDropUnsavedWork(kUnsavedBytes)) return;

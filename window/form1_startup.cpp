@@ -17,8 +17,8 @@
 #include "platform/ui/system_palette.h"
 #include "window/form1.h"
 
-using qh::ui::AnsiLineEdit;
-using qh::ui::AnsiMemo;
+using qh::ui::GbkLineEdit;
+using qh::ui::GbkMemo;
 
 namespace {
 
@@ -60,8 +60,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
   return label;
 }
 
-AnsiLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, std::size_t maxBytes) {
-  auto* edit = new AnsiLineEdit(parent);
+GbkLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, std::size_t maxBytes) {
+  auto* edit = new GbkLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setGeometry(place);
   edit->setMaxBytes(maxBytes);
@@ -149,7 +149,7 @@ void TForm1::buildControls() {
   Label4 = makeLabel(c, "Label4", "制作人：", {8, 229, 57, 20});
   Edit6 = makeEdit(c, "Edit6", {72, 224, 297, 19}, 40);
   Label5 = makeLabel(c, "Label5", "应用说明：", {8, 277, 65, 20});
-  Edit7 = new AnsiMemo(c);
+  Edit7 = new GbkMemo(c);
   Edit7->setObjectName(QStringLiteral("Edit7"));
   Edit7->setGeometry(72, 256, 297, 73);
   Edit7->setMaxBytes(64);

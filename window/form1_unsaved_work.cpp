@@ -9,15 +9,15 @@
 namespace {
 
 // The boxes by the names their labels give them, in the window's order.
-const char* boxLabel(mrp::Member member) {
+const char* boxLabel(qh::header::Member member) {
   switch (member) {
-    case mrp::Member::displayName: return "显示名";
-    case mrp::Member::internalName: return "内部名";
-    case mrp::Member::code: return "序列号";
-    case mrp::Member::appId: return "App ID";
-    case mrp::Member::version: return "版本 ID";
-    case mrp::Member::author: return "制作人";
-    case mrp::Member::description: return "应用说明";
+    case qh::header::Member::displayName: return "显示名";
+    case qh::header::Member::internalName: return "内部名";
+    case qh::header::Member::code: return "序列号";
+    case qh::header::Member::appId: return "App ID";
+    case qh::header::Member::version: return "版本 ID";
+    case qh::header::Member::author: return "制作人";
+    case qh::header::Member::description: return "应用说明";
   }
   return "";
 }
@@ -40,26 +40,26 @@ class QuestionOpen {
 
 }  // namespace
 
-std::string TForm1::boxText(mrp::Member member) const {
+std::string TForm1::boxText(qh::header::Member member) const {
   switch (member) {
-    case mrp::Member::displayName: return Edit1->text();
-    case mrp::Member::internalName: return Edit2->text();
-    case mrp::Member::code: return Edit3->text();
-    case mrp::Member::appId: return Edit4->text();
-    case mrp::Member::version: return Edit5->text();
-    case mrp::Member::author: return Edit6->text();
-    case mrp::Member::description: return Edit7->text();
+    case qh::header::Member::displayName: return Edit1->text();
+    case qh::header::Member::internalName: return Edit2->text();
+    case qh::header::Member::code: return Edit3->text();
+    case qh::header::Member::appId: return Edit4->text();
+    case qh::header::Member::version: return Edit5->text();
+    case qh::header::Member::author: return Edit6->text();
+    case qh::header::Member::description: return Edit7->text();
   }
   return std::string();
 }
 
-void TForm1::rememberBoxValue(mrp::Member member, const std::string& value) { savedBoxValues_[member] = value; }
+void TForm1::rememberBoxValue(qh::header::Member member, const std::string& value) { savedBoxValues_[member] = value; }
 
 unsigned TForm1::unsavedWork(unsigned kinds) const {
   unsigned unsaved = kNothingUnsaved;
   if ((kinds & kUnsavedBytes) && HexView->isModified()) unsaved |= kUnsavedBytes;
   if (kinds & kUnsavedBoxes) {
-    for (mrp::Member member : mrp::kAllMembers) {
+    for (qh::header::Member member : qh::header::kAllMembers) {
       if (boxText(member) != savedBoxValues_[member]) unsaved |= kUnsavedBoxes;
     }
   }
@@ -71,7 +71,7 @@ QString TForm1::unsavedWorkQuestion(unsigned unsaved) const {
   if (unsaved & kUnsavedBytes) lost << QString::fromUtf8("Hex 查看中未保存的字节修改");
   if (unsaved & kUnsavedBoxes) {
     QStringList boxes;
-    for (mrp::Member member : mrp::kAllMembers) {
+    for (qh::header::Member member : qh::header::kAllMembers) {
       if (boxText(member) != savedBoxValues_[member]) boxes << QString::fromUtf8(boxLabel(member));
     }
     lost << QString::fromUtf8("输入框中未保存的修改（") + boxes.join(QString::fromUtf8("、")) + QString::fromUtf8("）");
@@ -100,7 +100,7 @@ bool TForm1::mayEndSession(bool interactionAllowed) {
   if (!mayDropUnsavedWork(kAllUnsavedWork)) return false;
   sessionEndLeave_.given = true;
   sessionEndLeave_.hexChange = HexView->model().changeCount();
-  for (mrp::Member member : mrp::kAllMembers) sessionEndLeave_.boxes[member] = boxText(member);
+  for (qh::header::Member member : qh::header::kAllMembers) sessionEndLeave_.boxes[member] = boxText(member);
   return true;
 }
 
@@ -118,7 +118,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // "退出", the menu's "退出", the close box and a quit of the whole program
   // (which closes the window) all come through here.
   bool leaveStands = sessionEndLeave_.given && sessionEndLeave_.hexChange == HexView->model().changeCount();
-  for (mrp::Member member : mrp::kAllMembers) {
+  for (qh::header::Member member : qh::header::kAllMembers) {
     if (leaveStands && sessionEndLeave_.boxes[member] != boxText(member)) leaveStands = false;
   }
   if (leaveStands || mayDropUnsavedWork(kAllUnsavedWork)) {

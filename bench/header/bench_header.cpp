@@ -24,8 +24,8 @@
 
 namespace {
 
-mrp::MrpHeaderFields sampleFields() {
-  mrp::MrpHeaderFields f;
+qh::header::MrpHeaderFields sampleFields() {
+  qh::header::MrpHeaderFields f;
   f.displayName = "\xD6\xD0\xCE\xC4 Display";
   f.internalName = "game.mrp";
   f.code = "CODE-0001";
@@ -48,7 +48,7 @@ class WarmFile {
     std::string zeros(256, '\0');
     if (fd < 0 || ::write(fd, zeros.data(), zeros.size()) != 256) throw std::runtime_error("cannot write " + path_);
     ::close(fd);
-    mrp::WriteHeaderFields(path_, sampleFields());
+    qh::header::WriteHeaderFields(path_, sampleFields());
   }
   ~WarmFile() {
     ::unlink(path_.c_str());
@@ -68,8 +68,8 @@ const WarmFile& warmFile() {
 
 // --- the four operations measured ---
 
-void readWithLibrary(const std::string& path, mrp::MrpHeaderFields& fields) {
-  mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { fields[m] = v; });
+void readWithLibrary(const std::string& path, qh::header::MrpHeaderFields& fields) {
+  qh::header::ReadHeader(path, [&](qh::header::Member m, const std::string& v) { fields[m] = v; });
   benchmark::DoNotOptimize(fields);
 }
 
@@ -87,8 +87,8 @@ bool readBare(const std::string& path) {
   return ok;
 }
 
-void writeWithLibrary(const std::string& path, const mrp::MrpHeaderFields& fields) {
-  mrp::WriteHeaderFields(path, fields);
+void writeWithLibrary(const std::string& path, const qh::header::MrpHeaderFields& fields) {
+  qh::header::WriteHeaderFields(path, fields);
 }
 
 // The nine places as the library writes them for sampleFields(), ready to go.
@@ -98,18 +98,18 @@ struct PreparedWrite {
 };
 
 std::vector<PreparedWrite> preparedWrites() {
-  const mrp::MrpHeaderFields f = sampleFields();
+  const qh::header::MrpHeaderFields f = sampleFields();
   std::vector<PreparedWrite> writes;
-  for (std::size_t index : mrp::kWriteOrder) {
-    const mrp::HeaderPlace& place = mrp::kHeaderPlaces[index];
+  for (std::size_t index : qh::header::kWriteOrder) {
+    const qh::header::HeaderPlace& place = qh::header::kHeaderPlaces[index];
     const std::string& value = f[place.member];
     std::string bytes;
     switch (place.kind) {
-      case mrp::PlaceKind::Text: bytes = mrp::fieldFromText(value, place.width); break;
-      case mrp::PlaceKind::Number: bytes = mrp::littleEndianFromInt32(mrp::parseInt32(value)); break;
-      case mrp::PlaceKind::NumberMirror:
-        bytes = mrp::littleEndianFromInt32(
-            static_cast<std::int32_t>(mrp::SwapBytes32(static_cast<std::uint32_t>(mrp::parseInt32(value)))));
+      case qh::header::PlaceKind::Text: bytes = qh::header::fieldFromText(value, place.width); break;
+      case qh::header::PlaceKind::Number: bytes = qh::header::littleEndianFromInt32(qh::header::parseInt32(value)); break;
+      case qh::header::PlaceKind::NumberMirror:
+        bytes = qh::header::littleEndianFromInt32(
+            static_cast<std::int32_t>(qh::header::SwapBytes32(static_cast<std::uint32_t>(qh::header::parseInt32(value)))));
         break;
     }
     writes.push_back({static_cast<off_t>(place.offset), bytes});
@@ -130,7 +130,7 @@ bool writeBare(const std::string& path, const std::vector<PreparedWrite>& writes
 // --- plain runs ---
 
 void BM_ReadHeader(benchmark::State& state) {
-  mrp::MrpHeaderFields fields;
+  qh::header::MrpHeaderFields fields;
   for (auto _ : state) readWithLibrary(warmFile().path(), fields);
 }
 BENCHMARK(BM_ReadHeader);
@@ -143,7 +143,7 @@ void BM_BareReadCalls(benchmark::State& state) {
 BENCHMARK(BM_BareReadCalls);
 
 void BM_WriteHeader(benchmark::State& state) {
-  const mrp::MrpHeaderFields fields = sampleFields();
+  const qh::header::MrpHeaderFields fields = sampleFields();
   for (auto _ : state) writeWithLibrary(warmFile().path(), fields);
 }
 BENCHMARK(BM_WriteHeader);
@@ -180,13 +180,13 @@ void pairedRun(benchmark::State& state, Library library, Bare bare) {
 }
 
 void BM_ReadHeaderPaired(benchmark::State& state) {
-  mrp::MrpHeaderFields fields;
+  qh::header::MrpHeaderFields fields;
   pairedRun(state, [&] { readWithLibrary(warmFile().path(), fields); }, [] { readBare(warmFile().path()); });
 }
 BENCHMARK(BM_ReadHeaderPaired)->Iterations(400);
 
 void BM_WriteHeaderPaired(benchmark::State& state) {
-  const mrp::MrpHeaderFields fields = sampleFields();
+  const qh::header::MrpHeaderFields fields = sampleFields();
   const std::vector<PreparedWrite> writes = preparedWrites();
   pairedRun(state, [&] { writeWithLibrary(warmFile().path(), fields); }, [&] { writeBare(warmFile().path(), writes); });
 }

@@ -254,7 +254,7 @@ void writeSparseFile(const std::string& path, std::uint64_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
   ::close(fd);
-  mrp::MrpHeaderFields fields;
+  qh::header::MrpHeaderFields fields;
   fields.displayName = "Bench";
   fields.internalName = "bench.mrp";
   fields.code = "CODE";
@@ -262,7 +262,7 @@ void writeSparseFile(const std::string& path, std::uint64_t size) {
   fields.version = "258";
   fields.author = "Maker";
   fields.description = "About it";
-  mrp::WriteHeaderFields(path, fields);
+  qh::header::WriteHeaderFields(path, fields);
 }
 
 // Drops the file's pages from the page cache, so the next open meets a cold disk.
@@ -369,7 +369,7 @@ void BM_HeaderSaveAndReload(benchmark::State& state) {
   const std::string& path = big ? files.gib1 : files.mib1;
   auto control = makeControl(path);
   QImage image(control->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  const mrp::MrpHeaderFields fields = mrp::ReadHeaderFields(path);
+  const qh::header::MrpHeaderFields fields = qh::header::ReadHeaderFields(path);
   std::vector<double> times;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -377,7 +377,7 @@ void BM_HeaderSaveAndReload(benchmark::State& state) {
       state.SkipWithError("the file changed under the benchmark");
       break;
     }
-    mrp::WriteHeaderFields(path, fields);
+    qh::header::WriteHeaderFields(path, fields);
     control->LoadHexFile(path);
     control->viewport()->render(&image);
     auto t1 = Clock::now();

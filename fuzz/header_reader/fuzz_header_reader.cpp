@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::pair<std::string, std::string>> got;
   std::string error;
   try {
-    mrp::ReadHeader(path, [&](mrp::Member m, const std::string& v) { got.emplace_back(mrp::memberName(m), v); });
-  } catch (const mrp::IoError& e) {
+    qh::header::ReadHeader(path, [&](qh::header::Member m, const std::string& v) { got.emplace_back(qh::header::memberName(m), v); });
+  } catch (const qh::os::IoError& e) {
     error = e.what();
   }
 
@@ -74,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (expectedCount == 7) {
     // Writing the values back touches the nine places only and grows a short file to 200 bytes.
-    mrp::MrpHeaderFields fields;
-    for (std::size_t i = 0; i < got.size(); ++i) fields[mrp::kAllMembers[i]] = got[i].second;
-    mrp::WriteHeaderFields(path, fields);
+    qh::header::MrpHeaderFields fields;
+    for (std::size_t i = 0; i < got.size(); ++i) fields[qh::header::kAllMembers[i]] = got[i].second;
+    qh::header::WriteHeaderFields(path, fields);
     std::string after = fileText(fd);
     FUZZ_CHECK(after.size() == (original.size() < 200 ? 200 : original.size()));
     auto inPlace = [](std::size_t i) {
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Reading again gives the same seven values.
     std::size_t k = 0;
-    mrp::ReadHeader(path, [&](mrp::Member, const std::string& v) { FUZZ_CHECK(v == got[k++].second); });
+    qh::header::ReadHeader(path, [&](qh::header::Member, const std::string& v) { FUZZ_CHECK(v == got[k++].second); });
     FUZZ_CHECK(k == 7);
     // Mirrors: big-endian copies of the numbers.
     for (int n = 0; n < 2; ++n) {

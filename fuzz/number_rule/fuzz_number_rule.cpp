@@ -51,16 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::optional<std::int32_t> expected = model(text);
   std::int32_t value = 0;
-  bool ok = mrp::tryParseInt32(text, &value);
+  bool ok = qh::header::tryParseInt32(text, &value);
   FUZZ_CHECK(ok == expected.has_value());
   if (ok) {
     FUZZ_CHECK(value == *expected);
-    FUZZ_CHECK(mrp::parseInt32(std::to_string(value)) == value);
+    FUZZ_CHECK(qh::header::parseInt32(std::to_string(value)) == value);
   } else {
     try {
-      mrp::parseInt32(text);
+      qh::header::parseInt32(text);
       FUZZ_CHECK(false);
-    } catch (const mrp::ConvertError& e) {
+    } catch (const qh::header::ConvertError& e) {
       FUZZ_CHECK(e.text() == text);
       // what() is a C string: it ends at the first zero byte of the text.
       const std::string message = "'" + text + "' is not a valid integer value";

@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 84; i < 88 && i < zeroed.size(); ++i) zeroed[i] = '\0';
   const auto plainCrc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(zeroed.data()), zeroed.size()));
   FUZZ_CHECK(qh::package::computeCrc(source) == plainCrc);
-  const std::vector<mrp::PlaceWrite> overlay = {{196, "OVER"}, {60, "lay"}};
+  const std::vector<qh::header::PlaceWrite> overlay = {{196, "OVER"}, {60, "lay"}};
   std::string patched = image;
   if (patched.size() < 200) patched.resize(200, '\0');
   patched.replace(196, 4, "OVER");

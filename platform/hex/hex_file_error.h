@@ -7,10 +7,10 @@
 
 namespace qh::hex {
 
-class HexFileError : public mrp::MrpError {
+class HexFileError : public qh::os::MrpError {
  public:
   // `code` is the system's error number behind the failure (0 when none).
-  HexFileError(const std::string& message, int code) : mrp::MrpError(message), code_(code) {}
+  HexFileError(const std::string& message, int code) : qh::os::MrpError(message), code_(code) {}
   int code() const noexcept { return code_; }
 
   // "Cannot open %s.\r\n(%s.)": the file is missing or cannot be read.

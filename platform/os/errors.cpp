@@ -1,6 +1,6 @@
 #include "platform/os/errors.h"
 
-namespace mrp {
+namespace qh::os {
 
 std::string IoError::messageFor(int code) {
   switch (code) {
@@ -17,4 +17,4 @@ std::string IoError::messageFor(int code) {
 
 IoError::IoError(int code) : MrpError(messageFor(code)), code_(code) {}
 
-}  // namespace mrp
+}  // namespace qh::os

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace mrp {
+namespace qh::os {
 
 class MrpError : public std::runtime_error {
  public:
@@ -41,4 +41,4 @@ inline constexpr int kDiskFull = 101;
 inline constexpr int kInvalidNumericInput = 106;
 }  // namespace iocode
 
-}  // namespace mrp
+}  // namespace qh::os

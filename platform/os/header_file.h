@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mrp {
+namespace qh::os {
 
 // How the file is opened: the window opens for reading and writing even to read;
 // reading commands open read-only, so read-only files and mounts work.
@@ -55,4 +55,4 @@ inline constexpr int kSharingViolation = 32;
 // The code of the error table for a system error number; the one mapping.
 int ioCodeFromSystemError(int systemError);
 
-}  // namespace mrp
+}  // namespace qh::os

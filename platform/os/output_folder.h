@@ -12,9 +12,9 @@
 
 namespace qh::os {
 
-class OutputFolderError : public mrp::MrpError {
+class OutputFolderError : public qh::os::MrpError {
  public:
-  using mrp::MrpError::MrpError;
+  using qh::os::MrpError::MrpError;
 };
 
 class OutputFolder {

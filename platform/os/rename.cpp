@@ -9,7 +9,7 @@
 namespace qh::os {
 
 RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
-    : mrp::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
+    : qh::os::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
 
 std::string renameInFolder(const std::string& path, const std::string& newName) {
   const std::string to = std::string(folderPart(path)) + newName;
@@ -17,7 +17,7 @@ std::string renameInFolder(const std::string& path, const std::string& newName) 
     throw RenameError(path, to, 0, "the new name is not a plain file name");
   }
   if (!isPortableFileName(newName)) {
-    throw RenameError(path, to, mrp::iocode::kInvalidFilename, mrp::IoError::messageFor(mrp::iocode::kInvalidFilename));
+    throw RenameError(path, to, qh::os::iocode::kInvalidFilename, qh::os::IoError::messageFor(qh::os::iocode::kInvalidFilename));
   }
   renameNoReplace(path, to);
   return to;

@@ -11,10 +11,10 @@ namespace qh::os {
 // A rename that did not take place; the file keeps its old name and no other
 // file was touched. code() is the system's error number; for a name refused
 // before any system call it is 0 (a name that would leave the folder or is no
-// name) or mrp::iocode::kInvalidFilename (3, reason "Invalid filename": a name
+// name) or qh::os::iocode::kInvalidFilename (3, reason "Invalid filename": a name
 // FAT and Windows refuse, see portable_name.h). The message names both paths and the reason:
 // "Cannot rename <from> to <to>: <reason>".
-class RenameError : public mrp::MrpError {
+class RenameError : public qh::os::MrpError {
  public:
   RenameError(const std::string& from, const std::string& to, int code, const std::string& reason);
   RenameError(const std::string& from, const std::string& to, int code);  // reason: the system's text for code

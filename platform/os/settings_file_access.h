@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
 // The settings place could not be opened, read or written. reason() is empty for
 // an ordinary refusal by the system (no right to write, a missing folder, a full
 // disk); otherwise it says, in words a user can act on, why the place was refused.
-class SettingsFileError : public mrp::MrpError {
+class SettingsFileError : public qh::os::MrpError {
  public:
   SettingsFileError(const std::string& path, std::string reason);
   const std::string& reason() const noexcept { return reason_; }

@@ -69,7 +69,7 @@ std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view
                                       std::int32_t defaultValue) const {
   std::optional<std::string> text = lookUp(*this, section, key);
   std::int32_t value;
-  return text && mrp::tryParseInt32(*text, &value) ? value : defaultValue;
+  return text && qh::header::tryParseInt32(*text, &value) ? value : defaultValue;
 }
 
 // The file is rewritten in place through one handle, as Windows does: no temporary

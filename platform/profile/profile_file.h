@@ -21,7 +21,7 @@ namespace qh::profile {
 // A write the system refused: "Unable to write to <path>". A place refused for
 // safety (see platform/os/settings_file_access.h) adds why after a colon, in
 // words a user can act on: "Unable to write to <path>: <reason>".
-class ProfileWriteError : public mrp::MrpError {
+class ProfileWriteError : public qh::os::MrpError {
  public:
   explicit ProfileWriteError(const std::string& path);
   ProfileWriteError(const std::string& path, const std::string& reason);

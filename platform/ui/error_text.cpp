@@ -5,7 +5,7 @@
 
 #include "header/conversions.h"
 #include "platform/os/errors.h"
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/dialogs.h"
 
 namespace qh::ui {
@@ -13,8 +13,8 @@ namespace qh::ui {
 QString errorMessage(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
-  } catch (const mrp::ConvertError& e) {
-    return QStringLiteral("'") + fromAnsi(e.text()) + QStringLiteral("' is not a valid integer value");
+  } catch (const qh::header::ConvertError& e) {
+    return QStringLiteral("'") + fromGbk(e.text()) + QStringLiteral("' is not a valid integer value");
   } catch (const std::bad_alloc&) {
     // what() would say "std::bad_alloc": nothing a user can act on.
     return QString::fromLatin1(kOutOfMemoryMessage);

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 
 namespace qh::ui {
 

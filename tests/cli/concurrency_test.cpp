@@ -31,7 +31,7 @@ TEST(CliConcurrentSet, TwoSetsOnDifferentValuesBothSurvive) {
     const pid_t second = qh::test::startCli({"set", "a.mrp", "--app-id", appId}, dir.path());
     ASSERT_EQ(qh::test::waitCli(first), 0);
     ASSERT_EQ(qh::test::waitCli(second), 0);
-    const mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("a.mrp"));
+    const qh::header::MrpHeaderFields f = qh::header::ReadHeaderFields(dir.file("a.mrp"));
     ASSERT_EQ(f.author, author) << "round " << round;
     ASSERT_EQ(f.appId, appId) << "round " << round;
   }
@@ -50,7 +50,7 @@ TEST(CliConcurrentSet, WaitsForAnotherWritersLock) {
   ::flock(fd, LOCK_UN);
   ::close(fd);
   EXPECT_EQ(qh::test::waitCli(set), 0);
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("a.mrp")).code, "LOCKED");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("a.mrp")).code, "LOCKED");
 }
 
 // A set killed at a random point leaves the header as it was or as asked, never a mix.

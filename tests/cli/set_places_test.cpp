@@ -111,7 +111,7 @@ TEST(CliSetCrc, PlainSetLeavesTheCrcAndUpdateCrcStoresTheNewOne) {
   auto r = runCli({"set", "p.mrp", "--author", "Newer", "--update-crc"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   after = readFile(dir.file("p.mrp"));
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("p.mrp")).author, "Newer");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("p.mrp")).author, "Newer");
   EXPECT_EQ(qh::test::getLe32(after, 84), qh::test::packageCrcOf(after));
 }
 

@@ -59,7 +59,7 @@ TEST(CliSet, TextsAreWrittenInGbkAndOthersKept) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const std::string after = readFile(dir.file("a.mrp"));
   EXPECT_TRUE(allWithin(differingOffsets(before, after), {{28, 22}, {72, 4}, {196, 4}, {128, 62}}));
-  mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("a.mrp"));
+  qh::header::MrpHeaderFields f = qh::header::ReadHeaderFields(dir.file("a.mrp"));
   EXPECT_EQ(f.displayName, "\xD6\xD0\xCE\xC4\xC3\xFB");
   EXPECT_EQ(f.description, "one\r\ntwo");  // line breaks as the window stores them
   EXPECT_EQ(f.version, "16");
@@ -87,7 +87,7 @@ TEST(CliSet, TruncateCutsOnACharacterBoundary) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   std::string expected = "a";
   for (int i = 0; i < 10; ++i) expected += "\xD6\xD0";  // 21 bytes: an eleventh 中 would not fit whole
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("a.mrp")).displayName, expected);
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("a.mrp")).displayName, expected);
   EXPECT_EQ(readFile(dir.file("a.mrp"))[49], '\0');
 }
 
@@ -151,7 +151,7 @@ TEST(CliSet, FilesThatCannotBeWrittenAreNamedOthersStillChanged) {
   EXPECT_EQ(readFile(dir.file("empty.mrp")), "");
   EXPECT_EQ(readFile(dir.file("zip.mrp")), "PK\x03\x04 not a package at all");
   EXPECT_FALSE(qh::test::fileExists(dir.file("missing.mrp")));
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("good.mrp")).appId, "5");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("good.mrp")).appId, "5");
 }
 
 TEST(CliSet, ForceWritesAFileWithoutTheSignature) {
@@ -161,7 +161,7 @@ TEST(CliSet, ForceWritesAFileWithoutTheSignature) {
   writeFile(dir.file("a.bin"), image);
   auto r = runCli({"set", "a.bin", "--force", "--code", "F"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("a.bin")).code, "F");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("a.bin")).code, "F");
 }
 
 // A short file grows only as far as the places written, with zero bytes in the gap.
@@ -211,7 +211,7 @@ TEST(CliSet, ChineseFileName) {
   writeFile(dir.file(name), mrpImage());
   auto r = runCli({"set", name, "--app-id", "7"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file(name)).appId, "7");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file(name)).appId, "7");
   EXPECT_EQ(qh::test::namesIn(dir.path()), std::vector<std::string>{name});
 }
 
@@ -222,7 +222,7 @@ TEST(CliSet, FileNameThatIsNotUtf8StillWorks) {
   writeFile(dir.file(name), mrpImage());
   auto r = runCli({"set", name, "--app-id", "7"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file(name)).appId, "7");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file(name)).appId, "7");
 }
 #endif
 

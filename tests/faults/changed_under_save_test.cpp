@@ -78,9 +78,9 @@ class FileChangedBeforeSave : public ::testing::TestWithParam<ChangeCase> {
 
 TEST_P(FileChangedBeforeSave, HeaderSaveFailsAtTheOpenAndWritesNothing) {
   try {
-    mrp::WriteHeaderFields(path, sampleFields());
+    qh::header::WriteHeaderFields(path, sampleFields());
     FAIL() << "the save went through";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), GetParam().headerCode);
     EXPECT_STREQ(e.what(), GetParam().headerMessage);
   }
@@ -129,15 +129,15 @@ TEST(LongestNames, NameOf255BytesWorksAnd256IsAnInvalidFilename) {
   qh::test::TempDir dir;
   const std::string longest = dir.file(std::string(NAME_MAX - 4, 'n') + ".mrp");
   writeFile(longest, std::string(190, '\0'));
-  mrp::WriteHeaderFields(longest, sampleFields());
-  EXPECT_EQ(mrp::ReadHeaderFields(longest).displayName, "Display");
+  qh::header::WriteHeaderFields(longest, sampleFields());
+  EXPECT_EQ(qh::header::ReadHeaderFields(longest).displayName, "Display");
 
   const std::string tooLong = dir.file(std::string(NAME_MAX - 3, 'n') + ".mrp");
   for (const std::string& path : {tooLong, dir.path() + std::string(PATH_MAX, '/') + "x.mrp"}) {
     try {
-      mrp::ReadHeaderFields(path);
+      qh::header::ReadHeaderFields(path);
       FAIL() << "read a file of a too long name";
-    } catch (const mrp::OpenError& e) {
+    } catch (const qh::os::OpenError& e) {
       EXPECT_EQ(e.code(), 3);
       EXPECT_STREQ(e.what(), "Invalid filename");
     }

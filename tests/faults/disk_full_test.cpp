@@ -32,11 +32,11 @@ using qh::test::writeFile;
 // The result of a header save as text, so a child can hand it back.
 std::string headerSaveOutcome(const std::string& path) {
   try {
-    mrp::WriteHeaderFields(path, sampleFields());
+    qh::header::WriteHeaderFields(path, sampleFields());
     return "saved";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     return "open failed " + std::to_string(e.code()) + " " + e.what();
-  } catch (const mrp::IoError& e) {
+  } catch (const qh::os::IoError& e) {
     return "failed " + std::to_string(e.code()) + " " + e.what();
   }
 }

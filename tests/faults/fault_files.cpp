@@ -2,8 +2,8 @@
 
 namespace qh::test {
 
-mrp::MrpHeaderFields sampleFields() {
-  mrp::MrpHeaderFields f;
+qh::header::MrpHeaderFields sampleFields() {
+  qh::header::MrpHeaderFields f;
   f.displayName = "Display";
   f.internalName = "inner.mrp";
   f.code = "CODE";

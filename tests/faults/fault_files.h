@@ -9,7 +9,7 @@
 namespace qh::test {
 
 // Header values that differ from zero bytes in every place they are written to.
-mrp::MrpHeaderFields sampleFields();
+qh::header::MrpHeaderFields sampleFields();
 
 // `size` bytes of a pattern that differs for each `seed`.
 std::string patternBytes(std::size_t size, unsigned seed);

@@ -31,9 +31,9 @@ TEST_P(HeaderFileName, ReadsAndWritesUnderThatName) {
   TempDir dir;
   const std::string path = dir.file(GetParam().name);
   qh::test::writeFile(path, qh::test::filler(256));
-  const mrp::MrpHeaderFields fields = qh::test::sampleFields();
-  mrp::WriteHeaderFields(path, fields);
-  EXPECT_EQ(mrp::ReadHeaderFields(path).displayName, fields.displayName);
+  const qh::header::MrpHeaderFields fields = qh::test::sampleFields();
+  qh::header::WriteHeaderFields(path, fields);
+  EXPECT_EQ(qh::header::ReadHeaderFields(path).displayName, fields.displayName);
   EXPECT_EQ(qh::test::namesIn(dir.path()), std::vector<std::string>{GetParam().name})
       << "the file keeps its name and no other file appears";
 }
@@ -60,13 +60,13 @@ TEST_P(WindowsRefusedName, FailsAtTheOpenWithTheSystemCode) {
   TempDir dir;
   const std::string path = dir.file(GetParam().name);
   try {
-    mrp::ReadHeaderFields(path);
+    qh::header::ReadHeaderFields(path);
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), GetParam().code);
-    EXPECT_EQ(std::string(e.what()), mrp::IoError::messageFor(GetParam().code));
+    EXPECT_EQ(std::string(e.what()), qh::os::IoError::messageFor(GetParam().code));
   }
-  EXPECT_THROW(mrp::WriteHeaderFields(path, qh::test::sampleFields()), mrp::OpenError);
+  EXPECT_THROW(qh::header::WriteHeaderFields(path, qh::test::sampleFields()), qh::os::OpenError);
   EXPECT_TRUE(qh::test::namesIn(dir.path()).empty()) << "nothing is created";
 }
 
@@ -91,13 +91,13 @@ TEST(WindowsSharing, FileHeldWithoutSharingFailsAtTheOpenWithCode32) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   qh::test::RecordingReceiver r;
   try {
-    mrp::ReadHeader(path, r);
+    qh::header::ReadHeader(path, r);
     ADD_FAILURE() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 32);
     EXPECT_STREQ(e.what(), "I/O error 32");
   }
-  EXPECT_THROW(mrp::WriteHeaderFields(path, qh::test::sampleFields()), mrp::OpenError);
+  EXPECT_THROW(qh::header::WriteHeaderFields(path, qh::test::sampleFields()), qh::os::OpenError);
   ::CloseHandle(held);
   EXPECT_TRUE(r.values.empty());
   EXPECT_EQ(qh::test::readFile(path), before);
@@ -105,11 +105,11 @@ TEST(WindowsSharing, FileHeldWithoutSharingFailsAtTheOpenWithCode32) {
 
 // A device is no file: refused at the open, never read (the console would wait).
 TEST(WindowsDevice, NulIsRefusedAtTheOpen) {
-  for (mrp::FileAccess access : {mrp::FileAccess::ReadOnly, mrp::FileAccess::ReadWrite}) {
+  for (qh::os::FileAccess access : {qh::os::FileAccess::ReadOnly, qh::os::FileAccess::ReadWrite}) {
     try {
-      mrp::HeaderFile file("NUL", access);
+      qh::os::HeaderFile file("NUL", access);
       ADD_FAILURE() << "no error";
-    } catch (const mrp::OpenError& e) {
+    } catch (const qh::os::OpenError& e) {
       EXPECT_EQ(e.code(), 50);
       EXPECT_STREQ(e.what(), "I/O error 50");
     }
@@ -124,18 +124,18 @@ TEST(WindowsLock, ASecondWriterGivesUpWithCode32AndReadersShare) {
   const std::string path = dir.file("locked.mrp");
   qh::test::writeFile(path, qh::test::filler(256));
   {
-    mrp::HeaderFile reader1(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
-    mrp::HeaderFile reader2(path, mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+    qh::os::HeaderFile reader1(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
+    qh::os::HeaderFile reader2(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     EXPECT_EQ(reader2.readAt(16, 4), reader1.readAt(16, 4));
   }
-  mrp::HeaderFile writer(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+  qh::os::HeaderFile writer(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
   try {
-    mrp::HeaderFile second(path, mrp::FileAccess::ReadWrite, mrp::FileLock::Exclusive);
+    qh::os::HeaderFile second(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
     ADD_FAILURE() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 32);
   }
-  mrp::HeaderFile unlocked(path, mrp::FileAccess::ReadWrite, mrp::FileLock::None);
+  qh::os::HeaderFile unlocked(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::None);
   unlocked.writeAt(16, "abcd");
   EXPECT_EQ(writer.readAt(16, 4), "abcd");
 }
@@ -149,8 +149,8 @@ TEST(WindowsSharing, FileOpenElsewhereWithSharingIsReadAndWritten) {
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
-  EXPECT_NO_THROW(mrp::WriteHeaderFields(path, qh::test::sampleFields()));
-  EXPECT_EQ(mrp::ReadHeaderFields(path).author, qh::test::sampleFields().author);
+  EXPECT_NO_THROW(qh::header::WriteHeaderFields(path, qh::test::sampleFields()));
+  EXPECT_EQ(qh::header::ReadHeaderFields(path).author, qh::test::sampleFields().author);
   ::CloseHandle(other);
 }
 

@@ -20,7 +20,7 @@ std::string with(std::string bytes, std::size_t offset, const std::string& value
 }
 
 bool inHeaderPlace(std::size_t offset) {
-  for (const auto& place : mrp::kHeaderPlaces) {
+  for (const auto& place : qh::header::kHeaderPlaces) {
     if (offset >= place.offset && offset < place.offset + place.width) return true;
   }
   return false;
@@ -37,8 +37,8 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
-mrp::MrpHeaderFields sampleFields() {
-  mrp::MrpHeaderFields f;
+qh::header::MrpHeaderFields sampleFields() {
+  qh::header::MrpHeaderFields f;
   f.displayName = "Display";
   f.internalName = "game.mrp";
   f.code = "CODE-0001";

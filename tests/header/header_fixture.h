@@ -25,13 +25,13 @@ bool inHeaderPlace(std::size_t offset);
 std::string hex(const std::string& bytes);
 
 // A full set of valid values, different from anything filler() holds.
-mrp::MrpHeaderFields sampleFields();
+qh::header::MrpHeaderFields sampleFields();
 
 // Keeps every value delivered, in order.
-class RecordingReceiver : public mrp::HeaderReceiver {
+class RecordingReceiver : public qh::header::HeaderReceiver {
  public:
-  void receive(mrp::Member member, const std::string& value) override { values.emplace_back(member, value); }
-  std::vector<std::pair<mrp::Member, std::string>> values;
+  void receive(qh::header::Member member, const std::string& value) override { values.emplace_back(member, value); }
+  std::vector<std::pair<qh::header::Member, std::string>> values;
 };
 
 }  // namespace qh::test

@@ -20,10 +20,10 @@ class IoErrorMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(IoErrorMessage, ByCode) {
   const MessageCase c = GetParam();
-  mrp::IoError e(c.code);
+  qh::os::IoError e(c.code);
   EXPECT_EQ(e.code(), c.code);
   EXPECT_STREQ(e.what(), c.message);
-  EXPECT_EQ(mrp::IoError::messageFor(c.code), c.message);
+  EXPECT_EQ(qh::os::IoError::messageFor(c.code), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IoErrorMessage,
@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IoErrorMessage,
                          [](const auto& info) { return qh::test::testName("Code" + std::to_string(info.param.code)); });
 
 TEST(IoError, OpenErrorIsAnIoErrorWithTheSameMessage) {
-  mrp::OpenError e(5);
-  const mrp::IoError& io = e;
+  qh::os::OpenError e(5);
+  const qh::os::IoError& io = e;
   EXPECT_EQ(io.code(), 5);
   EXPECT_STREQ(io.what(), "File access denied");
 }
@@ -52,7 +52,7 @@ struct SystemErrorCase {
 class SystemErrorMapping : public ::testing::TestWithParam<SystemErrorCase> {};
 
 TEST_P(SystemErrorMapping, ToTheCodeOfTheTable) {
-  EXPECT_EQ(mrp::ioCodeFromSystemError(GetParam().systemError), GetParam().code);
+  EXPECT_EQ(qh::os::ioCodeFromSystemError(GetParam().systemError), GetParam().code);
 }
 
 #ifdef _WIN32

@@ -18,15 +18,15 @@
 
 namespace {
 
-using mrp::Member;
+using qh::header::Member;
 
 TEST(KilledWriteHeader, LeavesTheOldOrTheNewHeaderNeverAMix) {
   qh::test::TempDir dir;
   const std::string path = dir.file("k.mrp");
   const std::string before = qh::test::filler(256);
-  const mrp::MrpHeaderFields values = qh::test::sampleFields();
+  const qh::header::MrpHeaderFields values = qh::test::sampleFields();
   qh::test::writeFile(path, before);
-  mrp::WriteHeaderFields(path, values);
+  qh::header::WriteHeaderFields(path, values);
   const std::string after = qh::test::readFile(path);
   ASSERT_NE(before, after);
 
@@ -36,7 +36,7 @@ TEST(KilledWriteHeader, LeavesTheOldOrTheNewHeaderNeverAMix) {
   for (int round = 0; round < 80; ++round) {
     qh::test::writeFile(path, before);
     const pid_t child = qh::test::startChild([&] {
-      mrp::WriteHeader(path, [&](Member m) {
+      qh::header::WriteHeader(path, [&](Member m) {
         ::usleep(300);  // a box read between two places
         return values[m];
       });
@@ -58,9 +58,9 @@ TEST(KilledWriteHeader, AFailingValueWritesTheEarlierPlacesAtOnce) {
   const std::string path = dir.file("f.mrp");
   const std::string before = qh::test::filler(100);  // short: the App ID's copy at 192 grows it
   qh::test::writeFile(path, before);
-  mrp::MrpHeaderFields f = qh::test::sampleFields();
+  qh::header::MrpHeaderFields f = qh::test::sampleFields();
   f.version = "bad";
-  EXPECT_THROW(mrp::WriteHeaderFields(path, f), mrp::ConvertError);
+  EXPECT_THROW(qh::header::WriteHeaderFields(path, f), qh::header::ConvertError);
   const std::string now = qh::test::readFile(path);
   ASSERT_EQ(now.size(), 196u) << "the App ID's copy ends at 196";
   EXPECT_EQ(qh::test::hex(now.substr(68, 4)), "5F 19 03 00");

@@ -21,11 +21,11 @@ class NumberRuleAccepts : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(NumberRuleAccepts, Value) {
   const AcceptedCase c = GetParam();
-  EXPECT_EQ(mrp::parseInt32(c.text), c.value);
+  EXPECT_EQ(qh::header::parseInt32(c.text), c.value);
   std::int32_t v = 12345;
-  EXPECT_TRUE(mrp::tryParseInt32(c.text, &v));
+  EXPECT_TRUE(qh::header::tryParseInt32(c.text, &v));
   EXPECT_EQ(v, c.value);
-  EXPECT_TRUE(mrp::tryParseInt32(c.text, nullptr));
+  EXPECT_TRUE(qh::header::tryParseInt32(c.text, nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,11 +48,11 @@ class NumberRuleRefuses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NumberRuleRefuses, WithTheMessageNamingTheText) {
   const std::string text = GetParam();
-  EXPECT_FALSE(mrp::tryParseInt32(text, nullptr));
+  EXPECT_FALSE(qh::header::tryParseInt32(text, nullptr));
   try {
-    mrp::parseInt32(text);
+    qh::header::parseInt32(text);
     FAIL() << "accepted '" << text << "'";
-  } catch (const mrp::ConvertError& e) {
+  } catch (const qh::header::ConvertError& e) {
     EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
     EXPECT_EQ(e.text(), text);
   }
@@ -66,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, NumberRuleRefuses,
                          [](const auto& info) { return qh::test::testName(info.param); });
 
 TEST(NumberRule, EmbeddedZeroByteIsAStrayCharacter) {
-  EXPECT_FALSE(mrp::tryParseInt32(std::string("12\0", 3), nullptr));
+  EXPECT_FALSE(qh::header::tryParseInt32(std::string("12\0", 3), nullptr));
 }
 
 TEST(SwapBytes32, ReversesTheFourBytes) {
-  EXPECT_EQ(mrp::SwapBytes32(0x12345678u), 0x78563412u);
-  EXPECT_EQ(mrp::SwapBytes32(203103u), 0x5F190300u);
-  EXPECT_EQ(mrp::SwapBytes32(0xFFFFFFFFu), 0xFFFFFFFFu);
-  EXPECT_EQ(mrp::SwapBytes32(0u), 0u);
-  EXPECT_EQ(mrp::SwapBytes32(0x80u), 0x80000000u);
+  EXPECT_EQ(qh::header::SwapBytes32(0x12345678u), 0x78563412u);
+  EXPECT_EQ(qh::header::SwapBytes32(203103u), 0x5F190300u);
+  EXPECT_EQ(qh::header::SwapBytes32(0xFFFFFFFFu), 0xFFFFFFFFu);
+  EXPECT_EQ(qh::header::SwapBytes32(0u), 0u);
+  EXPECT_EQ(qh::header::SwapBytes32(0x80u), 0x80000000u);
 }
 
 // Reading a number and writing it back gives the same four bytes: checked on the
@@ -83,8 +83,8 @@ TEST(NumberRule, ReadThenWriteKeepsEveryBitPattern) {
   auto check = [](std::uint32_t pattern) {
     std::string bytes = {static_cast<char>(pattern & 0xFF), static_cast<char>(pattern >> 8 & 0xFF),
                          static_cast<char>(pattern >> 16 & 0xFF), static_cast<char>(pattern >> 24 & 0xFF)};
-    std::string text = std::to_string(mrp::int32FromLittleEndian(bytes));
-    ASSERT_EQ(mrp::littleEndianFromInt32(mrp::parseInt32(text)), bytes) << text;
+    std::string text = std::to_string(qh::header::int32FromLittleEndian(bytes));
+    ASSERT_EQ(qh::header::littleEndianFromInt32(qh::header::parseInt32(text)), bytes) << text;
   };
   for (std::uint32_t p : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x00FF00FFu}) check(p);
   std::mt19937 rng(20240611);
@@ -92,16 +92,16 @@ TEST(NumberRule, ReadThenWriteKeepsEveryBitPattern) {
 }
 
 TEST(TextField, FromFieldStopsAtFirstZero) {
-  EXPECT_EQ(mrp::textFromField(std::string("ab\0cd", 5)), "ab");
-  EXPECT_EQ(mrp::textFromField(std::string("\0ab", 3)), "");
-  EXPECT_EQ(mrp::textFromField("abcd"), "abcd");
+  EXPECT_EQ(qh::header::textFromField(std::string("ab\0cd", 5)), "ab");
+  EXPECT_EQ(qh::header::textFromField(std::string("\0ab", 3)), "");
+  EXPECT_EQ(qh::header::textFromField("abcd"), "abcd");
 }
 
 TEST(TextField, ToFieldPadsAndCuts) {
-  EXPECT_EQ(mrp::fieldFromText("ab", 4), std::string("ab\0\0", 4));
-  EXPECT_EQ(mrp::fieldFromText("", 3), std::string(3, '\0'));
-  EXPECT_EQ(mrp::fieldFromText("abcdef", 4), "abcd");
-  EXPECT_EQ(mrp::fieldFromText("abc\xD6\xD0", 4), std::string("abc\0", 4));
+  EXPECT_EQ(qh::header::fieldFromText("ab", 4), std::string("ab\0\0", 4));
+  EXPECT_EQ(qh::header::fieldFromText("", 3), std::string(3, '\0'));
+  EXPECT_EQ(qh::header::fieldFromText("abcdef", 4), "abcd");
+  EXPECT_EQ(qh::header::fieldFromText("abc\xD6\xD0", 4), std::string("abc\0", 4));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace std::string_literals;
-using mrp::Member;
+using qh::header::Member;
 using qh::test::filler;
 using qh::test::RecordingReceiver;
 using qh::test::TempDir;
@@ -56,7 +56,7 @@ TEST(ReadHeader, DeliversTheSevenValuesInOrder) {
   TempDir dir;
   writeFile(dir.file("a.mrp"), knownImage());
   RecordingReceiver r;
-  mrp::ReadHeader(dir.file("a.mrp"), r);
+  qh::header::ReadHeader(dir.file("a.mrp"), r);
   EXPECT_EQ(r.values, kKnownValues);
 }
 
@@ -64,10 +64,10 @@ TEST(ReadHeader, FunctionOverloadAndFieldsHelperAgree) {
   TempDir dir;
   writeFile(dir.file("a.mrp"), knownImage());
   std::vector<std::pair<Member, std::string>> got;
-  mrp::ReadHeader(dir.file("a.mrp"), [&](Member m, const std::string& v) { got.emplace_back(m, v); });
+  qh::header::ReadHeader(dir.file("a.mrp"), [&](Member m, const std::string& v) { got.emplace_back(m, v); });
   EXPECT_EQ(got, kKnownValues);
-  mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("a.mrp"));
-  for (const auto& [member, value] : kKnownValues) EXPECT_EQ(f[member], value) << mrp::memberName(member);
+  qh::header::MrpHeaderFields f = qh::header::ReadHeaderFields(dir.file("a.mrp"));
+  for (const auto& [member, value] : kKnownValues) EXPECT_EQ(f[member], value) << qh::header::memberName(member);
 }
 
 TEST(ReadHeader, ReadingChangesNoByte) {
@@ -75,7 +75,7 @@ TEST(ReadHeader, ReadingChangesNoByte) {
   std::string image = knownImage();
   writeFile(dir.file("a.mrp"), image);
   RecordingReceiver r;
-  mrp::ReadHeader(dir.file("a.mrp"), r);
+  qh::header::ReadHeader(dir.file("a.mrp"), r);
   EXPECT_EQ(qh::test::readFile(dir.file("a.mrp")), image);
 }
 
@@ -94,10 +94,10 @@ TEST_P(ReadShortFile, DeliversWhatFitsThenFails) {
   RecordingReceiver r;
   bool failed = false;
   try {
-    mrp::ReadHeader(dir.file("s.mrp"), r);
-  } catch (const mrp::OpenError&) {
+    qh::header::ReadHeader(dir.file("s.mrp"), r);
+  } catch (const qh::os::OpenError&) {
     FAIL() << "a short file opens fine; the failure comes at a read";
-  } catch (const mrp::IoError& e) {
+  } catch (const qh::os::IoError& e) {
     failed = true;
     EXPECT_EQ(e.code(), 100);
     EXPECT_STREQ(e.what(), "Read beyond end of file");
@@ -130,7 +130,7 @@ TEST_P(ReadFullTextField, ArrivesAsExactlyItsWidth) {
   // filler() has no zero anywhere, so the field runs into its neighbours' bytes.
   std::string image = filler(256);
   writeFile(dir.file("f.mrp"), image);
-  mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("f.mrp"));
+  qh::header::MrpHeaderFields f = qh::header::ReadHeaderFields(dir.file("f.mrp"));
   EXPECT_EQ(f[c.member], image.substr(c.offset, c.width));
 }
 
@@ -140,18 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReadFullTextField,
                                            FullFieldCase{Member::code, 52, 16},
                                            FullFieldCase{Member::author, 88, 38},
                                            FullFieldCase{Member::description, 128, 62}),
-                         [](const auto& info) { return std::string(mrp::memberName(info.param.member)); });
+                         [](const auto& info) { return std::string(qh::header::memberName(info.param.member)); });
 
 TEST(ReadHeader, TwelveByteInternalNameArrivesAsTwelveBytes) {
   TempDir dir;
   writeFile(dir.file("n.mrp"), with(filler(200), 16, "ABCDEFGHIJKL"));
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("n.mrp")).internalName, "ABCDEFGHIJKL");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("n.mrp")).internalName, "ABCDEFGHIJKL");
 }
 
 TEST(ReadHeader, TextStopsAtFirstZeroEvenWithBytesAfterIt) {
   TempDir dir;
   writeFile(dir.file("z.mrp"), with(filler(200), 52, std::string("AB\0CD", 5)));
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("z.mrp")).code, "AB");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("z.mrp")).code, "AB");
 }
 
 struct NumberBytesCase {
@@ -167,7 +167,7 @@ TEST_P(ReadNumber, ArrivesAsSignedDecimal) {
   std::string image = with(filler(200), 68, std::string(c.bytes, 4));
   image = with(image, 72, std::string(c.bytes, 4));
   writeFile(dir.file("n.mrp"), image);
-  mrp::MrpHeaderFields f = mrp::ReadHeaderFields(dir.file("n.mrp"));
+  qh::header::MrpHeaderFields f = qh::header::ReadHeaderFields(dir.file("n.mrp"));
   EXPECT_EQ(f.appId, c.text);
   EXPECT_EQ(f.version, c.text);
 }
@@ -185,9 +185,9 @@ TEST(ReadHeader, MissingFileFailsAtTheOpenAndDeliversNothing) {
   TempDir dir;
   RecordingReceiver r;
   try {
-    mrp::ReadHeader(dir.file("missing.mrp"), r);
+    qh::header::ReadHeader(dir.file("missing.mrp"), r);
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 2);
     EXPECT_STREQ(e.what(), "File not found");
   }
@@ -199,9 +199,9 @@ TEST(ReadHeader, FolderFailsAtTheOpenWithAccessDenied) {
   TempDir dir;
   RecordingReceiver r;
   try {
-    mrp::ReadHeader(dir.path(), r);
+    qh::header::ReadHeader(dir.path(), r);
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 5);
     EXPECT_STREQ(e.what(), "File access denied");
   }
@@ -210,7 +210,7 @@ TEST(ReadHeader, FolderFailsAtTheOpenWithAccessDenied) {
 
 TEST(ReadHeader, EmptyPathFailsAtTheOpen) {
   RecordingReceiver r;
-  EXPECT_THROW(mrp::ReadHeader("", r), mrp::OpenError);
+  EXPECT_THROW(qh::header::ReadHeader("", r), qh::os::OpenError);
   EXPECT_TRUE(r.values.empty());
 }
 
@@ -219,9 +219,9 @@ TEST(ReadHeader, PathThroughAFileFailsAtTheOpen) {
   writeFile(dir.file("plain"), filler(200));
   RecordingReceiver r;
   try {
-    mrp::ReadHeader(dir.file("plain") + "/x.mrp", r);
+    qh::header::ReadHeader(dir.file("plain") + "/x.mrp", r);
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 3);
     EXPECT_STREQ(e.what(), "Invalid filename");
   }
@@ -247,13 +247,13 @@ TEST(ReadHeader, ReceiverErrorEndsTheReadAndClosesTheFile) {
   const int before = openDescriptors();
   for (int i = 0; i < 20; ++i) {
     int calls = 0;
-    EXPECT_THROW(mrp::ReadHeader(dir.file("a.mrp"),
+    EXPECT_THROW(qh::header::ReadHeader(dir.file("a.mrp"),
                                  [&](Member, const std::string&) {
                                    if (++calls == 3) throw std::runtime_error("stop");
                                  }),
                  std::runtime_error);
     ASSERT_EQ(calls, 3);
-    EXPECT_THROW(mrp::ReadHeader(dir.file("a.mrp"),
+    EXPECT_THROW(qh::header::ReadHeader(dir.file("a.mrp"),
                                  [&](Member, const std::string&) { throw std::runtime_error("at once"); }),
                  std::runtime_error);
   }
@@ -264,7 +264,7 @@ TEST(ReadHeader, ShortReadClosesTheFile) {
   TempDir dir;
   writeFile(dir.file("s.mrp"), knownImage().substr(0, 100));
   const int before = openDescriptors();
-  for (int i = 0; i < 20; ++i) EXPECT_THROW(mrp::ReadHeaderFields(dir.file("s.mrp")), mrp::IoError);
+  for (int i = 0; i < 20; ++i) EXPECT_THROW(qh::header::ReadHeaderFields(dir.file("s.mrp")), qh::os::IoError);
   EXPECT_EQ(openDescriptors(), before);
 }
 
@@ -282,14 +282,14 @@ TEST(ReadHeader, NonSeekableOrEmptyDevicesFailAtTheOpenWithoutBlocking) {
   for (const Case& c : {Case{fifo, ESPIPE}, Case{"/dev/null", ENODEV}, Case{"/dev/zero", ENODEV}}) {
     RecordingReceiver r;
     try {
-      mrp::ReadHeader(c.path, r);
+      qh::header::ReadHeader(c.path, r);
       ADD_FAILURE() << c.path << ": no error";
-    } catch (const mrp::OpenError& e) {
+    } catch (const qh::os::OpenError& e) {
       EXPECT_EQ(e.code(), c.code) << c.path;
       EXPECT_EQ(std::string(e.what()), "I/O error " + std::to_string(c.code)) << c.path;
     }
     EXPECT_TRUE(r.values.empty()) << c.path;
-    EXPECT_THROW(mrp::WriteHeaderFields(c.path, qh::test::sampleFields()), mrp::OpenError) << c.path;
+    EXPECT_THROW(qh::header::WriteHeaderFields(c.path, qh::test::sampleFields()), qh::os::OpenError) << c.path;
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using mrp::Member;
+using qh::header::Member;
 using qh::test::filler;
 using qh::test::readFile;
 using qh::test::TempDir;
@@ -37,9 +37,9 @@ class ReadOnlyFile : public ::testing::Test {
 TEST_F(ReadOnlyFile, ReadFailsAtTheOpenAndDeliversNothing) {
   qh::test::RecordingReceiver r;
   try {
-    mrp::ReadHeader(path_, r);
+    qh::header::ReadHeader(path_, r);
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 5);
     EXPECT_STREQ(e.what(), "File access denied");
   }
@@ -49,12 +49,12 @@ TEST_F(ReadOnlyFile, ReadFailsAtTheOpenAndDeliversNothing) {
 TEST_F(ReadOnlyFile, WriteFailsAtTheOpenAndWritesNothing) {
   int fetches = 0;
   try {
-    mrp::WriteHeader(path_, [&](Member m) {
+    qh::header::WriteHeader(path_, [&](Member m) {
       ++fetches;
       return qh::test::sampleFields()[m];
     });
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 5);
     EXPECT_STREQ(e.what(), "File access denied");
   }
@@ -71,9 +71,9 @@ TEST(ReadOnlyFolder, FileInAFolderWithoutSearchRightFailsAtTheOpen) {
   writeFile(sub + "/a.mrp", filler(256));
   ASSERT_EQ(::chmod(sub.c_str(), 0), 0);
   try {
-    mrp::ReadHeaderFields(sub + "/a.mrp");
+    qh::header::ReadHeaderFields(sub + "/a.mrp");
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_STREQ(e.what(), "File access denied");
   }
   ASSERT_EQ(::chmod(sub.c_str(), 0700), 0);

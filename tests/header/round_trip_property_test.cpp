@@ -13,7 +13,7 @@
 
 namespace {
 
-using mrp::Member;
+using qh::header::Member;
 using qh::test::readFile;
 using qh::test::TempDir;
 using qh::test::writeFile;
@@ -37,23 +37,23 @@ TEST_P(ReadThenWrite, ChangesNoByteOutsideThePlaces) {
     writeFile(path, before);
 
     // Values a short file cannot deliver are taken as the window would hold them: empty texts, zero numbers.
-    mrp::MrpHeaderFields fields;
+    qh::header::MrpHeaderFields fields;
     fields.appId = "0";
     fields.version = "0";
     int delivered = 0;
     try {
-      mrp::ReadHeader(path, [&](Member m, const std::string& v) {
+      qh::header::ReadHeader(path, [&](Member m, const std::string& v) {
         fields[m] = v;
         ++delivered;
       });
-    } catch (const mrp::IoError& e) {
+    } catch (const qh::os::IoError& e) {
       ASSERT_LT(size, 190u);
       ASSERT_EQ(e.code(), 100);
     }
     ASSERT_EQ(delivered == 7, size >= 190);
     ASSERT_EQ(readFile(path), before) << "reading changed the file";
 
-    mrp::WriteHeaderFields(path, fields);
+    qh::header::WriteHeaderFields(path, fields);
     const std::string after = readFile(path);
     ASSERT_EQ(after.size(), std::max<std::size_t>(size, 200));
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -62,8 +62,8 @@ TEST_P(ReadThenWrite, ChangesNoByteOutsideThePlaces) {
       ASSERT_EQ(after[i], expected) << "byte " << i << " of a " << size << "-byte file";
     }
     // What was read comes back the same.
-    mrp::MrpHeaderFields again = mrp::ReadHeaderFields(path);
-    for (Member m : mrp::kAllMembers) EXPECT_EQ(again[m], fields[m]) << mrp::memberName(m);
+    qh::header::MrpHeaderFields again = qh::header::ReadHeaderFields(path);
+    for (Member m : qh::header::kAllMembers) EXPECT_EQ(again[m], fields[m]) << qh::header::memberName(m);
     // The numbers' places are exactly the bytes they were read from.
     if (size >= 76) {
       EXPECT_EQ(after.substr(68, 8), before.substr(68, 8));

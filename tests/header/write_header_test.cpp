@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::string_literals;
-using mrp::Member;
+using qh::header::Member;
 using qh::test::filler;
 using qh::test::hex;
 using qh::test::readFile;
@@ -53,10 +53,10 @@ TEST_P(WriteNumber, WritesLittleEndianAndBigEndianMirror) {
   const NumberWriteCase c = GetParam();
   TempDir dir;
   writeFile(dir.file("n.mrp"), filler(256));
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.appId = c.text;
   f.version = c.text;
-  mrp::WriteHeaderFields(dir.file("n.mrp"), f);
+  qh::header::WriteHeaderFields(dir.file("n.mrp"), f);
   std::string after = readFile(dir.file("n.mrp"));
   EXPECT_EQ(hex(bytesAt(after, 68, 4)), hex(std::string(c.littleEndian, 4)));
   EXPECT_EQ(hex(bytesAt(after, 192, 4)), hex(std::string(c.bigEndian, 4)));
@@ -77,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WriteHeader, TextFieldsAreZeroPaddedToTheirWidth) {
   TempDir dir;
   writeFile(dir.file("t.mrp"), filler(256));
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.code = "";
   f.internalName = "ab";
-  mrp::WriteHeaderFields(dir.file("t.mrp"), f);
+  qh::header::WriteHeaderFields(dir.file("t.mrp"), f);
   std::string after = readFile(dir.file("t.mrp"));
   EXPECT_EQ(bytesAt(after, 52, 16), std::string(16, '\0'));
   EXPECT_EQ(bytesAt(after, 16, 12), std::string("ab") + std::string(10, '\0'));
@@ -90,12 +90,12 @@ TEST(WriteHeader, TextFieldsAreZeroPaddedToTheirWidth) {
 TEST(WriteHeader, DescriptionKeepsCarriageReturnLineFeed) {
   TempDir dir;
   writeFile(dir.file("d.mrp"), filler(256));
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.description = "first\r\nsecond";
-  mrp::WriteHeaderFields(dir.file("d.mrp"), f);
+  qh::header::WriteHeaderFields(dir.file("d.mrp"), f);
   std::string after = readFile(dir.file("d.mrp"));
   EXPECT_EQ(hex(bytesAt(after, 128, 8)), "66 69 72 73 74 0D 0A 73");
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("d.mrp")).description, "first\r\nsecond");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("d.mrp")).description, "first\r\nsecond");
 }
 
 // Over-long texts are cut at the width; the two bytes after the display name
@@ -116,15 +116,15 @@ TEST_P(WriteOverlongText, IsCutAtTheWidthAndTheBytesBeyondStay) {
   writeFile(dir.file("c.mrp"), before);
   std::string text;
   for (std::size_t i = 0; i < c.textLength; ++i) text += static_cast<char>('A' + i % 26);
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f[c.member] = text;
-  mrp::WriteHeaderFields(dir.file("c.mrp"), f);
+  qh::header::WriteHeaderFields(dir.file("c.mrp"), f);
   std::string after = readFile(dir.file("c.mrp"));
   EXPECT_EQ(bytesAt(after, c.offset, c.width), text.substr(0, c.width));
   if (!qh::test::inHeaderPlace(c.offset + c.width)) {
     EXPECT_EQ(hex(bytesAt(after, c.offset + c.width, 2)), hex(bytesAt(before, c.offset + c.width, 2)));
   }
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("c.mrp"))[c.member], text.substr(0, c.width));
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("c.mrp"))[c.member], text.substr(0, c.width));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, WriteOverlongText,
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, WriteOverlongText,
                                            CutCase{Member::description, 128, 62, 70},
                                            CutCase{Member::internalName, 16, 12, 13},
                                            CutCase{Member::code, 52, 16, 17}),
-                         [](const auto& info) { return std::string(mrp::memberName(info.param.member)); });
+                         [](const auto& info) { return std::string(qh::header::memberName(info.param.member)); });
 
 // A cut never leaves the first byte of a GBK character without its second:
 // that byte is written as zero. A text that fits is written as it is.
@@ -149,9 +149,9 @@ TEST_P(WriteGbkDisplayName, NeverSplitsACharacter) {
   const GbkCutCase& c = GetParam();
   TempDir dir;
   writeFile(dir.file("g.mrp"), filler(256));
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.displayName = c.text;
-  mrp::WriteHeaderFields(dir.file("g.mrp"), f);
+  qh::header::WriteHeaderFields(dir.file("g.mrp"), f);
   EXPECT_EQ(hex(bytesAt(readFile(dir.file("g.mrp")), 28, 22)), hex(c.field));
 }
 
@@ -182,14 +182,14 @@ TEST(WriteHeader, FetchesInTheFixedOrderAndWritesTheHeaderInOnePiece) {
   const std::string path = dir.file("o.mrp");
   const std::string before = filler(256);
   writeFile(path, before);
-  const mrp::MrpHeaderFields values = sampleFields();
+  const qh::header::MrpHeaderFields values = sampleFields();
 
   struct Fetch {
     Member member;
     std::string fileAtFetch;
   };
   std::vector<Fetch> fetches;
-  mrp::WriteHeader(path, [&](Member m) {
+  qh::header::WriteHeader(path, [&](Member m) {
     fetches.push_back({m, readFile(path)});
     return values[m];
   });
@@ -205,7 +205,7 @@ TEST(WriteHeader, FetchesInTheFixedOrderAndWritesTheHeaderInOnePiece) {
     EXPECT_EQ(fetches[i].fileAtFetch, before) << "at fetch " << i;
   }
   const std::string after = readFile(path);
-  EXPECT_EQ(mrp::ReadHeaderFields(path).author, values.author);
+  EXPECT_EQ(qh::header::ReadHeaderFields(path).author, values.author);
   // Between the places the bytes stay as they were.
   for (std::size_t gap : {0u, 15u, 50u, 51u, 76u, 87u, 126u, 127u, 190u, 191u, 200u, 255u}) {
     EXPECT_EQ(after[gap], before[gap]) << "byte " << gap;
@@ -217,7 +217,7 @@ TEST(WriteHeader, MirrorUsesItsOwnFreshFetch) {
   writeFile(dir.file("m.mrp"), filler(256));
   int appIdFetches = 0;
   int versionFetches = 0;
-  mrp::WriteHeader(dir.file("m.mrp"), [&](Member m) -> std::string {
+  qh::header::WriteHeader(dir.file("m.mrp"), [&](Member m) -> std::string {
     if (m == Member::appId) return ++appIdFetches == 1 ? "1" : "2";
     if (m == Member::version) return ++versionFetches == 1 ? "258" : "-1";
     return "";
@@ -233,19 +233,19 @@ TEST(WriteHeader, BadAppIdStopsAfterTheThreeTextFields) {
   TempDir dir;
   const std::string before = filler(256);
   writeFile(dir.file("b.mrp"), before);
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.appId = "2147483648";
   try {
-    mrp::WriteHeaderFields(dir.file("b.mrp"), f);
+    qh::header::WriteHeaderFields(dir.file("b.mrp"), f);
     FAIL() << "no error";
-  } catch (const mrp::ConvertError& e) {
+  } catch (const qh::header::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'2147483648' is not a valid integer value");
     EXPECT_EQ(e.text(), "2147483648");
   }
   std::string after = readFile(dir.file("b.mrp"));
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("b.mrp")).displayName, "Display");
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("b.mrp")).internalName, "game.mrp");
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("b.mrp")).code, "CODE-0001");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("b.mrp")).displayName, "Display");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("b.mrp")).internalName, "game.mrp");
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("b.mrp")).code, "CODE-0001");
   expectOnlyChanged(before, after, {{28, 22}, {16, 12}, {52, 16}});
 }
 
@@ -253,12 +253,12 @@ TEST(WriteHeader, BadVersionStopsAfterBothAppIdPlaces) {
   TempDir dir;
   const std::string before = filler(256);
   writeFile(dir.file("b.mrp"), before);
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.version = "12a";
   try {
-    mrp::WriteHeaderFields(dir.file("b.mrp"), f);
+    qh::header::WriteHeaderFields(dir.file("b.mrp"), f);
     FAIL() << "no error";
-  } catch (const mrp::ConvertError& e) {
+  } catch (const qh::header::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
   }
   std::string after = readFile(dir.file("b.mrp"));
@@ -270,14 +270,14 @@ TEST(WriteHeader, BadVersionStopsAfterBothAppIdPlaces) {
 TEST(WriteHeader, ConversionFailureIsNoOpenFailure) {
   TempDir dir;
   writeFile(dir.file("b.mrp"), filler(256));
-  mrp::MrpHeaderFields f = sampleFields();
+  qh::header::MrpHeaderFields f = sampleFields();
   f.appId = "";
   try {
-    mrp::WriteHeaderFields(dir.file("b.mrp"), f);
+    qh::header::WriteHeaderFields(dir.file("b.mrp"), f);
     FAIL() << "no error";
-  } catch (const mrp::OpenError&) {
+  } catch (const qh::os::OpenError&) {
     FAIL() << "the open succeeded; the failure came later";
-  } catch (const mrp::ConvertError& e) {
+  } catch (const qh::header::ConvertError& e) {
     EXPECT_STREQ(e.what(), "'' is not a valid integer value");
   }
 }
@@ -290,7 +290,7 @@ TEST_P(WriteGrowsShortFile, To200BytesWithZeroGaps) {
   TempDir dir;
   const std::string before = filler(size);
   writeFile(dir.file("g.mrp"), before);
-  mrp::WriteHeaderFields(dir.file("g.mrp"), sampleFields());
+  qh::header::WriteHeaderFields(dir.file("g.mrp"), sampleFields());
   std::string after = readFile(dir.file("g.mrp"));
   ASSERT_EQ(after.size(), 200u);
   for (std::size_t i = 0; i < 200; ++i) {
@@ -298,7 +298,7 @@ TEST_P(WriteGrowsShortFile, To200BytesWithZeroGaps) {
     char expected = i < size ? before[i] : '\0';
     EXPECT_EQ(after[i], expected) << "byte " << i;
   }
-  EXPECT_EQ(mrp::ReadHeaderFields(dir.file("g.mrp")).description, sampleFields().description);
+  EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("g.mrp")).description, sampleFields().description);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WriteGrowsShortFile, ::testing::Values(0u, 10u, 100u, 190u, 199u),
@@ -308,7 +308,7 @@ TEST(WriteHeader, FileOf200BytesOrMoreKeepsItsSize) {
   TempDir dir;
   for (std::size_t size : {200u, 201u, 4096u}) {
     writeFile(dir.file("k.mrp"), filler(size));
-    mrp::WriteHeaderFields(dir.file("k.mrp"), sampleFields());
+    qh::header::WriteHeaderFields(dir.file("k.mrp"), sampleFields());
     EXPECT_EQ(readFile(dir.file("k.mrp")).size(), size);
   }
 }
@@ -316,9 +316,9 @@ TEST(WriteHeader, FileOf200BytesOrMoreKeepsItsSize) {
 TEST(WriteHeader, SavingTwiceLeavesTheFileByteIdentical) {
   TempDir dir;
   writeFile(dir.file("s.mrp"), filler(300));
-  mrp::WriteHeaderFields(dir.file("s.mrp"), sampleFields());
+  qh::header::WriteHeaderFields(dir.file("s.mrp"), sampleFields());
   const std::string first = readFile(dir.file("s.mrp"));
-  mrp::WriteHeaderFields(dir.file("s.mrp"), mrp::ReadHeaderFields(dir.file("s.mrp")));
+  qh::header::WriteHeaderFields(dir.file("s.mrp"), qh::header::ReadHeaderFields(dir.file("s.mrp")));
   EXPECT_EQ(readFile(dir.file("s.mrp")), first);
 }
 
@@ -329,7 +329,7 @@ TEST(WriteHeader, DisagreeingMirrorsAgreeAfterASave) {
   image = with(image, 192, "\x11\x22\x33\x44"s);
   image = with(image, 196, "\x55\x66\x77\x88"s);
   writeFile(dir.file("m.mrp"), image);
-  mrp::WriteHeaderFields(dir.file("m.mrp"), mrp::ReadHeaderFields(dir.file("m.mrp")));
+  qh::header::WriteHeaderFields(dir.file("m.mrp"), qh::header::ReadHeaderFields(dir.file("m.mrp")));
   std::string after = readFile(dir.file("m.mrp"));
   EXPECT_EQ(hex(bytesAt(after, 192, 4)), "00 03 19 5F");
   EXPECT_EQ(hex(bytesAt(after, 196, 4)), "00 00 01 02");
@@ -339,12 +339,12 @@ TEST(WriteHeader, MissingFileFailsAtTheOpenAndIsNotCreated) {
   TempDir dir;
   int fetches = 0;
   try {
-    mrp::WriteHeader(dir.file("missing.mrp"), [&](Member) {
+    qh::header::WriteHeader(dir.file("missing.mrp"), [&](Member) {
       ++fetches;
       return std::string("0");
     });
     FAIL() << "no error";
-  } catch (const mrp::OpenError& e) {
+  } catch (const qh::os::OpenError& e) {
     EXPECT_EQ(e.code(), 2);
     EXPECT_STREQ(e.what(), "File not found");
   }
@@ -356,12 +356,12 @@ TEST(WriteHeader, FolderAndEmptyPathFailAtTheOpen) {
   TempDir dir;
   for (const std::string& path : {dir.path(), std::string()}) {
     int fetches = 0;
-    EXPECT_THROW(mrp::WriteHeader(path,
+    EXPECT_THROW(qh::header::WriteHeader(path,
                                   [&](Member) {
                                     ++fetches;
                                     return std::string("0");
                                   }),
-                 mrp::OpenError)
+                 qh::os::OpenError)
         << "path '" << path << "'";
     EXPECT_EQ(fetches, 0);
   }

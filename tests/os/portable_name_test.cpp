@@ -36,7 +36,7 @@ TEST_P(RefusedPortableName, IsInvalidFilenameAndNothingMoves) {
     qh::os::renameInFolder(dir.file("x.mrp"), name);
     ADD_FAILURE() << "the name was taken";
   } catch (const qh::os::RenameError& e) {
-    EXPECT_EQ(e.code(), mrp::iocode::kInvalidFilename);
+    EXPECT_EQ(e.code(), qh::os::iocode::kInvalidFilename);
     EXPECT_EQ(e.what(), "Cannot rename " + dir.file("x.mrp") + " to " + dir.file(name) + ": Invalid filename");
   }
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.mrp"});

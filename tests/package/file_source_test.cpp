@@ -20,7 +20,7 @@ TEST_P(FileSourceSize, ReadsAsMemoryDoes) {
       qh::test::buildPackage({{"start.mr", "code"}, {"big.bin", filler, false}, {"last.txt", "the end", false}}).image;
   qh::test::TempDir dir;
   qh::test::writeFile(dir.file("p.mrp"), image);
-  mrp::HeaderFile file(dir.file("p.mrp"), mrp::FileAccess::ReadOnly, mrp::FileLock::Shared);
+  qh::os::HeaderFile file(dir.file("p.mrp"), qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
   qh::package::FileSource fromFile(file);
   qh::package::MemorySource fromMemory(image);
   EXPECT_EQ(fromFile.size(), image.size());

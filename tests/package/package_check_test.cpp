@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Values, PlatformByte,
 
 TEST(PackageCrc, OverlayIsCountedAsWrittenAndGrowsTheFile) {
   std::string image = typicalPackage().image.substr(0, 150);
-  const std::vector<mrp::PlaceWrite> overlay = {{192, std::string("\x00\x00\x00\x07", 4)}, {68, std::string("\x07\0\0\0", 4)}};
+  const std::vector<qh::header::PlaceWrite> overlay = {{192, std::string("\x00\x00\x00\x07", 4)}, {68, std::string("\x07\0\0\0", 4)}};
   MemorySource source(image);
   std::string expected = image;
   expected.resize(196, '\0');

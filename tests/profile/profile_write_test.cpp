@@ -129,7 +129,7 @@ TEST_F(ProfileWrite, AFolderInPlaceOfTheFileRefusesTheWrite) {
 
 TEST_F(ProfileWrite, WriteErrorIsAnMrpError) {
   ProfileFile nowhere(dir.file("missing/settings.ini"));
-  EXPECT_THROW(nowhere.writeString("s", "k", "v"), mrp::MrpError);
+  EXPECT_THROW(nowhere.writeString("s", "k", "v"), qh::os::MrpError);
 }
 
 }  // namespace

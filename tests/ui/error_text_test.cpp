@@ -33,13 +33,13 @@ TEST(ErrorText, PeriodOnlyAfterCharactersThatSortAfterThePeriod) {
 }
 
 TEST(ErrorText, ConversionErrorShowsTheRefusedTextDecoded) {
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::ConvertError(""))), u("'' is not a valid integer value"));
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::ConvertError("\xD6\xD0" "1"))),
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError(""))), u("'' is not a valid integer value"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError("\xD6\xD0" "1"))),
             u("'中1' is not a valid integer value"));
 }
 
 TEST(ErrorText, OtherErrorsShowTheirMessage) {
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(mrp::IoError(2))), u("File not found"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::os::IoError(2))), u("File not found"));
   EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("Cannot open /tmp/\xC3\xA4.mrp"))),
             u("Cannot open /tmp/ä.mrp"));
   EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), u("Unknown error"));
@@ -52,7 +52,7 @@ TEST(ErrorText, OutOfMemorySaysWhatTheUserCanDo) {
 
 TEST(ErrorText, ReportGoesToTheErrorBox) {
   RecordingDialogs dialogs;
-  reportError(dialogs, std::make_exception_ptr(mrp::IoError(101)));
+  reportError(dialogs, std::make_exception_ptr(qh::os::IoError(101)));
   EXPECT_EQ(dialogs.errors, QStringList{u("Disk full")});
   EXPECT_TRUE(dialogs.messages.isEmpty());
 }

@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ui/ansi_line_edit.h"
-#include "platform/ui/ansi_memo.h"
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_line_edit.h"
+#include "platform/ui/gbk_memo.h"
+#include "platform/ui/gbk_text.h"
 
 namespace qh::ui {
 namespace {
@@ -31,15 +31,15 @@ struct PasteCase {
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.label; }
 
-std::string gbk(const char* utf8) { return toAnsi(u(utf8)).value(); }
+std::string gbk(const char* utf8) { return toGbk(u(utf8)).value(); }
 QString repeated(const QString& s, int n) { return s.repeated(n); }
 
 class Paste : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(Paste, KeepsTheLimitAndReportsWhatCannotBeHeld) {
   const PasteCase& c = GetParam();
-  AnsiLineEdit line;
-  AnsiMemo memo;
+  GbkLineEdit line;
+  GbkMemo memo;
   QWidget* box = c.box == Box::Line ? static_cast<QWidget*>(&line) : static_cast<QWidget*>(&memo);
   QSignalSpy refused(box, SIGNAL(pasteRefused()));
   if (c.box == Box::Line) {

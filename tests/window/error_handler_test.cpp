@@ -35,7 +35,7 @@ TEST_F(ErrorHandler, ErrorInAHandlerGoesToTheErrorBoxAndTheProgramGoesOn) {
   int runs = 0;
   QObject::connect(&button, &QPushButton::clicked, [&] {
     ++runs;
-    throw mrp::IoError(mrp::iocode::kAccessDenied);
+    throw qh::os::IoError(qh::os::iocode::kAccessDenied);
   });
   button.show();
   QTest::mouseClick(&button, Qt::LeftButton);
@@ -46,7 +46,7 @@ TEST_F(ErrorHandler, ErrorInAHandlerGoesToTheErrorBoxAndTheProgramGoesOn) {
 
 TEST_F(ErrorHandler, ConversionErrorShowsItsTextDecoded) {
   QPushButton button;
-  QObject::connect(&button, &QPushButton::clicked, [] { throw mrp::ConvertError("\xD6\xD0"); });
+  QObject::connect(&button, &QPushButton::clicked, [] { throw qh::header::ConvertError("\xD6\xD0"); });
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("'中' is not a valid integer value")});
 }

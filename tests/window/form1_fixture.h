@@ -6,14 +6,14 @@
 #include <QString>
 #include <string>
 
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/testing/recording_dialogs.h"
 #include "window/form1.h"
 
 namespace qh::test {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-inline std::string gbk(const char* utf8) { return qh::ui::toAnsi(QString::fromUtf8(utf8)).value(); }
+inline std::string gbk(const char* utf8) { return qh::ui::toGbk(QString::fromUtf8(utf8)).value(); }
 
 struct Form1Test : ::testing::Test {
   qh::ui::RecordingDialogs dialogs;

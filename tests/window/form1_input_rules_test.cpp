@@ -33,7 +33,7 @@ TEST_F(Form1Test, ChineseTypingReachesTheLimitInBytes) {
 
 TEST_F(Form1Test, LengthNoticesAtEachBoxThreshold) {
   const struct {
-    qh::ui::AnsiLineEdit* edit;
+    qh::ui::GbkLineEdit* edit;
     std::size_t threshold;
     const char* notice;
   } cases[] = {{form.Edit1, 22, "显示名已达到最大输入长度！"},
@@ -99,7 +99,7 @@ TEST_F(Form1Test, CodeBoxTakesHexDigitsOnly) {
 
 TEST_F(Form1Test, FilteredBoxesDropControlCharactersAndShortcuts) {
   const struct {
-    qh::ui::AnsiLineEdit* edit;
+    qh::ui::GbkLineEdit* edit;
     const char* notice;
   } boxes[] = {{form.Edit3, "只能输入英文或数字！"}, {form.Edit4, "只能输入数字！"}, {form.Edit5, "只能输入数字！"}};
   const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/quillhaven_application.h"
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/testing/recording_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/window_open_save/mrp_fixture.h"
@@ -21,7 +21,7 @@
 namespace qh::test {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-inline std::string gbk(const char* utf8) { return qh::ui::toAnsi(QString::fromUtf8(utf8)).value(); }
+inline std::string gbk(const char* utf8) { return qh::ui::toGbk(QString::fromUtf8(utf8)).value(); }
 
 // A file URL that carries the path's exact bytes, percent-encoded.
 inline QUrl fileUrl(const std::string& path) {

@@ -25,10 +25,10 @@ TEST_F(PresetTest, FillsTheFourBoxesInOrderAndLeavesTheOthers) {
   form.Edit3->setText("CODE");
   form.Edit5->setText("7");
   QStringList changed;
-  QObject::connect(form.Edit2, &qh::ui::AnsiLineEdit::changed, [&] { changed << "Edit2"; });
-  QObject::connect(form.Edit4, &qh::ui::AnsiLineEdit::changed, [&] { changed << "Edit4"; });
-  QObject::connect(form.Edit6, &qh::ui::AnsiLineEdit::changed, [&] { changed << "Edit6"; });
-  QObject::connect(form.Edit7, &qh::ui::AnsiMemo::changed, [&] { changed << "Edit7"; });
+  QObject::connect(form.Edit2, &qh::ui::GbkLineEdit::changed, [&] { changed << "Edit2"; });
+  QObject::connect(form.Edit4, &qh::ui::GbkLineEdit::changed, [&] { changed << "Edit4"; });
+  QObject::connect(form.Edit6, &qh::ui::GbkLineEdit::changed, [&] { changed << "Edit6"; });
+  QObject::connect(form.Edit7, &qh::ui::GbkMemo::changed, [&] { changed << "Edit7"; });
 
   form.QQ1->trigger();
 

@@ -148,7 +148,7 @@ TEST_F(UnsavedTest, BoxValuesAreUnsavedWhileTheyDifferFromTheLastLoadOrSave) {
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(form.unsavedWork(boxes), 0u);
-  EXPECT_EQ(form.savedBoxValue(mrp::Member::internalName), form.Edit2->text());
+  EXPECT_EQ(form.savedBoxValue(qh::header::Member::internalName), form.Edit2->text());
 }
 
 TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
@@ -157,8 +157,8 @@ TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
   dialogs.clear();
   QTest::mouseClick(form.InfoSaveBtn, Qt::LeftButton);
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(form.savedBoxValue(mrp::Member::displayName), "Renamed");  // written before the App ID
-  EXPECT_EQ(form.savedBoxValue(mrp::Member::appId), "203103");
+  EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Renamed");  // written before the App ID
+  EXPECT_EQ(form.savedBoxValue(qh::header::Member::appId), "203103");
   // Only the App ID would be lost now.
   dialogs.clear();
   form.close();
@@ -177,7 +177,7 @@ TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
   dropFiles(&form, {shortFile});
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(form.Edit1->text(), "Other");
-  EXPECT_EQ(form.savedBoxValue(mrp::Member::displayName), "Other");
+  EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Other");
   EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), TForm1::kUnsavedBoxes);  // the typed description is still unsaved
   dialogs.clear();
   form.close();

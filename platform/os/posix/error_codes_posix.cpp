@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace mrp {
+namespace qh::os {
 
 int ioCodeFromSystemError(int e) {
   switch (e) {
@@ -27,4 +27,4 @@ int ioCodeFromSystemError(int e) {
   }
 }
 
-}  // namespace mrp
+}  // namespace qh::os

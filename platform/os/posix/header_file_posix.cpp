@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace mrp {
+namespace qh::os {
 
 namespace {
 [[noreturn]] void throwSystem(int e) { throw IoError(ioCodeFromSystemError(e)); }
@@ -131,4 +131,4 @@ void HeaderFile::close() {
   if (fd >= 0 && ::close(fd) != 0) throw IoError(iocode::kCloseFailed);
 }
 
-}  // namespace mrp
+}  // namespace qh::os

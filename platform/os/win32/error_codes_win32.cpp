@@ -3,8 +3,8 @@
 // through unchanged.
 #include "platform/os/header_file.h"
 
-namespace mrp {
+namespace qh::os {
 
 int ioCodeFromSystemError(int systemError) { return systemError; }
 
-}  // namespace mrp
+}  // namespace qh::os

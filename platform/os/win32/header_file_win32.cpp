@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-namespace mrp {
+namespace qh::os {
 
 namespace {
 
@@ -129,4 +129,4 @@ void HeaderFile::close() {
   if (fd != -1 && !::CloseHandle(handleOf(fd))) throw IoError(iocode::kCloseFailed);
 }
 
-}  // namespace mrp
+}  // namespace qh::os

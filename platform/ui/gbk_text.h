@@ -12,17 +12,17 @@
 namespace qh::ui {
 
 // Bytes to display text; every byte survives (invalid bytes become reserved code points).
-QString fromAnsi(std::string_view bytes);
+QString fromGbk(std::string_view bytes);
 
 // Display text to bytes; nullopt when a character has no GBK form.
-std::optional<std::string> toAnsi(const QString& text);
+std::optional<std::string> toGbk(const QString& text);
 
 // Byte length of one character (a code point); 0 when GBK cannot hold it.
-std::size_t ansiLengthOf(char32_t codePoint);
+std::size_t gbkLengthOf(char32_t codePoint);
 
 // The longest leading part of `text` whose GBK form fits in maxBytes, cut on a
 // character boundary. Stops before the first character GBK cannot hold.
-QString ansiPrefix(const QString& text, std::size_t maxBytes);
+QString gbkPrefix(const QString& text, std::size_t maxBytes);
 
 // Every lone CR or LF becomes CR LF; CR LF pairs stay as they are.
 std::string withCrLfLineBreaks(std::string_view bytes);

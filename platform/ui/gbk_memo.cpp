@@ -1,4 +1,4 @@
-#include "platform/ui/ansi_memo.h"
+#include "platform/ui/gbk_memo.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/edit_menu.h"
 #include "platform/ui/typed_characters.h"
 
@@ -51,7 +51,7 @@ QString documentLines(const QString& text) {
 
 }  // namespace
 
-AnsiMemo::AnsiMemo(QWidget* parent) : QPlainTextEdit(parent) {
+GbkMemo::GbkMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setAcceptDrops(false);
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -64,27 +64,27 @@ AnsiMemo::AnsiMemo(QWidget* parent) : QPlainTextEdit(parent) {
   palette.setBrush(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
   palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, palette.brush(QPalette::Inactive, QPalette::Text));
   setPalette(palette);
-  connect(this, &QPlainTextEdit::textChanged, this, &AnsiMemo::onQtTextChanged);
+  connect(this, &QPlainTextEdit::textChanged, this, &GbkMemo::onQtTextChanged);
 }
 
-std::string AnsiMemo::text() const { return toAnsi(crLfText(*document())).value_or(std::string()); }
+std::string GbkMemo::text() const { return toGbk(crLfText(*document())).value_or(std::string()); }
 
-void AnsiMemo::setText(const std::string& bytes) {
+void GbkMemo::setText(const std::string& bytes) {
   const std::string normalized = withCrLfLineBreaks(bytes);
   if (normalized == lastBytes_) return;
   settingText_ = true;
-  setPlainText(documentLines(fromAnsi(normalized)));
+  setPlainText(documentLines(fromGbk(normalized)));
   settingText_ = false;
   lastBytes_ = normalized;
   rules_.dispatchChange([this] { emit changed(); });
 }
 
-void AnsiMemo::onQtTextChanged() {
+void GbkMemo::onQtTextChanged() {
   if (settingText_) return;
-  std::optional<std::string> bytes = toAnsi(crLfText(*document()));
+  std::optional<std::string> bytes = toGbk(crLfText(*document()));
   if (!bytes) {
     const QSignalBlocker block(this);
-    setPlainText(documentLines(fromAnsi(lastBytes_)));
+    setPlainText(documentLines(fromGbk(lastBytes_)));
     return;
   }
   if (*bytes == lastBytes_) return;
@@ -92,14 +92,14 @@ void AnsiMemo::onQtTextChanged() {
   rules_.dispatchChange([this] { emit changed(); });
 }
 
-std::size_t AnsiMemo::selectedBytes() const {
+std::size_t GbkMemo::selectedBytes() const {
   QTextDocument selection;
   selection.setPlainText(textCursor().selection().toRawText());
   // selection() keeps line breaks as paragraph separators; count them as CR LF.
-  return toAnsi(crLfText(selection)).value_or(std::string()).size();
+  return toGbk(crLfText(selection)).value_or(std::string()).size();
 }
 
-void AnsiMemo::keyPressEvent(QKeyEvent* event) {
+void GbkMemo::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
     event->ignore();  // Tab moves the focus; it never types
     return;
@@ -117,7 +117,7 @@ void AnsiMemo::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void AnsiMemo::typeCharacter(char32_t key) {
+void GbkMemo::typeCharacter(char32_t key) {
   key = rules_.filter(key);
   switch (key) {
     case 0: return;
@@ -141,12 +141,12 @@ void AnsiMemo::typeCharacter(char32_t key) {
     default: break;
   }
   if (key < 0x20 || key == 0x7F) return;
-  const std::size_t bytes = ansiLengthOf(key);
+  const std::size_t bytes = gbkLengthOf(key);
   if (bytes == 0) return;
   insertTyped(QString::fromUcs4(&key, 1), bytes);
 }
 
-void AnsiMemo::insertTyped(const QString& text, std::size_t bytes) {
+void GbkMemo::insertTyped(const QString& text, std::size_t bytes) {
   if (bytes > rules_.room(byteLength(), selectedBytes())) return;
   QTextCursor cursor = textCursor();
   cursor.insertText(text);
@@ -154,13 +154,13 @@ void AnsiMemo::insertTyped(const QString& text, std::size_t bytes) {
   ensureCursorVisible();
 }
 
-void AnsiMemo::insertFromMimeData(const QMimeData* source) {
+void GbkMemo::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source || !source->hasText()) return;
   // Line breaks of any kind arrive as CR LF pairs.
   const QString pasted = documentLines(source->text());
   QTextDocument asBytes;
   asBytes.setPlainText(pasted);
-  const std::optional<std::string> bytes = toAnsi(crLfText(asBytes));
+  const std::optional<std::string> bytes = toGbk(crLfText(asBytes));
   if (!bytes) {
     emit pasteRefused();  // a character GBK cannot hold: nothing is pasted, and the owner says so
     return;
@@ -170,7 +170,7 @@ void AnsiMemo::insertFromMimeData(const QMimeData* source) {
   // Cut on a character boundary, a line break counting two bytes.
   qsizetype keep = 0;
   for (const char32_t cp : codePoints(pasted)) {
-    const std::size_t n = cp == U'\n' ? kLineBreakBytes : ansiLengthOf(cp);
+    const std::size_t n = cp == U'\n' ? kLineBreakBytes : gbkLengthOf(cp);
     if (n > room) break;
     room -= n;
     keep += cp > 0xFFFF ? 2 : 1;
@@ -182,7 +182,7 @@ void AnsiMemo::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
-void AnsiMemo::inputMethodEvent(QInputMethodEvent* event) {
+void GbkMemo::inputMethodEvent(QInputMethodEvent* event) {
   if (event->commitString().isEmpty()) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
@@ -195,7 +195,7 @@ void AnsiMemo::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-QMenu* AnsiMemo::createEditMenu() {
+QMenu* GbkMemo::createEditMenu() {
   EditMenuState state;
   state.canUndo = document()->isUndoAvailable();
   state.hasSelection = textCursor().hasSelection();
@@ -212,7 +212,7 @@ QMenu* AnsiMemo::createEditMenu() {
   return qh::ui::createEditMenu(this, state, commands);
 }
 
-void AnsiMemo::contextMenuEvent(QContextMenuEvent* event) {
+void GbkMemo::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createEditMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());

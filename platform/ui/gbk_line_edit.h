@@ -26,11 +26,11 @@ namespace qh::ui {
 
 class HoverHint;
 
-class AnsiLineEdit : public QLineEdit {
+class GbkLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  explicit AnsiLineEdit(QWidget* parent = nullptr);
+  explicit GbkLineEdit(QWidget* parent = nullptr);
 
   std::string text() const;
   void setText(const std::string& bytes);

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/ui/ansi_memo.h"
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_memo.h"
+#include "platform/ui/gbk_text.h"
 #include "typing.h"
 
 namespace qh::ui {
@@ -17,13 +17,13 @@ namespace {
 using qh::test::typeText;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string gbk(const char* utf8) { return toAnsi(u(utf8)).value(); }
+std::string gbk(const char* utf8) { return toGbk(u(utf8)).value(); }
 
 struct Memo : ::testing::Test {
-  AnsiMemo memo;
+  GbkMemo memo;
   int changes = 0;
   Memo() {
-    QObject::connect(&memo, &AnsiMemo::changed, [this] { ++changes; });
+    QObject::connect(&memo, &GbkMemo::changed, [this] { ++changes; });
   }
 };
 

@@ -1,20 +1,20 @@
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 
 #include "platform/codepage/gbk.h"
 
 namespace qh::ui {
 
-QString fromAnsi(std::string_view bytes) {
+QString fromGbk(std::string_view bytes) {
   const std::u16string text = qh::gbk::decode(bytes);
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<std::string> toAnsi(const QString& text) {
+std::optional<std::string> toGbk(const QString& text) {
   return qh::gbk::encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                              static_cast<std::size_t>(text.size())));
 }
 
-std::size_t ansiLengthOf(char32_t codePoint) { return qh::gbk::encodedLength(codePoint); }
+std::size_t gbkLengthOf(char32_t codePoint) { return qh::gbk::encodedLength(codePoint); }
 
 std::u32string codePoints(const QString& text) {
   std::u32string out;
@@ -31,14 +31,14 @@ std::u32string codePoints(const QString& text) {
   return out;
 }
 
-QString ansiPrefix(const QString& text, std::size_t maxBytes) {
+QString gbkPrefix(const QString& text, std::size_t maxBytes) {
   std::size_t used = 0;
   qsizetype end = 0;
   while (end < text.size()) {
     const QChar c = text.at(end);
     const bool pair = c.isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
     const char32_t cp = pair ? QChar::surrogateToUcs4(c, text.at(end + 1)) : c.unicode();
-    const std::size_t n = ansiLengthOf(cp);
+    const std::size_t n = gbkLengthOf(cp);
     if (n == 0 || used + n > maxBytes) break;
     used += n;
     end += pair ? 2 : 1;

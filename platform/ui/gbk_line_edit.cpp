@@ -1,4 +1,4 @@
-#include "platform/ui/ansi_line_edit.h"
+#include "platform/ui/gbk_line_edit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,41 +9,41 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/edit_menu.h"
 #include "platform/ui/hover_hint.h"
 #include "platform/ui/typed_characters.h"
 
 namespace qh::ui {
 
-AnsiLineEdit::AnsiLineEdit(QWidget* parent) : QLineEdit(parent) {
+GbkLineEdit::GbkLineEdit(QWidget* parent) : QLineEdit(parent) {
   // Files dropped on a box belong to the window, the one drop target.
   setAcceptDrops(false);
   setMaxLength(32767);
-  connect(this, &QLineEdit::textChanged, this, &AnsiLineEdit::onQtTextChanged);
+  connect(this, &QLineEdit::textChanged, this, &GbkLineEdit::onQtTextChanged);
 }
 
-std::string AnsiLineEdit::text() const {
+std::string GbkLineEdit::text() const {
   // Only characters with a GBK form ever get in, so this always succeeds.
-  return toAnsi(QLineEdit::text()).value_or(std::string());
+  return toGbk(QLineEdit::text()).value_or(std::string());
 }
 
-void AnsiLineEdit::setText(const std::string& bytes) {
+void GbkLineEdit::setText(const std::string& bytes) {
   if (bytes == lastBytes_) return;
   settingText_ = true;
-  QLineEdit::setText(fromAnsi(bytes));
+  QLineEdit::setText(fromGbk(bytes));
   settingText_ = false;
   lastBytes_ = bytes;
   rules_.dispatchChange([this] { emit changed(); });
 }
 
-void AnsiLineEdit::onQtTextChanged(const QString& qtText) {
+void GbkLineEdit::onQtTextChanged(const QString& qtText) {
   if (settingText_) return;
-  std::optional<std::string> bytes = toAnsi(qtText);
+  std::optional<std::string> bytes = toGbk(qtText);
   if (!bytes) {
     // A road we do not guard brought in a character GBK cannot hold: refuse it.
     const QSignalBlocker block(this);
-    QLineEdit::setText(fromAnsi(lastBytes_));
+    QLineEdit::setText(fromGbk(lastBytes_));
     return;
   }
   if (*bytes == lastBytes_) return;
@@ -51,18 +51,18 @@ void AnsiLineEdit::onQtTextChanged(const QString& qtText) {
   rules_.dispatchChange([this] { emit changed(); });
 }
 
-void AnsiLineEdit::setHint(const QString& hint) {
+void GbkLineEdit::setHint(const QString& hint) {
   if (!hint_) hint_ = new HoverHint(this);
   hint_->setText(hint);
 }
 
-QString AnsiLineEdit::hint() const { return hint_ ? hint_->text() : QString(); }
+QString GbkLineEdit::hint() const { return hint_ ? hint_->text() : QString(); }
 
-std::size_t AnsiLineEdit::selectedBytes() const {
-  return toAnsi(selectedText()).value_or(std::string()).size();
+std::size_t GbkLineEdit::selectedBytes() const {
+  return toGbk(selectedText()).value_or(std::string()).size();
 }
 
-void AnsiLineEdit::keyPressEvent(QKeyEvent* event) {
+void GbkLineEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
     event->ignore();  // Tab moves the focus; it never types
     return;
@@ -85,7 +85,7 @@ void AnsiLineEdit::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void AnsiLineEdit::typeCharacter(char32_t key) {
+void GbkLineEdit::typeCharacter(char32_t key) {
   key = rules_.filter(key);
   switch (key) {
     case 0: return;
@@ -101,16 +101,16 @@ void AnsiLineEdit::typeCharacter(char32_t key) {
   insertTyped(QString::fromUcs4(&key, 1));
 }
 
-void AnsiLineEdit::insertTyped(const QString& text) {
-  const std::optional<std::string> bytes = toAnsi(text);
+void GbkLineEdit::insertTyped(const QString& text) {
+  const std::optional<std::string> bytes = toGbk(text);
   if (!bytes) return;
   if (bytes->size() > rules_.room(byteLength(), selectedBytes())) return;
   insert(text);
 }
 
-void AnsiLineEdit::pasteText() { pasteFrom(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); }
+void GbkLineEdit::pasteText() { pasteFrom(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); }
 
-void AnsiLineEdit::pasteFrom(const QString& clipboardText) {
+void GbkLineEdit::pasteFrom(const QString& clipboardText) {
   if (isReadOnly()) return;
   // One line only: the paste ends at the first line break, of whatever kind.
   QString clip = clipboardText;
@@ -118,16 +118,16 @@ void AnsiLineEdit::pasteFrom(const QString& clipboardText) {
   const qsizetype lineEnd = clip.indexOf(lineBreak);
   if (lineEnd >= 0) clip.truncate(lineEnd);
   if (clip.isEmpty()) return;
-  if (!toAnsi(clip)) {
+  if (!toGbk(clip)) {
     emit pasteRefused();  // a character GBK cannot hold: the paste is refused whole, and the owner says so
     return;
   }
-  clip = ansiPrefix(clip, rules_.room(byteLength(), selectedBytes()));
+  clip = gbkPrefix(clip, rules_.room(byteLength(), selectedBytes()));
   if (clip.isEmpty()) return;
   insert(clip);
 }
 
-void AnsiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+void GbkLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   if (event->commitString().isEmpty()) {
     QLineEdit::inputMethodEvent(event);
     return;
@@ -141,7 +141,7 @@ void AnsiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
-void AnsiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+void GbkLineEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton) {
     // The X11 selection paste goes through the paste rules like any other.
     if (QGuiApplication::clipboard()->supportsSelection()) {
@@ -153,7 +153,7 @@ void AnsiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
 }
 
-QMenu* AnsiLineEdit::createEditMenu() {
+QMenu* GbkLineEdit::createEditMenu() {
   EditMenuState state;
   state.canUndo = isUndoAvailable();
   state.hasSelection = hasSelectedText();
@@ -172,7 +172,7 @@ QMenu* AnsiLineEdit::createEditMenu() {
   return qh::ui::createEditMenu(this, state, commands);
 }
 
-void AnsiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+void GbkLineEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createEditMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ui/ansi_line_edit.h"
-#include "platform/ui/ansi_text.h"
+#include "platform/ui/gbk_line_edit.h"
+#include "platform/ui/gbk_text.h"
 #include "platform/ui/hover_hint.h"
 #include "typing.h"
 
@@ -23,7 +23,7 @@ using qh::test::commitInput;
 using qh::test::typeText;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-std::string gbk(const char* utf8) { return toAnsi(u(utf8)).value(); }
+std::string gbk(const char* utf8) { return toGbk(u(utf8)).value(); }
 
 void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); }
 
@@ -35,11 +35,11 @@ QAction* menuEntry(QMenu* menu, const char* name) {
 }
 
 struct Box : ::testing::Test {
-  AnsiLineEdit edit;
+  GbkLineEdit edit;
   int changes = 0;
   std::vector<std::string> seenInHandler;
   Box() {
-    QObject::connect(&edit, &AnsiLineEdit::changed, [this] {
+    QObject::connect(&edit, &GbkLineEdit::changed, [this] {
       ++changes;
       seenInHandler.push_back(edit.text());
     });
@@ -89,7 +89,7 @@ class BoxPaste : public ::testing::TestWithParam<PasteCase> {};
 TEST_P(BoxPaste, PasteIsCutToFitOnACharacterBoundary) {
   const PasteCase& c = GetParam();
   for (int road = 0; road < 3; ++road) {
-    AnsiLineEdit edit;
+    GbkLineEdit edit;
     edit.setMaxBytes(c.limit);
     edit.setText(gbk(c.before));
     edit.end(false);
@@ -232,7 +232,7 @@ TEST_F(Box, CharacterWithoutGbkFormCannotEnter) {
 
 TEST_F(Box, FailingChangeRuleGoesToTheSinkAndSetTextReturns) {
   std::vector<std::string> reported;
-  QObject::connect(&edit, &AnsiLineEdit::changed, [] { throw std::runtime_error("rule failed"); });
+  QObject::connect(&edit, &GbkLineEdit::changed, [] { throw std::runtime_error("rule failed"); });
   edit.setErrorSink([&](std::exception_ptr e) {
     try {
       std::rethrow_exception(e);
@@ -247,7 +247,7 @@ TEST_F(Box, FailingChangeRuleGoesToTheSinkAndSetTextReturns) {
 }
 
 TEST_F(Box, WithoutASinkTheFailureReachesTheCaller) {
-  QObject::connect(&edit, &AnsiLineEdit::changed, [] { throw std::runtime_error("rule failed"); });
+  QObject::connect(&edit, &GbkLineEdit::changed, [] { throw std::runtime_error("rule failed"); });
   EXPECT_THROW(edit.setText("1"), std::runtime_error);
 }
 
@@ -271,7 +271,7 @@ TEST_F(Box, EditMenuOffersTheStandardEntries) {
 TEST_F(Box, RightClickFocusesAndOpensTheEditMenu) {
   QWidget window;
   QLineEdit other(&window);
-  auto* box = new AnsiLineEdit(&window);
+  auto* box = new GbkLineEdit(&window);
   box->move(0, 40);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

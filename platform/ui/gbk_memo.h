@@ -1,7 +1,7 @@
 #pragma once
 // A multi-line box whose text is GBK bytes with CR LF between lines.
 //
-// Same rules as AnsiLineEdit, and: Enter types CR LF (two bytes against the
+// Same rules as GbkLineEdit, and: Enter types CR LF (two bytes against the
 // limit); text set here has every lone CR or LF turned into CR LF; a pasted line
 // break of any kind (CR, LF, CR LF, U+2028, U+2029) becomes CR LF and counts two
 // bytes; long lines wrap; there are no scroll bars; the selection is drawn only
@@ -16,11 +16,11 @@ class QMenu;
 
 namespace qh::ui {
 
-class AnsiMemo : public QPlainTextEdit {
+class GbkMemo : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  explicit AnsiMemo(QWidget* parent = nullptr);
+  explicit GbkMemo(QWidget* parent = nullptr);
 
   std::string text() const;
   void setText(const std::string& bytes);
@@ -31,7 +31,7 @@ class AnsiMemo : public QPlainTextEdit {
   void setKeyHook(KeyHook hook) { rules_.keyHook = std::move(hook); }
   void setErrorSink(ErrorSink sink) { rules_.errorSink = std::move(sink); }
 
-  // The box's own context menu (see AnsiLineEdit); a child of the box.
+  // The box's own context menu (see GbkLineEdit); a child of the box.
   QMenu* createEditMenu();
 
  signals:

@@ -1,9 +1,11 @@
 #include "tests/support/test_files.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +119,8 @@ bool permissionBitsBind() {
 bool permissionBitsBind() { return ::geteuid() != 0; }
 #endif
 
+#ifndef _WIN32
+// FIFOs and Unix sockets are POSIX things; the Windows tests do without them.
 int bindUnixSocket(const std::string& path) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   if (fd < 0) return -1;
@@ -163,5 +167,7 @@ SpecialFile::SpecialFile(SpecialFileKind kind, const std::string& folder) {
 SpecialFile::~SpecialFile() {
   if (socket_ >= 0) ::close(socket_);
 }
+
+#endif
 
 }  // namespace qh::test

@@ -30,6 +30,7 @@ bool fileExists(const std::string& path);
 // The names in a folder, sorted (none when it cannot be read).
 std::vector<std::string> namesIn(const std::string& folder);
 
+#ifndef _WIN32
 // A Unix socket bound at `path`; the descriptor to close when done (-1 on failure).
 int bindUnixSocket(const std::string& path);
 
@@ -49,6 +50,7 @@ class SpecialFile {
   std::string path_;
   int socket_ = -1;
 };
+#endif
 
 // The permission bits of a file (0 when it cannot be looked at).
 mode_t modeOf(const std::string& path);

@@ -117,7 +117,9 @@ TEST_P(SaveInAFolderThatCannotBeWritten, WritesInPlaceOrLeavesTheOldFileWhole) {
   writeFile(path, "old bytes");
   c->LoadHexFile(path);
   QTest::keyClicks(c.get(), QStringLiteral("ff"));
-  if (k.fileMadeReadOnly) ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  if (k.fileMadeReadOnly) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  }
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   const std::string result = saveError(*c, path);
   ::chmod(folder.c_str(), 0755);

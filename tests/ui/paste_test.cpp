@@ -32,7 +32,6 @@ struct PasteCase {
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.label; }
 
 std::string gbk(const char* utf8) { return toGbk(u(utf8)).value(); }
-QString repeated(const QString& s, int n) { return s.repeated(n); }
 
 class Paste : public ::testing::TestWithParam<PasteCase> {};
 

@@ -43,9 +43,9 @@ std::string fileForTerminal(std::string_view path) {
 void putFile(JsonWriter& object, std::string_view path) {
   object.key("file");
   object.string(path);
-  if (!gbk::fromUtf8(path)) {
+  if (!isPrintableAscii(path) && !gbk::fromUtf8(path)) {
     object.key("fileRaw");
-    object.string(lowerHex(path));
+    object.hexString(path);
   }
 }
 

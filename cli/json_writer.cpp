@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qh::cli {
 
@@ -76,16 +77,16 @@ void JsonWriter::beforeValue() {
     afterKey_ = false;
     return;
   }
-  if (any_.empty()) return;
+  if (open_ == 0) return;
   // An array member.
-  if (any_.back()) out_ += ',';
-  any_.back() = true;
+  if (hasMember()) out_ += ',';
+  markMember();
   newLine(depth_);
 }
 
 void JsonWriter::key(std::string_view name) {
-  if (any_.back()) out_ += ',';
-  any_.back() = true;
+  if (hasMember()) out_ += ',';
+  markMember();
   newLine(depth_);
   quoted(name);
   out_ += ": ";
@@ -95,15 +96,17 @@ void JsonWriter::key(std::string_view name) {
 void JsonWriter::open(char bracket) {
   beforeValue();
   out_ += bracket;
-  any_.push_back(false);
+  if (open_ == 64) throw std::logic_error("JSON nested more than 64 levels");
+  ++open_;
+  any_ &= ~(std::uint64_t{1} << (open_ - 1));
   ++depth_;
 }
 
 void JsonWriter::close(char bracket) {
   --depth_;
-  if (any_.back()) newLine(depth_);
+  if (hasMember()) newLine(depth_);
   out_ += bracket;
-  any_.pop_back();
+  --open_;
 }
 
 void JsonWriter::beginObject() { open('{'); }
@@ -133,6 +136,18 @@ void JsonWriter::quoted(std::string_view text) {
 void JsonWriter::string(std::string_view text) {
   beforeValue();
   quoted(text);
+}
+
+void JsonWriter::hexString(std::string_view bytes) {
+  static const char* kDigits = "0123456789abcdef";
+  beforeValue();
+  out_ += '"';
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    const char pair[2] = {kDigits[b >> 4], kDigits[b & 0xF]};
+    out_.append(pair, 2);
+  }
+  out_ += '"';
 }
 
 void JsonWriter::number(std::uint64_t value) {

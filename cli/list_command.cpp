@@ -42,7 +42,7 @@ void writeEntry(JsonWriter& json, const package::Entry& e) {
   json.key("name");
   json.string(gbk::gbkToUtf8(e.name, false));
   json.key("nameRaw");
-  json.string(lowerHex(e.name));
+  json.hexString(e.name);
   json.key("offset");
   json.number(e.offset);
   json.key("size");

@@ -24,8 +24,16 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::string fileForTerminal(std::string_view path) {
-  if (isPrintableAscii(path)) return std::string(path);
   std::string out;
+  appendFileForTerminal(out, path);
+  return out;
+}
+
+void appendFileForTerminal(std::string& out, std::string_view path) {
+  if (isPrintableAscii(path)) {
+    out += path;
+    return;
+  }
   for (std::size_t i = 0; i < path.size();) {
     const auto b = static_cast<unsigned char>(path[i]);
     const std::size_t n = utf8Length(path, i);
@@ -37,7 +45,6 @@ std::string fileForTerminal(std::string_view path) {
       i += n;
     }
   }
-  return out;
 }
 
 void putFile(JsonWriter& object, std::string_view path) {

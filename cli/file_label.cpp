@@ -57,10 +57,13 @@ void putFile(JsonWriter& object, std::string_view path) {
 }
 
 void JsonArrayWriter::add(const std::function<void(JsonWriter&)>& write) {
-  text_.assign(any_ ? ",\n  " : "[\n  ");
+  text_.clear();  // its memory stays for the next file
+  {
+    JsonWriter writer(text_, 1);
+    writer.raw(any_ ? ",\n  " : "[\n  ");
+    write(writer);
+  }
   any_ = true;
-  JsonWriter writer(text_, 1);
-  write(writer);
   out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace qh::cli {
@@ -21,11 +22,43 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlain;
 
+// Eight bytes at a time first: most texts are short plain ASCII, and this test
+// runs for every name and value written.
 bool isPlain(std::string_view text) {
-  for (char c : text) {
-    if (!kPlain.plain[static_cast<unsigned char>(c)]) return false;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + i, 8);
+    const std::uint64_t quote = x ^ (kOnes * '"'), backslash = x ^ (kOnes * '\\');
+    // A high bit marks a byte of 0x80 or more, a byte below 0x20, or a zero
+    // (a quote or a backslash) in the two compared words.
+    const std::uint64_t special = x | ((x - kOnes * 0x20) & ~x) | ((quote - kOnes) & ~quote) |
+                                  ((backslash - kOnes) & ~backslash);
+    if ((special & kHighs) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (!kPlain.plain[static_cast<unsigned char>(text[i])]) return false;
   }
   return true;
+}
+
+// Short pieces copied without a call to memcpy (most are a few bytes): two
+// overlapping words of a fixed size, which the compiler turns into moves.
+void copyBytes(char* to, std::string_view from) {
+  const std::size_t n = from.size();
+  const char* f = from.data();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, f, 8);
+    std::memcpy(to + n - 8, f + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, f, 4);
+    std::memcpy(to + n - 4, f + n - 4, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) to[i] = f[i];
+  } else {
+    std::memcpy(to, f, n);
+  }
 }
 
 bool isAscii(std::string_view text) {
@@ -62,25 +95,45 @@ void appendEscaped(std::string& out, std::string_view text) {
   out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
-// Room for `n` more bytes at the end of `out`, returned for writing in place: one
-// call per piece instead of one per character.
-char* grow(std::string& out, std::size_t n) {
-  const std::size_t at = out.size();
-  out.resize(at + n);
-  return out.data() + at;
+}  // namespace
+
+char* JsonWriter::room(std::size_t n) {
+  if (out_.size() - length_ < n) out_.resize(std::max(length_ + n, out_.size() + out_.size() / 2) + 256);
+  char* p = out_.data() + length_;
+  length_ += n;
+  return p;
 }
+
+void JsonWriter::raw(std::string_view text) { copyBytes(room(text.size()), text); }
+
+namespace {
+// A comma, a line break and the indentation of the deepest nesting we write, taken in part.
+constexpr std::string_view kBreak =
+    ",\n                                                                ";
+static_assert(kBreak.size() == 2 + 64);
 }  // namespace
 
 void JsonWriter::newLine(int depth) {
-  // A line break and the indentation of the deepest nesting we write, taken in part.
-  static const std::string kBreak = '\n' + std::string(64, ' ');
   const auto spaces = static_cast<std::size_t>(2 * depth);
-  if (spaces < kBreak.size()) {
-    out_.append(kBreak, 0, 1 + spaces);
+  if (spaces + 2 <= kBreak.size()) {
+    raw(kBreak.substr(1, 1 + spaces));
     return;
   }
-  out_ += '\n';
-  out_.append(spaces, ' ');
+  char* p = room(1 + spaces);
+  *p = '\n';
+  std::fill(p + 1, p + 1 + spaces, ' ');
+}
+
+void JsonWriter::nextMember() {
+  const bool comma = hasMember();
+  markMember();
+  const auto spaces = static_cast<std::size_t>(2 * depth_);
+  if (spaces + 2 <= kBreak.size()) {
+    raw(kBreak.substr(comma ? 0 : 1, (comma ? 2 : 1) + spaces));
+    return;
+  }
+  if (comma) raw(",");
+  newLine(depth_);
 }
 
 void JsonWriter::beforeValue() {
@@ -89,24 +142,19 @@ void JsonWriter::beforeValue() {
     return;
   }
   if (open_ == 0) return;
-  // An array member.
-  if (hasMember()) out_ += ',';
-  markMember();
-  newLine(depth_);
+  nextMember();  // an array member
 }
 
 void JsonWriter::key(std::string_view name) {
-  if (hasMember()) out_ += ',';
-  markMember();
-  newLine(depth_);
+  nextMember();
   quoted(name);
-  out_ += ": ";
+  raw(": ");
   afterKey_ = true;
 }
 
 void JsonWriter::open(char bracket) {
   beforeValue();
-  out_ += bracket;
+  *room(1) = bracket;
   if (open_ == 64) throw std::logic_error("JSON nested more than 64 levels");
   ++open_;
   any_ &= ~(std::uint64_t{1} << (open_ - 1));
@@ -116,7 +164,7 @@ void JsonWriter::open(char bracket) {
 void JsonWriter::close(char bracket) {
   --depth_;
   if (hasMember()) newLine(depth_);
-  out_ += bracket;
+  *room(1) = bracket;
   --open_;
 }
 
@@ -128,21 +176,23 @@ void JsonWriter::endArray() { close(']'); }
 void JsonWriter::quoted(std::string_view text) {
   if (isPlain(text)) {
     // Most texts: names, hexadecimal, ASCII values.
-    char* p = grow(out_, text.size() + 2);
+    char* p = room(text.size() + 2);
     p[0] = '"';
-    text.copy(p + 1, text.size());
+    copyBytes(p + 1, text);
     p[text.size() + 1] = '"';
     return;
   }
+  std::string piece;
   if (!isAscii(text) && !gbk::fromUtf8(text)) {
     // Bytes that are not UTF-8: nlohmann's own replacement, as it always was.
-    out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
+    piece = nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
                                                            nlohmann::ordered_json::error_handler_t::replace);
-    return;
+  } else {
+    piece += '"';
+    appendEscaped(piece, text);
+    piece += '"';
   }
-  out_ += '"';
-  appendEscaped(out_, text);
-  out_ += '"';
+  raw(piece);
 }
 
 void JsonWriter::string(std::string_view text) {
@@ -153,7 +203,7 @@ void JsonWriter::string(std::string_view text) {
 void JsonWriter::hexString(std::string_view bytes) {
   static const char* kDigits = "0123456789abcdef";
   beforeValue();
-  char* p = grow(out_, 2 * bytes.size() + 2);
+  char* p = room(2 * bytes.size() + 2);
   *p++ = '"';
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
@@ -166,17 +216,17 @@ void JsonWriter::hexString(std::string_view bytes) {
 void JsonWriter::number(std::uint64_t value) {
   beforeValue();
   char digits[20];
-  out_.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  raw(std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
 }
 
 void JsonWriter::boolean(bool value) {
   beforeValue();
-  out_ += value ? "true" : "false";
+  raw(value ? "true" : "false");
 }
 
 void JsonWriter::null() {
   beforeValue();
-  out_ += "null";
+  raw("null");
 }
 
 }  // namespace qh::cli

@@ -2,7 +2,10 @@
 // JSON written straight into a string, laid out byte for byte as nlohmann's
 // dump(2) lays out the same document (strings that are not UTF-8 get U+FFFD).
 // The commands print one object per file; building a document of nodes for each
-// took most of their time over thousands of small files.
+// took most of their time over thousands of small files, and so did growing the
+// string a character at a time: the writer takes room in the string ahead and
+// writes into it, and the string holds exactly the text once the writer is
+// finished (finish() or its end).
 
 #include <cstdint>
 #include <string>
@@ -12,9 +15,16 @@ namespace qh::cli {
 
 class JsonWriter {
  public:
-  // `depth` is the nesting the first value starts at, for a value written inside
-  // an array that is written elsewhere.
-  explicit JsonWriter(std::string& out, int depth = 0) : out_(out), depth_(depth) {}
+  // Writes after what `out` holds. `depth` is the nesting the first value starts
+  // at, for a value written inside an array that is written elsewhere.
+  explicit JsonWriter(std::string& out, int depth = 0) : out_(out), length_(out.size()), depth_(depth) {}
+  ~JsonWriter() { finish(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  // Cuts the room taken ahead: `out` holds exactly the text written so far.
+  // Writing may go on afterwards.
+  void finish() { out_.resize(length_); }
 
   void beginObject();
   void endObject();
@@ -29,9 +39,15 @@ class JsonWriter {
   void number(std::uint64_t value);
   void boolean(bool value);
   void null();
+  // Text that is already JSON (punctuation between values written elsewhere).
+  void raw(std::string_view text);
 
  private:
+  // `n` bytes at the end of the text, to be written in place.
+  char* room(std::size_t n);
   void beforeValue();
+  // The comma after the previous member, if any, and the line the next one starts.
+  void nextMember();
   void open(char bracket);
   void close(char bracket);
   void newLine(int depth);
@@ -42,6 +58,7 @@ class JsonWriter {
   void markMember() { any_ |= std::uint64_t{1} << (open_ - 1); }
 
   std::string& out_;
+  std::size_t length_;  // of the text in out_; the rest is room taken ahead
   int depth_;
   // Per open container, one bit: whether it has a member yet. Our documents nest
   // a few levels; a vector here cost an allocation per file written.

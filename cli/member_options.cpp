@@ -1,5 +1,7 @@
 #include "cli/member_options.h"
 
+#include <stdexcept>
+
 namespace qh::cli {
 
 namespace {
@@ -23,6 +25,9 @@ std::array<MemberInfo, 7> buildInfos() {
   }};
   // Widths come from the one layout table, not from here.
   for (auto& info : infos) info.width = textWidth(info.member);
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    if (static_cast<std::size_t>(infos[i].member) != i) throw std::logic_error("member table out of order");
+  }
   return infos;
 }
 }  // namespace
@@ -33,10 +38,8 @@ const std::array<MemberInfo, 7>& memberInfos() {
 }
 
 const MemberInfo& infoFor(qh::header::Member member) {
-  for (const auto& info : memberInfos()) {
-    if (info.member == member) return info;
-  }
-  return memberInfos().front();
+  // The table lists the values in the order of the enumeration (checked where it is built).
+  return memberInfos()[static_cast<std::size_t>(member)];
 }
 
 }  // namespace qh::cli

@@ -37,6 +37,7 @@ TEST_P(JsonWriterText, IsWrittenAsNlohmannWritesIt) {
   json.string(text);
   json.endArray();
   json.endObject();
+  json.finish();
   Json expected = Json::object();
   expected[text] = Json::array({text});
   EXPECT_EQ(out, nlohmannText(expected));
@@ -59,6 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Surrogate", "\xED\xA0\x80"}, TextCase{"PastUnicode", "\xF4\x90\x80\x80"},
                     TextCase{"GbkBytes", "\xD6\xD0\xCE\xC4\"\x81"}, TextCase{"RawByteFF", "\xFF\xFE\x01"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// Texts are tested for bytes that need escaping eight at a time: every such byte
+// must be found wherever it stands in the word, and plain bytes around it must
+// not be mistaken for one.
+TEST(JsonWriterText, EscapesEveryByteThatNeedsItAtEveryPlace) {
+  const std::string plain = "abcdefghABCDEFGH~ !#[]{}";
+  for (char special : {'"', '\\', '\x00', '\x01', '\x1F', '\x7F', '\x80', '\xFF'}) {
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+      std::string text = plain;
+      text[at] = special;
+      std::string out;
+      {
+        JsonWriter json(out);
+        json.string(text);
+      }
+      EXPECT_EQ(out, Json(text).dump(2, ' ', false, Json::error_handler_t::replace))
+          << "byte " << static_cast<int>(static_cast<unsigned char>(special)) << " at " << at;
+    }
+  }
+}
 
 TEST(JsonWriterLayout, NestedEmptyAndScalarValuesAreLaidOutAsNlohmannLaysThemOut) {
   std::string out;
@@ -98,6 +119,7 @@ TEST(JsonWriterLayout, NestedEmptyAndScalarValuesAreLaidOutAsNlohmannLaysThemOut
   json.endObject();
   json.endArray();
   json.endObject();
+  json.finish();
 
   Json expected;
   expected["empty object"] = Json::object();
@@ -132,6 +154,7 @@ TEST(JsonWriterLayout, HexStringsAndDeepNestingAreLaidOutAsNlohmannLaysThemOut) 
   for (int level = 1; level < kDepth; ++level) json.endArray();
   json.hexString("\x01\xFE");
   json.endArray();
+  json.finish();
 
   Json expected = Json::array();
   Json* innermost = &expected;
@@ -142,6 +165,21 @@ TEST(JsonWriterLayout, HexStringsAndDeepNestingAreLaidOutAsNlohmannLaysThemOut) 
   }
   expected.push_back("01fe");
   EXPECT_EQ(out, nlohmannText(expected));
+}
+
+TEST(JsonWriterLayout, KeepsWhatTheStringHeldAndEndsExactlyWhereTheTextEnds) {
+  // The writer takes room ahead in the string; at its end the string holds the
+  // earlier bytes and the text, nothing more, however much room was taken.
+  const std::string longText(5000, 'x');
+  std::string out = "before ";
+  {
+    JsonWriter json(out);
+    json.beginArray();
+    json.string(longText);
+    json.number(7);
+    json.endArray();
+  }
+  EXPECT_EQ(out, "before " + nlohmannText(Json::array({longText, 7})));
 }
 
 TEST(JsonArrayWriter, WritesTheArrayAsNlohmannWritesItWhole) {

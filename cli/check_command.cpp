@@ -2,6 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/text_buffer.h"
 #include "platform/os/header_file.h"
 #include "package/package_check.h"
 #include "package/package_layout.h"
@@ -106,58 +107,55 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
   json.endObject();
 }
 
-void appendNumber(std::string& text, std::uint64_t number) {
-  char digits[20];
-  text.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
-}
-
-void appendCrc(std::string& text, std::uint32_t crc) {
+void appendCrc(TextBuffer& text, std::uint32_t crc) {
   static const char* kDigits = "0123456789abcdef";
-  char hex[8];
+  char* hex = text.room(8);
   for (int i = 7; i >= 0; --i, crc >>= 4) hex[i] = kDigits[crc & 0xF];
-  text.append(hex, 8);
 }
 
-// The file's lines are put together in `text` (kept from file to file, so its
+// The file's lines are put together in `lines` (kept from file to file, so its
 // memory is too) and written in one piece.
-void printPlain(const std::string& path, const FileCheck& check, std::string& text, std::ostream& out) {
-  text.clear();
-  appendFileForTerminal(text, path);
-  text += check.ok() ? ": ok\n" : ": NOT ok\n";
-  if (check.report && check.report->package.signature) {
-    const package::CheckReport& r = *check.report;
-    text += "  size ";
-    appendNumber(text, r.package.actualSize);
-    text += " bytes";
-    if (r.crc) {
-      text += ", CRC ";
-      text += package::crcStateName(*r.crc);
-      text += " (stored ";
-      appendCrc(text, *r.storedCrc);
-      text += ", computed ";
-      appendCrc(text, *r.computedCrc);
-      text += ')';
+void printPlain(const std::string& path, const FileCheck& check, std::string& lines, std::ostream& out) {
+  lines.clear();
+  {
+    TextBuffer text(lines);
+    appendFileForTerminal(text, path);
+    text.append(check.ok() ? ": ok\n" : ": NOT ok\n");
+    if (check.report && check.report->package.signature) {
+      const package::CheckReport& r = *check.report;
+      text.append("  size ");
+      text.appendNumber(r.package.actualSize);
+      text.append(" bytes");
+      if (r.crc) {
+        text.append(", CRC ");
+        text.append(package::crcStateName(*r.crc));
+        text.append(" (stored ");
+        appendCrc(text, *r.storedCrc);
+        text.append(", computed ");
+        appendCrc(text, *r.computedCrc);
+        text.append(')');
+      }
+      if (r.platform) {
+        text.append(", platform ");
+        text.append(package::platformName(*r.platform));
+      }
+      const std::size_t entries = r.package.entries.size();
+      text.append(", ");
+      text.appendNumber(entries);
+      text.append(entries == 1 ? " entry\n" : " entries\n");
     }
-    if (r.platform) {
-      text += ", platform ";
-      text += package::platformName(*r.platform);
+    auto listProblem = [&](const std::string& p) {
+      text.append("  - ");
+      appendFileForTerminal(text, p);
+      text.append('\n');
+    };
+    if (check.report) {
+      for (const std::string& p : check.report->problems) listProblem(p);
+    } else {
+      listProblem(check.openError);
     }
-    const std::size_t entries = r.package.entries.size();
-    text += ", ";
-    appendNumber(text, entries);
-    text += entries == 1 ? " entry\n" : " entries\n";
   }
-  auto listProblem = [&](const std::string& p) {
-    text += "  - ";
-    appendFileForTerminal(text, p);
-    text += '\n';
-  };
-  if (check.report) {
-    for (const std::string& p : check.report->problems) listProblem(p);
-  } else {
-    listProblem(check.openError);
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 }  // namespace

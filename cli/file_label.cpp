@@ -6,11 +6,13 @@
 namespace qh::cli {
 
 namespace {
-void appendEscaped(std::string& out, unsigned char value) {
+void appendEscaped(TextBuffer& out, unsigned char value) {
   static const char* kDigits = "0123456789ABCDEF";
-  out += "\\x";
-  out += kDigits[value >> 4];
-  out += kDigits[value & 0xF];
+  char* p = out.room(4);
+  p[0] = '\\';
+  p[1] = 'x';
+  p[2] = kDigits[value >> 4];
+  p[3] = kDigits[value & 0xF];
 }
 
 // The length of the UTF-8 sequence at `i`, 0 when none starts there.
@@ -25,13 +27,16 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 
 std::string fileForTerminal(std::string_view path) {
   std::string out;
-  appendFileForTerminal(out, path);
+  {
+    TextBuffer text(out);
+    appendFileForTerminal(text, path);
+  }
   return out;
 }
 
-void appendFileForTerminal(std::string& out, std::string_view path) {
+void appendFileForTerminal(TextBuffer& out, std::string_view path) {
   if (isPrintableAscii(path)) {
-    out += path;
+    out.append(path);
     return;
   }
   for (std::size_t i = 0; i < path.size();) {

@@ -43,24 +43,6 @@ bool isPlain(std::string_view text) {
   return true;
 }
 
-// Short pieces copied without a call to memcpy (most are a few bytes): two
-// overlapping words of a fixed size, which the compiler turns into moves.
-void copyBytes(char* to, std::string_view from) {
-  const std::size_t n = from.size();
-  const char* f = from.data();
-  if (n >= 8 && n <= 16) {
-    std::memcpy(to, f, 8);
-    std::memcpy(to + n - 8, f + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(to, f, 4);
-    std::memcpy(to + n - 4, f + n - 4, 4);
-  } else if (n < 4) {
-    for (std::size_t i = 0; i < n; ++i) to[i] = f[i];
-  } else {
-    std::memcpy(to, f, n);
-  }
-}
-
 bool isAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -97,15 +79,6 @@ void appendEscaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-char* JsonWriter::room(std::size_t n) {
-  if (out_.size() - length_ < n) out_.resize(std::max(length_ + n, out_.size() + out_.size() / 2) + 256);
-  char* p = out_.data() + length_;
-  length_ += n;
-  return p;
-}
-
-void JsonWriter::raw(std::string_view text) { copyBytes(room(text.size()), text); }
-
 namespace {
 // A comma, a line break and the indentation of the deepest nesting we write, taken in part.
 constexpr std::string_view kBreak =
@@ -119,7 +92,7 @@ void JsonWriter::newLine(int depth) {
     raw(kBreak.substr(1, 1 + spaces));
     return;
   }
-  char* p = room(1 + spaces);
+  char* p = text_.room(1 + spaces);
   *p = '\n';
   std::fill(p + 1, p + 1 + spaces, ' ');
 }
@@ -154,7 +127,7 @@ void JsonWriter::key(std::string_view name) {
 
 void JsonWriter::open(char bracket) {
   beforeValue();
-  *room(1) = bracket;
+  *text_.room(1) = bracket;
   if (open_ == 64) throw std::logic_error("JSON nested more than 64 levels");
   ++open_;
   any_ &= ~(std::uint64_t{1} << (open_ - 1));
@@ -164,7 +137,7 @@ void JsonWriter::open(char bracket) {
 void JsonWriter::close(char bracket) {
   --depth_;
   if (hasMember()) newLine(depth_);
-  *room(1) = bracket;
+  *text_.room(1) = bracket;
   --open_;
 }
 
@@ -176,9 +149,9 @@ void JsonWriter::endArray() { close(']'); }
 void JsonWriter::quoted(std::string_view text) {
   if (isPlain(text)) {
     // Most texts: names, hexadecimal, ASCII values.
-    char* p = room(text.size() + 2);
+    char* p = text_.room(text.size() + 2);
     p[0] = '"';
-    copyBytes(p + 1, text);
+    TextBuffer::copy(p + 1, text);
     p[text.size() + 1] = '"';
     return;
   }
@@ -203,7 +176,7 @@ void JsonWriter::string(std::string_view text) {
 void JsonWriter::hexString(std::string_view bytes) {
   static const char* kDigits = "0123456789abcdef";
   beforeValue();
-  char* p = room(2 * bytes.size() + 2);
+  char* p = text_.room(2 * bytes.size() + 2);
   *p++ = '"';
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);

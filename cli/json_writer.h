@@ -2,10 +2,10 @@
 // JSON written straight into a string, laid out byte for byte as nlohmann's
 // dump(2) lays out the same document (strings that are not UTF-8 get U+FFFD).
 // The commands print one object per file; building a document of nodes for each
-// took most of their time over thousands of small files, and so did growing the
-// string a character at a time: the writer takes room in the string ahead and
-// writes into it, and the string holds exactly the text once the writer is
-// finished (finish() or its end).
+// took most of their time over thousands of small files. The string holds
+// exactly the text once the writer is finished (finish() or its end).
+
+#include "cli/text_buffer.h"
 
 #include <cstdint>
 #include <string>
@@ -17,14 +17,10 @@ class JsonWriter {
  public:
   // Writes after what `out` holds. `depth` is the nesting the first value starts
   // at, for a value written inside an array that is written elsewhere.
-  explicit JsonWriter(std::string& out, int depth = 0) : out_(out), length_(out.size()), depth_(depth) {}
-  ~JsonWriter() { finish(); }
-  JsonWriter(const JsonWriter&) = delete;
-  JsonWriter& operator=(const JsonWriter&) = delete;
+  explicit JsonWriter(std::string& out, int depth = 0) : text_(out), depth_(depth) {}
 
-  // Cuts the room taken ahead: `out` holds exactly the text written so far.
-  // Writing may go on afterwards.
-  void finish() { out_.resize(length_); }
+  // `out` holds exactly the text written so far; writing may go on afterwards.
+  void finish() { text_.finish(); }
 
   void beginObject();
   void endObject();
@@ -40,11 +36,9 @@ class JsonWriter {
   void boolean(bool value);
   void null();
   // Text that is already JSON (punctuation between values written elsewhere).
-  void raw(std::string_view text);
+  void raw(std::string_view text) { text_.append(text); }
 
  private:
-  // `n` bytes at the end of the text, to be written in place.
-  char* room(std::size_t n);
   void beforeValue();
   // The comma after the previous member, if any, and the line the next one starts.
   void nextMember();
@@ -57,8 +51,7 @@ class JsonWriter {
   bool hasMember() const { return (any_ >> (open_ - 1) & 1u) != 0; }
   void markMember() { any_ |= std::uint64_t{1} << (open_ - 1); }
 
-  std::string& out_;
-  std::size_t length_;  // of the text in out_; the rest is room taken ahead
+  TextBuffer text_;
   int depth_;
   // Per open container, one bit: whether it has a member yet. Our documents nest
   // a few levels; a vector here cost an allocation per file written.

@@ -2,6 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/text_buffer.h"
 #include "cli/text_display.h"
 #include "platform/os/header_file.h"
 #include "package/package_reader.h"
@@ -76,43 +77,46 @@ void writeJson(JsonWriter& json, const std::string& path, const FileList& list) 
 }
 
 // `text` and spaces up to `width`, as `std::left << std::setw(width)` prints it.
-void appendLeft(std::string& line, std::string_view text, std::size_t width) {
-  line += text;
-  if (text.size() < width) line.append(width - text.size(), ' ');
+void appendLeft(TextBuffer& line, std::string_view text, std::size_t width) {
+  line.append(text);
+  if (text.size() < width) line.appendSpaces(width - text.size());
 }
 
 // Spaces up to `width`, then the number, as `std::right << std::setw(width)` prints it.
-void appendRight(std::string& line, std::uint64_t number, std::size_t width) {
+void appendRight(TextBuffer& line, std::uint64_t number, std::size_t width) {
   char digits[20];
   const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  if (n < width) line.append(width - n, ' ');
-  line.append(digits, n);
+  if (n < width) line.appendSpaces(width - n);
+  line.append(std::string_view(digits, n));
 }
 
 // The file's lines are put together in `text` (kept from file to file, so its
 // memory is too) and written in one piece.
 void printPlain(const std::string& path, const FileList& list, std::string& text, std::ostream& out) {
   text.clear();
-  appendFileForTerminal(text, path);
-  text += '\n';
-  if (list.package) {
-    for (const package::Entry& e : list.package->entries) {
-      text += "  ";
-      appendLeft(text, isPrintableAscii(e.name) ? std::string_view(e.name) : forTerminal(e.name, ""), 24);
-      text += " offset ";
-      appendRight(text, e.offset, 10);
-      text += "  size ";
-      appendRight(text, e.size, 10);
-      if (e.gzip) {
-        text += "  gzip";
-        if (e.trailerSize) {
-          text += ", inflates to ";
-          appendRight(text, *e.trailerSize, 0);
+  {
+    TextBuffer line(text);
+    appendFileForTerminal(line, path);
+    line.append('\n');
+    if (list.package) {
+      for (const package::Entry& e : list.package->entries) {
+        line.append("  ");
+        appendLeft(line, isPrintableAscii(e.name) ? std::string_view(e.name) : forTerminal(e.name, ""), 24);
+        line.append(" offset ");
+        appendRight(line, e.offset, 10);
+        line.append("  size ");
+        appendRight(line, e.size, 10);
+        if (e.gzip) {
+          line.append("  gzip");
+          if (e.trailerSize) {
+            line.append(", inflates to ");
+            line.appendNumber(*e.trailerSize);
+          }
+        } else {
+          line.append("  stored");
         }
-      } else {
-        text += "  stored";
+        line.append('\n');
       }
-      text += '\n';
     }
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -38,14 +38,6 @@ struct HexPanelSaveTest : HexPanelTest {
     }
     return found;
   }
-
-  // A second name for `path`: the save must then write the file in place, so
-  // that both names see the new bytes.
-  std::string hardLink(const std::string& path) {
-    const std::string link = path + ".link";
-    EXPECT_EQ(::link(path.c_str(), link.c_str()), 0);
-    return link;
-  }
 };
 
 // The two ways a save goes: a new file beside the target renamed over it, or
@@ -57,12 +49,16 @@ struct SaveRoute {
 
 class HexPanelSaveRoute : public HexPanelSaveTest, public ::testing::WithParamInterface<SaveRoute> {
  protected:
-  // The file to save, hard-linked where the route asks for it.
+  // The file to save. On the in-place route it has a second name, secondName(path),
+  // which must then see the new bytes too.
   std::string routeFixture(const std::string& name, const std::string& bytes) {
     const std::string path = fixture(name, bytes);
-    if (GetParam().hardLinked) hardLink(path);
+    if (GetParam().hardLinked) {
+      EXPECT_EQ(::link(path.c_str(), secondName(path).c_str()), 0);
+    }
     return path;
   }
+  static std::string secondName(const std::string& path) { return path + ".link"; }
 };
 
 // ---------------------------------------------------------------------------
@@ -225,7 +221,9 @@ TEST_P(HexPanelSaveRoute, SaveFromTheMenuWritesTheWholeChangedContent) {
     chooseN7();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
     EXPECT_EQ(readFile(path), c.expected);
-    if (GetParam().hardLinked) EXPECT_EQ(readFile(path + ".link"), c.expected);
+    if (GetParam().hardLinked) {
+      EXPECT_EQ(readFile(secondName(path)), c.expected);
+    }
     EXPECT_FALSE(form.HexView->isModified());
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }

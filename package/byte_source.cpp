@@ -7,9 +7,17 @@
 namespace qh::package {
 
 std::string ByteSource::read(std::uint64_t offset, std::size_t n) {
+  if (const auto bytes = held(offset, n)) return std::string(*bytes);
   std::string out(n, '\0');
   out.resize(readInto(offset, out.data(), n));
   return out;
+}
+
+std::string_view ByteSource::view(std::uint64_t offset, std::size_t n, std::string& scratch) {
+  if (const auto bytes = held(offset, n)) return *bytes;
+  scratch.resize(n);
+  scratch.resize(readInto(offset, scratch.data(), n));
+  return scratch;
 }
 
 std::size_t MemorySource::readInto(std::uint64_t offset, char* buffer, std::size_t n) {
@@ -19,17 +27,31 @@ std::size_t MemorySource::readInto(std::uint64_t offset, char* buffer, std::size
   return count;
 }
 
+std::optional<std::string_view> MemorySource::held(std::uint64_t offset, std::size_t n) {
+  if (offset >= bytes_.size()) return std::string_view();
+  return bytes_.substr(static_cast<std::size_t>(offset), n);
+}
+
 namespace {
 constexpr std::size_t kHead = 64 << 10;
+
+// The buffer of the last source on this thread, kept for the next one: one freed
+// after each file went back to the system, and the next file's read faulted its
+// pages in anew.
+std::unique_ptr<char[]>& spareBuffer() {
+  thread_local std::unique_ptr<char[]> spare;
+  return spare;
+}
 }  // namespace
 
-FileSource::FileSource(qh::os::HeaderFile& file) : file_(file) {
-  // Read into an uninitialised buffer: zero-filling 64 KiB per file would cost more
-  // than the read. The buffer is kept for the next file: one freed after each file
-  // went back to the system, and the next file's read faulted its pages in anew.
-  thread_local const std::unique_ptr<char[]> buffer(new char[kHead]);
-  head_.assign(buffer.get(), file.readInto(0, buffer.get(), kHead));
+FileSource::FileSource(qh::os::HeaderFile& file) : file_(file), buffer_(std::move(spareBuffer())) {
+  if (!buffer_) buffer_.reset(new char[kHead]);
+  head_ = std::string_view(buffer_.get(), file.readInto(0, buffer_.get(), kHead));
   whole_ = head_.size() < kHead;
+}
+
+FileSource::~FileSource() {
+  if (!spareBuffer()) spareBuffer() = std::move(buffer_);
 }
 
 std::uint64_t FileSource::size() {
@@ -44,6 +66,11 @@ std::uint64_t FileSource::size() {
 std::size_t FileSource::readInto(std::uint64_t offset, char* buffer, std::size_t n) {
   if (whole_ || offset + n <= head_.size()) return MemorySource(head_).readInto(offset, buffer, n);
   return file_.readInto(offset, buffer, n);
+}
+
+std::optional<std::string_view> FileSource::held(std::uint64_t offset, std::size_t n) {
+  if (whole_ || offset + n <= head_.size()) return MemorySource(head_).held(offset, n);
+  return std::nullopt;
 }
 
 }  // namespace qh::package

@@ -4,6 +4,8 @@
 #include "platform/os/header_file.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,11 @@ class ByteSource {
   virtual std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) = 0;
   // Up to `n` bytes at `offset` (fewer at the end).
   std::string read(std::uint64_t offset, std::size_t n);
+  // The same bytes without a copy, when the source holds them in memory; nullopt
+  // when they would have to be read. The view lives as long as the source.
+  virtual std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) = 0;
+  // The held bytes, or else the bytes read into `scratch`; valid while both live.
+  std::string_view view(std::uint64_t offset, std::size_t n, std::string& scratch);
 };
 
 class MemorySource : public ByteSource {
@@ -24,6 +31,7 @@ class MemorySource : public ByteSource {
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   std::uint64_t size() override { return bytes_.size(); }
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
+  std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) override;
 
  private:
   std::string_view bytes_;
@@ -31,18 +39,23 @@ class MemorySource : public ByteSource {
 
 // Reads through the file class, so this folder stays free of system calls. The
 // first 64 KiB are read at once: most packages are smaller, and then every later
-// read (table, records, trailers) and the size come from memory. The size of a
-// larger file is taken once, at the first question.
+// read (table, records, trailers, checksum, entries) and the size come from
+// memory. The size of a larger file is taken once, at the first question.
 class FileSource : public ByteSource {
  public:
   explicit FileSource(qh::os::HeaderFile& file);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
   std::uint64_t size() override;
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
+  std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) override;
 
  private:
   qh::os::HeaderFile& file_;
-  std::string head_;
-  bool whole_ = false;  // head_ is the whole file
+  std::unique_ptr<char[]> buffer_;  // uninitialised: zero-filling 64 KiB costs more than the read
+  std::string_view head_;           // the bytes read into it
+  bool whole_ = false;              // head_ is the whole file
   std::uint64_t size_ = 0;
   bool sized_ = false;
 };

@@ -1,11 +1,14 @@
 #include "package/entry_inflate.h"
 
+#include "package/fast_deflate.h"
 #include "package/package_layout.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace qh::package {
 
@@ -26,6 +29,12 @@ class Inflater {
   Inflater& operator=(const Inflater&) = delete;
   bool ok() const { return ok_; }
   z_stream& stream() { return stream_; }
+  // Where the inflated bytes go, piece by piece; kept with the inflater, as its
+  // window is, so that a small entry costs no allocation.
+  char* output() {
+    if (!output_) output_.reset(new char[kOutputChunk]);
+    return output_.get();
+  }
 
   // The one inflater of this thread, reset for a new stream. Its state and window
   // (some 40 KiB) are kept from entry to entry: allocating and freeing them for
@@ -46,6 +55,7 @@ class Inflater {
  private:
   z_stream stream_{};
   bool ok_ = false;
+  std::unique_ptr<char[]> output_;
 };
 }  // namespace
 
@@ -63,18 +73,36 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     return outcome;
   }
   z_stream& zs = inflater.stream();
-  // Uninitialised buffers no larger than the entry needs: most entries are small.
-  const std::size_t inputSize = std::min<std::size_t>(kInputChunk, entry.size);
-  const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(kOutputChunk, limit + 1));
-  std::unique_ptr<char[]> inputBuffer(new char[inputSize]);
-  std::unique_ptr<char[]> outputBuffer(new char[outputSize]);
+  // Data the source holds in memory (all of a small package's) is inflated where
+  // it lies; otherwise it is read in pieces into an uninitialised buffer no larger
+  // than the entry needs.
+  const std::optional<std::string_view> held = source.held(entry.offset, entry.size);
+  const bool allHeld = held && held->size() == entry.size;
+  const std::size_t inputSize = allHeld ? 0 : std::min<std::size_t>(kInputChunk, entry.size);
+  std::unique_ptr<char[]> inputBuffer(allHeld ? nullptr : new char[inputSize]);
   struct Span {
     char* p;
     std::size_t n;
     char* data() const { return p; }
     std::size_t size() const { return n; }
-  } input{inputBuffer.get(), inputSize}, output{outputBuffer.get(), outputSize};
+  } input{inputBuffer.get(), inputSize},
+      output{inflater.output(), static_cast<std::size_t>(std::min<std::uint64_t>(kOutputChunk, limit + 1))};
+  if (allHeld && limit < output.size()) {
+    // A small entry in memory: inflated whole at once. One the fast inflater
+    // refuses is inflated again below, which finds and words the problem.
+    if (const auto produced = inflateWholeGzip(*held, output.data(), static_cast<std::size_t>(limit))) {
+      if (*produced > 0) sink(output.data(), *produced);
+      outcome.inflated = *produced;
+      outcome.ok = true;
+      return outcome;
+    }
+  }
   std::uint64_t consumed = 0;
+  if (allHeld) {
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(held->data()));
+    zs.avail_in = static_cast<uInt>(entry.size);
+    consumed = entry.size;
+  }
   int status = Z_OK;
   bool outputFull = false;  // zlib may hold more output without needing input
   while (status != Z_STREAM_END) {

@@ -9,7 +9,7 @@ namespace qh::package {
 namespace {
 constexpr std::uint64_t kAppId = 68, kVersion = 72, kAppIdMirror = 192, kVersionMirror = 196;
 
-void checkMirror(const std::string& head, std::uint64_t value, std::uint64_t mirror, const char* what,
+void checkMirror(std::string_view head, std::uint64_t value, std::uint64_t mirror, const char* what,
                  std::optional<bool>& equal, std::vector<std::string>& problems) {
   equal = le32(head, value) == be32(head, mirror);
   if (!*equal) {
@@ -27,7 +27,8 @@ CheckReport checkPackage(ByteSource& source) {
   report.problems = report.package.problems;
   if (!report.package.signature) return report;
 
-  const std::string head = source.read(0, kHeaderLength);
+  std::string scratch;
+  const std::string_view head = source.view(0, kHeaderLength, scratch);
   if (head.size() >= kCrcField + 4) {
     report.storedCrc = le32(head, kCrcField);
     report.computedCrc = computeCrc(source);

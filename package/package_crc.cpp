@@ -1,10 +1,10 @@
 #include "package/package_crc.h"
 
+#include "package/fast_deflate.h"
 #include "package/package_layout.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace qh::package {
@@ -23,23 +23,38 @@ void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, c
   static const char kZero[4] = {0, 0, 0, 0};
   lay(kCrcField, kZero, 4);
 }
+
+// The checksum of bytes held in memory, the field at 84 taken as zero, without a copy.
+std::uint32_t crcOfHeld(std::string_view bytes) {
+  if (bytes.size() <= kCrcField) return crc32Of(0, bytes);
+  std::uint32_t crc = crc32Of(0, bytes.substr(0, kCrcField));
+  static constexpr char kZero[4] = {0, 0, 0, 0};
+  crc = crc32Of(crc, std::string_view(kZero, std::min<std::size_t>(4, bytes.size() - kCrcField)));
+  return crc32Of(crc, bytes.substr(std::min<std::size_t>(kCrcField + 4, bytes.size())));
+}
 }  // namespace
 
 std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::PlaceWrite>& overlay) {
+  if (overlay.empty()) {
+    const std::uint64_t size = source.size();
+    if (const auto whole = source.held(0, static_cast<std::size_t>(size)); whole && whole->size() == size) {
+      return crcOfHeld(*whole);
+    }
+  }
   std::uint64_t total = source.size();
   for (const qh::header::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
   std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   for (std::uint64_t offset = 0; offset < total;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
     const std::size_t got = source.readInto(offset, chunk.data(), want);
     // Past the file's end (growth by the overlay) the bytes are zero.
     std::fill(chunk.begin() + static_cast<long>(got), chunk.begin() + static_cast<long>(want), '\0');
     if (offset < kCrcField + 4 || !overlay.empty()) patch(chunk, want, offset, overlay);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(want));
+    crc = crc32Of(crc, std::string_view(chunk.data(), want));
     offset += want;
   }
-  return static_cast<std::uint32_t>(crc);
+  return crc;
 }
 
 std::uint32_t storedCrc(ByteSource& source) {

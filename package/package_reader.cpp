@@ -19,7 +19,7 @@ std::string label(std::size_t index, const Entry& entry) {
 }
 
 // Walks the table; returns false when it cannot be walked to its end.
-bool readTable(const std::string& table, std::uint64_t tableStart, Package& package) {
+bool readTable(std::string_view table, std::uint64_t tableStart, Package& package) {
   std::size_t at = 0;
   while (at < table.size()) {
     // Put into words only for a problem: most tables have none.
@@ -41,7 +41,7 @@ bool readTable(const std::string& table, std::uint64_t tableStart, Package& pack
       return false;
     }
     const bool terminated = table[at + 4 + entry.nameLength - 1] == '\0';
-    entry.name.assign(table, at + 4, entry.nameLength - (terminated ? 1 : 0));
+    entry.name.assign(table.substr(at + 4, entry.nameLength - (terminated ? 1 : 0)));
     entry.offset = le32(table, at + 4 + entry.nameLength);
     entry.size = le32(table, at + 8 + entry.nameLength);
     package.entries.push_back(std::move(entry));
@@ -58,6 +58,8 @@ void checkRecords(ByteSource& source, Package& package) {
     std::size_t index;
   };
   std::vector<Span> spans;
+  spans.reserve(package.entries.size());
+  std::string scratch;
   for (std::size_t i = 0; i < package.entries.size(); ++i) {
     Entry& e = package.entries[i];
     if (e.name.size() == e.nameLength) e.problems.push_back("its name has no terminating zero");
@@ -74,22 +76,27 @@ void checkRecords(ByteSource& source, Package& package) {
       continue;
     }
     const std::uint64_t begin = e.offset - recordLength;
-    const std::string record = source.read(begin, static_cast<std::size_t>(recordLength));
-    if (record.size() != recordLength || le32(record, 0) != e.nameLength ||
-        record.compare(4, e.nameLength, e.name + std::string(e.nameLength - e.name.size(), '\0')) != 0 ||
+    const std::string_view record = source.view(begin, static_cast<std::size_t>(recordLength), scratch);
+    // The record's name: the entry's bytes, then zeros to the stored length.
+    auto repeatsName = [&] {
+      const std::string_view name = record.substr(4, e.nameLength);
+      return name.compare(0, e.name.size(), e.name) == 0 &&
+             name.find_first_not_of('\0', e.name.size()) == std::string_view::npos;
+    };
+    if (record.size() != recordLength || le32(record, 0) != e.nameLength || !repeatsName() ||
         le32(record, 4 + e.nameLength) != e.size) {
       e.problems.push_back("the record before its data does not repeat its name and size");
     }
     spans.push_back({begin, end, i});
     if (e.size >= 3) {
-      const std::string magic = source.read(e.offset, 3);
-      e.gzip = magic == std::string("\x1F\x8B\x08", 3);
+      e.gzip = source.view(e.offset, 3, scratch) == std::string_view("\x1F\x8B\x08", 3);
     }
     if (e.gzip) {
       if (e.size < kGzipMinimum) {
         e.problems.push_back("its gzip data is too short to hold a gzip stream");
       } else {
-        e.trailerSize = le32(source.read(end - 4, 4));
+        const std::string_view trailer = source.view(end - 4, 4, scratch);
+        if (trailer.size() == 4) e.trailerSize = le32(trailer);
       }
     }
   }
@@ -116,7 +123,8 @@ std::string platformName(unsigned value) {
 Package readPackage(ByteSource& source) {
   Package package;
   package.actualSize = source.size();
-  const std::string head = source.read(0, kHeaderLength);
+  std::string scratch;
+  const std::string_view head = source.view(0, kHeaderLength, scratch);
   package.signature = head.size() >= kSignature.size() && head.compare(0, kSignature.size(), kSignature) == 0;
   if (!package.signature) {
     package.problems.push_back("it does not start with \"MRPG\": not an MRP package");
@@ -149,8 +157,9 @@ Package readPackage(ByteSource& source) {
                                " bytes is too large");
     return package;
   }
-  const std::string table =
-      source.read(package.headerLength, static_cast<std::size_t>(package.tableEnd - package.headerLength));
+  std::string tableScratch;
+  const std::string_view table = source.view(
+      package.headerLength, static_cast<std::size_t>(package.tableEnd - package.headerLength), tableScratch);
   package.tableRead = readTable(table, package.headerLength, package);
   checkRecords(source, package);
   for (std::size_t i = 0; i < package.entries.size(); ++i) {

@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   zlib1g-dev                          # package reader: CRC-32 and gzip entries
+  libdeflate-dev                      # the same, fast, over small entries
   # window tests and screenshots
   xvfb xauth imagemagick
   # a CJK font, so Chinese never renders as boxes

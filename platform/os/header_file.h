@@ -45,6 +45,9 @@ class HeaderFile {
  private:
   // The descriptor on POSIX, the HANDLE's value on Windows; -1 is "none" on both.
   std::intptr_t fd_ = -1;
+  // The size the file had when it was opened (POSIX): a short read that reaches it
+  // is the end of the file, and needs no further read to confirm it.
+  std::uint64_t sizeAtOpen_ = 0;
 };
 
 namespace iocode {

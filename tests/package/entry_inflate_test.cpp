@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -133,5 +135,69 @@ TEST(InflateEntry, StreamEndingBeforeTheDataDoesIsReported) {
   EXPECT_FALSE(o.ok);
   EXPECT_FALSE(o.problem.empty());
 }
+
+// A source that holds nothing in memory, so every entry goes through the
+// streaming inflater; a held one first tries the whole-buffer one.
+class UnheldSource : public qh::package::ByteSource {
+ public:
+  explicit UnheldSource(const std::string& bytes) : memory_(bytes) {}
+  std::uint64_t size() override { return memory_.size(); }
+  std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override {
+    return memory_.readInto(offset, buffer, n);
+  }
+  std::optional<std::string_view> held(std::uint64_t, std::size_t) override { return std::nullopt; }
+
+ private:
+  MemorySource memory_;
+};
+
+struct StreamCase {
+  const char* name;
+  std::string data;
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+std::string withByteFlipped(std::string data, std::size_t fromEnd) {
+  data[data.size() - fromEnd] = static_cast<char>(data[data.size() - fromEnd] ^ 0x5A);
+  return data;
+}
+
+// A gzip stream whose header carries a file name (FNAME), as gzip(1) writes it.
+std::string gzipWithName(const std::string& contents) {
+  std::string d = qh::test::gzipOf(contents);
+  d[3] = '\x08';
+  return d.substr(0, 10) + "start.mr" + '\0' + d.substr(10);
+}
+
+class InflateEitherWay : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(InflateEitherWay, HeldAndReadDataGiveTheSameOutcome) {
+  const std::string& data = GetParam().data;
+  auto run = [&](qh::package::ByteSource& source, std::string& out) {
+    return inflateEntry(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
+  };
+  MemorySource held(data);
+  UnheldSource unheld(data);
+  std::string heldOut, readOut;
+  const auto fast = run(held, heldOut);
+  const auto slow = run(unheld, readOut);
+  EXPECT_EQ(fast.ok, slow.ok);
+  EXPECT_EQ(fast.problem, slow.problem);
+  EXPECT_EQ(fast.inflated, slow.inflated);
+  EXPECT_EQ(heldOut, readOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, InflateEitherWay,
+    ::testing::Values(StreamCase{"Small", qh::test::gzipOf("code 1" + std::string(200, 'c'))},
+                      StreamCase{"Empty", qh::test::gzipOf("")},
+                      StreamCase{"Stored", qh::test::gzipOf(std::string(3000, 'z'), 0)},
+                      StreamCase{"NameInHeader", gzipWithName("BM" + std::string(64, '\x05'))},
+                      StreamCase{"BytesAfterTheStream", qh::test::gzipOf(std::string(900, 'k')) + "tail"},
+                      StreamCase{"ChecksumWrong", withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 8)},
+                      StreamCase{"SizeWordWrong", withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 4)},
+                      StreamCase{"BodyCutShort", cutBeforeTrailer()},
+                      StreamCase{"LargerThanOnePiece", qh::test::gzipOf(std::string(300000, 'w'))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -56,6 +56,7 @@ HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock
     fd_ = -1;
     throw OpenError(ioCodeFromSystemError(refusal));
   }
+  sizeAtOpen_ = static_cast<std::uint64_t>(st.st_size);
   // O_NONBLOCK stays: on a regular file it changes nothing, and clearing it would
   // cost two more calls on every open (quillhaven-cli opens thousands of files).
   if (const int e = takeLock(fd_, lock); e != 0) {
@@ -94,6 +95,10 @@ std::size_t HeaderFile::readInto(std::uint64_t offset, char* buffer, std::size_t
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
+    // A regular file reads short only at its end; at or past the size seen at the
+    // open, asking again would only return 0. Short before it (a signal, a file
+    // that shrank) goes round once more.
+    if (done < width && offset + done >= sizeAtOpen_) break;
   }
   return done;
 }

@@ -6,6 +6,7 @@
 #include "package/package_check.h"
 #include "package/package_layout.h"
 
+#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -105,23 +106,52 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
   json.endObject();
 }
 
-// The file's lines are put together first and written in one piece.
-void printPlain(const std::string& path, const FileCheck& check, std::ostream& out) {
-  std::string text = fileForTerminal(path);
+void appendNumber(std::string& text, std::uint64_t number) {
+  char digits[20];
+  text.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+}
+
+void appendCrc(std::string& text, std::uint32_t crc) {
+  static const char* kDigits = "0123456789abcdef";
+  char hex[8];
+  for (int i = 7; i >= 0; --i, crc >>= 4) hex[i] = kDigits[crc & 0xF];
+  text.append(hex, 8);
+}
+
+// The file's lines are put together in `text` (kept from file to file, so its
+// memory is too) and written in one piece.
+void printPlain(const std::string& path, const FileCheck& check, std::string& text, std::ostream& out) {
+  text.clear();
+  appendFileForTerminal(text, path);
   text += check.ok() ? ": ok\n" : ": NOT ok\n";
   if (check.report && check.report->package.signature) {
     const package::CheckReport& r = *check.report;
-    text += "  size " + std::to_string(r.package.actualSize) + " bytes";
+    text += "  size ";
+    appendNumber(text, r.package.actualSize);
+    text += " bytes";
     if (r.crc) {
       text += ", CRC ";
       text += package::crcStateName(*r.crc);
-      text += " (stored " + package::crcHex(*r.storedCrc) + ", computed " + package::crcHex(*r.computedCrc) + ")";
+      text += " (stored ";
+      appendCrc(text, *r.storedCrc);
+      text += ", computed ";
+      appendCrc(text, *r.computedCrc);
+      text += ')';
     }
-    if (r.platform) text += ", platform " + package::platformName(*r.platform);
+    if (r.platform) {
+      text += ", platform ";
+      text += package::platformName(*r.platform);
+    }
     const std::size_t entries = r.package.entries.size();
-    text += ", " + std::to_string(entries) + (entries == 1 ? " entry\n" : " entries\n");
+    text += ", ";
+    appendNumber(text, entries);
+    text += entries == 1 ? " entry\n" : " entries\n";
   }
-  auto listProblem = [&](const std::string& p) { text += "  - " + fileForTerminal(p) + '\n'; };
+  auto listProblem = [&](const std::string& p) {
+    text += "  - ";
+    appendFileForTerminal(text, p);
+    text += '\n';
+  };
   if (check.report) {
     for (const std::string& p : check.report->problems) listProblem(p);
   } else {
@@ -135,13 +165,14 @@ void printPlain(const std::string& path, const FileCheck& check, std::ostream& o
 int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allOk = true;
   JsonArrayWriter all(out);
+  std::string text;
   for (const std::string& path : files) {
     const FileCheck check = checkFile(path);
     allOk &= check.ok();
     if (json) {
       all.add([&](JsonWriter& json) { writeJson(json, path, check); });
     } else {
-      printPlain(path, check, out);
+      printPlain(path, check, text, out);
     }
     if (!check.report) {
       out.flush();  // what was printed for this file comes first

@@ -24,8 +24,16 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }  // namespace
 
 std::string fileForTerminal(std::string_view path) {
-  if (isPrintableAscii(path)) return std::string(path);
   std::string out;
+  appendFileForTerminal(out, path);
+  return out;
+}
+
+void appendFileForTerminal(std::string& out, std::string_view path) {
+  if (isPrintableAscii(path)) {
+    out += path;
+    return;
+  }
   for (std::size_t i = 0; i < path.size();) {
     const auto b = static_cast<unsigned char>(path[i]);
     const std::size_t n = utf8Length(path, i);
@@ -37,15 +45,14 @@ std::string fileForTerminal(std::string_view path) {
       i += n;
     }
   }
-  return out;
 }
 
 void putFile(JsonWriter& object, std::string_view path) {
   object.key("file");
   object.string(path);
-  if (!gbk::fromUtf8(path)) {
+  if (!isPrintableAscii(path) && !gbk::fromUtf8(path)) {
     object.key("fileRaw");
-    object.string(lowerHex(path));
+    object.hexString(path);
   }
 }
 

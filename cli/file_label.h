@@ -13,6 +13,8 @@ namespace qh::cli {
 
 // UTF-8 as it is; control characters and bytes that are not UTF-8 as \xNN.
 std::string fileForTerminal(std::string_view path);
+// The same, appended to `out`.
+void appendFileForTerminal(std::string& out, std::string_view path);
 
 // Writes "file" (not-UTF-8 bytes replaced) and, when the name is not valid UTF-8,
 // "fileRaw" with the name's bytes in lower-case hexadecimal, into the open object.

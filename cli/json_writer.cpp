@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <stdexcept>
 
 namespace qh::cli {
 
@@ -59,16 +61,26 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
   out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
+
+// Room for `n` more bytes at the end of `out`, returned for writing in place: one
+// call per piece instead of one per character.
+char* grow(std::string& out, std::size_t n) {
+  const std::size_t at = out.size();
+  out.resize(at + n);
+  return out.data() + at;
+}
 }  // namespace
 
 void JsonWriter::newLine(int depth) {
-  static const std::string kSpaces(64, ' ');
-  out_ += '\n';
-  for (auto n = static_cast<std::size_t>(2 * depth); n > 0;) {
-    const std::size_t step = std::min(n, kSpaces.size());
-    out_.append(kSpaces, 0, step);
-    n -= step;
+  // A line break and the indentation of the deepest nesting we write, taken in part.
+  static const std::string kBreak = '\n' + std::string(64, ' ');
+  const auto spaces = static_cast<std::size_t>(2 * depth);
+  if (spaces < kBreak.size()) {
+    out_.append(kBreak, 0, 1 + spaces);
+    return;
   }
+  out_ += '\n';
+  out_.append(spaces, ' ');
 }
 
 void JsonWriter::beforeValue() {
@@ -76,16 +88,16 @@ void JsonWriter::beforeValue() {
     afterKey_ = false;
     return;
   }
-  if (any_.empty()) return;
+  if (open_ == 0) return;
   // An array member.
-  if (any_.back()) out_ += ',';
-  any_.back() = true;
+  if (hasMember()) out_ += ',';
+  markMember();
   newLine(depth_);
 }
 
 void JsonWriter::key(std::string_view name) {
-  if (any_.back()) out_ += ',';
-  any_.back() = true;
+  if (hasMember()) out_ += ',';
+  markMember();
   newLine(depth_);
   quoted(name);
   out_ += ": ";
@@ -95,15 +107,17 @@ void JsonWriter::key(std::string_view name) {
 void JsonWriter::open(char bracket) {
   beforeValue();
   out_ += bracket;
-  any_.push_back(false);
+  if (open_ == 64) throw std::logic_error("JSON nested more than 64 levels");
+  ++open_;
+  any_ &= ~(std::uint64_t{1} << (open_ - 1));
   ++depth_;
 }
 
 void JsonWriter::close(char bracket) {
   --depth_;
-  if (any_.back()) newLine(depth_);
+  if (hasMember()) newLine(depth_);
   out_ += bracket;
-  any_.pop_back();
+  --open_;
 }
 
 void JsonWriter::beginObject() { open('{'); }
@@ -114,9 +128,10 @@ void JsonWriter::endArray() { close(']'); }
 void JsonWriter::quoted(std::string_view text) {
   if (isPlain(text)) {
     // Most texts: names, hexadecimal, ASCII values.
-    out_ += '"';
-    out_.append(text);
-    out_ += '"';
+    char* p = grow(out_, text.size() + 2);
+    p[0] = '"';
+    text.copy(p + 1, text.size());
+    p[text.size() + 1] = '"';
     return;
   }
   if (!isAscii(text) && !gbk::fromUtf8(text)) {
@@ -135,15 +150,23 @@ void JsonWriter::string(std::string_view text) {
   quoted(text);
 }
 
+void JsonWriter::hexString(std::string_view bytes) {
+  static const char* kDigits = "0123456789abcdef";
+  beforeValue();
+  char* p = grow(out_, 2 * bytes.size() + 2);
+  *p++ = '"';
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *p++ = kDigits[b >> 4];
+    *p++ = kDigits[b & 0xF];
+  }
+  *p = '"';
+}
+
 void JsonWriter::number(std::uint64_t value) {
   beforeValue();
   char digits[20];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) out_ += digits[--n];
+  out_.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
 }
 
 void JsonWriter::boolean(bool value) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qh::cli {
 
@@ -25,6 +24,8 @@ class JsonWriter {
   void key(std::string_view name);
 
   void string(std::string_view text);
+  // The bytes as a string of lower-case hexadecimal digits.
+  void hexString(std::string_view bytes);
   void number(std::uint64_t value);
   void boolean(bool value);
   void null();
@@ -36,9 +37,16 @@ class JsonWriter {
   void newLine(int depth);
   void quoted(std::string_view text);
 
+  // Whether the innermost open container has a member yet.
+  bool hasMember() const { return (any_ >> (open_ - 1) & 1u) != 0; }
+  void markMember() { any_ |= std::uint64_t{1} << (open_ - 1); }
+
   std::string& out_;
   int depth_;
-  std::vector<bool> any_;  // per open container: whether it has a member yet
+  // Per open container, one bit: whether it has a member yet. Our documents nest
+  // a few levels; a vector here cost an allocation per file written.
+  std::uint64_t any_ = 0;
+  int open_ = 0;
   bool afterKey_ = false;
 };
 

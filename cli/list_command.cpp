@@ -7,6 +7,7 @@
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 
+#include <charconv>
 #include <exception>
 #include <string_view>
 #include <optional>
@@ -42,7 +43,7 @@ void writeEntry(JsonWriter& json, const package::Entry& e) {
   json.key("name");
   json.string(gbk::gbkToUtf8(e.name, false));
   json.key("nameRaw");
-  json.string(lowerHex(e.name));
+  json.hexString(e.name);
   json.key("offset");
   json.number(e.offset);
   json.key("size");
@@ -82,26 +83,32 @@ void appendLeft(std::string& line, std::string_view text, std::size_t width) {
 
 // Spaces up to `width`, then the number, as `std::right << std::setw(width)` prints it.
 void appendRight(std::string& line, std::uint64_t number, std::size_t width) {
-  const std::string digits = std::to_string(number);
-  if (digits.size() < width) line.append(width - digits.size(), ' ');
-  line += digits;
+  char digits[20];
+  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  if (n < width) line.append(width - n, ' ');
+  line.append(digits, n);
 }
 
-// The file's lines are put together first and written in one piece.
-void printPlain(const std::string& path, const FileList& list, std::ostream& out) {
-  std::string text = fileForTerminal(path);
+// The file's lines are put together in `text` (kept from file to file, so its
+// memory is too) and written in one piece.
+void printPlain(const std::string& path, const FileList& list, std::string& text, std::ostream& out) {
+  text.clear();
+  appendFileForTerminal(text, path);
   text += '\n';
   if (list.package) {
     for (const package::Entry& e : list.package->entries) {
       text += "  ";
-      appendLeft(text, forTerminal(e.name, ""), 24);
+      appendLeft(text, isPrintableAscii(e.name) ? std::string_view(e.name) : forTerminal(e.name, ""), 24);
       text += " offset ";
       appendRight(text, e.offset, 10);
       text += "  size ";
       appendRight(text, e.size, 10);
       if (e.gzip) {
         text += "  gzip";
-        if (e.trailerSize) text += ", inflates to " + std::to_string(*e.trailerSize);
+        if (e.trailerSize) {
+          text += ", inflates to ";
+          appendRight(text, *e.trailerSize, 0);
+        }
       } else {
         text += "  stored";
       }
@@ -116,6 +123,7 @@ void printPlain(const std::string& path, const FileList& list, std::ostream& out
 int runList(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allRead = true;
   JsonArrayWriter all(out);
+  std::string text;
   for (const std::string& path : files) {
     const FileList list = listFile(path);
     const bool failed = !list.error.empty();
@@ -123,7 +131,7 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
     if (json) {
       all.add([&](JsonWriter& writer) { writeJson(writer, path, list); });
     } else {
-      printPlain(path, list, out);
+      printPlain(path, list, text, out);
     }
     if (failed) {
       out.flush();  // what was printed for this file comes first

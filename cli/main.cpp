@@ -13,6 +13,7 @@
 #include "cli/fix_crc_command.h"
 #include "cli/list_command.h"
 #include "cli/member_options.h"
+#include "cli/reading_command_line.h"
 #include "cli/set_command.h"
 #include "cli/show_command.h"
 #include "platform/os/command_line.h"
@@ -57,6 +58,20 @@ std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
   }
   return args;
 }
+// show, check or list over the files read without the full parser.
+int runReading(const qh::cli::ReadingCommand& command) {
+  using Kind = qh::cli::ReadingCommand::Kind;
+  try {
+    switch (command.kind) {
+      case Kind::show: return qh::cli::runShow(command.files, command.json, std::cout, std::cerr);
+      case Kind::check: return qh::cli::runCheck(command.files, command.json, std::cout, std::cerr);
+      case Kind::list: return qh::cli::runList(command.files, command.json, std::cout, std::cerr);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
+  }
+  return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +79,9 @@ int main(int argc, char** argv) {
   // Output goes through the streams only; unsynchronised they buffer and write
   // in large pieces, which matters over thousands of files.
   std::ios::sync_with_stdio(false);
+  if (const auto reading = qh::cli::readReadingCommand(commandLine.argc(), commandLine.argv())) {
+    return runReading(*reading);
+  }
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
   app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace qh::cli {
@@ -47,16 +48,19 @@ void printPlain(const std::string& path, const FileValues& file, bool first, std
 void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
   json.beginObject();
   putFile(json, path);
+  std::string decoded;
   for (const auto& [member, value] : file.values) {
     json.key(qh::header::memberName(member));
-    json.string(infoFor(member).isText ? forJson(value) : value);
+    // ASCII is the same in GBK and UTF-8: most values need no decoding.
+    json.string(!infoFor(member).isText || isPrintableAscii(value) ? std::string_view(value)
+                                                                     : (decoded = forJson(value)));
   }
   json.key("raw");
   json.beginObject();
   for (const auto& [member, value] : file.values) {
     if (!infoFor(member).isText) continue;
     json.key(qh::header::memberName(member));
-    json.string(lowerHex(value));
+    json.hexString(value);
   }
   json.endObject();
   if (file.error) {

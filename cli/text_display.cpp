@@ -45,15 +45,4 @@ std::string forTerminal(std::string_view gbkBytes, std::string_view indent) {
 
 std::string forJson(std::string_view gbkBytes) { return gbk::gbkToUtf8(gbkBytes, false); }
 
-std::string lowerHex(std::string_view bytes) {
-  static const char* kDigits = "0123456789abcdef";
-  std::string out(bytes.size() * 2, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    out[2 * i] = kDigits[b >> 4];
-    out[2 * i + 1] = kDigits[b & 0xF];
-  }
-  return out;
-}
-
 }  // namespace qh::cli

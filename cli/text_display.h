@@ -17,7 +17,4 @@ std::string forTerminal(std::string_view gbkBytes, std::string_view indent);
 // GBK bytes as UTF-8 for JSON: bytes that are no GBK character become U+FFFD.
 std::string forJson(std::string_view gbkBytes);
 
-// Lower-case hexadecimal of every byte, no separators.
-std::string lowerHex(std::string_view bytes);
-
 }  // namespace qh::cli

@@ -16,45 +16,51 @@ namespace {
 constexpr std::size_t kInputChunk = 256 << 10;
 constexpr std::size_t kOutputChunk = 256 << 10;
 
+// The one inflater of a thread. zlib's state and window (some 40 KiB) are kept
+// from entry to entry: allocating and freeing them for each small entry cost more
+// than inflating it. They are set up only when an entry first needs zlib.
 class Inflater {
  public:
-  Inflater() {
-    // 16 + window bits: a gzip stream only, with its header and trailer checked.
-    ok_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK;
-  }
+  Inflater() = default;
   ~Inflater() {
-    if (ok_) inflateEnd(&stream_);
+    if (started_) inflateEnd(&stream_);
   }
   Inflater(const Inflater&) = delete;
   Inflater& operator=(const Inflater&) = delete;
-  bool ok() const { return ok_; }
-  z_stream& stream() { return stream_; }
-  // Where the inflated bytes go, piece by piece; kept with the inflater, as its
-  // window is, so that a small entry costs no allocation.
+
+  static Inflater& forThread() {
+    thread_local Inflater inflater;
+    return inflater;
+  }
+
+  // Where the inflated bytes go, piece by piece; kept, so that a small entry
+  // costs no allocation.
   char* output() {
     if (!output_) output_.reset(new char[kOutputChunk]);
     return output_.get();
   }
 
-  // The one inflater of this thread, reset for a new stream. Its state and window
-  // (some 40 KiB) are kept from entry to entry: allocating and freeing them for
-  // each small entry cost more than inflating it.
-  static Inflater& forNextStream() {
-    thread_local Inflater inflater;
-    if (inflater.ok_ && inflateReset(&inflater.stream_) != Z_OK) {
-      inflateEnd(&inflater.stream_);
-      inflater.stream_ = z_stream{};
-      inflater.ok_ = inflateInit2(&inflater.stream_, 16 + MAX_WBITS) == Z_OK;
+  // zlib ready for a new stream; false when it cannot start.
+  bool startStream() {
+    if (started_ && inflateReset(&stream_) != Z_OK) {
+      inflateEnd(&stream_);
+      started_ = false;
+    }
+    if (!started_) {
+      stream_ = z_stream{};
+      // 16 + window bits: a gzip stream only, with its header and trailer checked.
+      started_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK;
     }
     // A stream that ended early leaves input behind; the reset keeps it.
-    inflater.stream_.next_in = Z_NULL;
-    inflater.stream_.avail_in = 0;
-    return inflater;
+    stream_.next_in = Z_NULL;
+    stream_.avail_in = 0;
+    return started_;
   }
+  z_stream& stream() { return stream_; }
 
  private:
   z_stream stream_{};
-  bool ok_ = false;
+  bool started_ = false;
   std::unique_ptr<char[]> output_;
 };
 }  // namespace
@@ -67,12 +73,7 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     return outcome;
   }
   const std::uint64_t limit = std::min<std::uint64_t>(*entry.trailerSize, kMaxInflatedSize);
-  Inflater& inflater = Inflater::forNextStream();
-  if (!inflater.ok()) {
-    outcome.problem = "zlib could not start inflating";
-    return outcome;
-  }
-  z_stream& zs = inflater.stream();
+  Inflater& inflater = Inflater::forThread();
   // Data the source holds in memory (all of a small package's) is inflated where
   // it lies; otherwise it is read in pieces into an uninitialised buffer no larger
   // than the entry needs.
@@ -97,6 +98,11 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
       return outcome;
     }
   }
+  if (!inflater.startStream()) {
+    outcome.problem = "zlib could not start inflating";
+    return outcome;
+  }
+  z_stream& zs = inflater.stream();
   std::uint64_t consumed = 0;
   if (allHeld) {
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(held->data()));

@@ -20,6 +20,8 @@ std::string label(std::size_t index, const Entry& entry) {
 
 // Walks the table; returns false when it cannot be walked to its end.
 bool readTable(std::string_view table, std::uint64_t tableStart, Package& package) {
+  // Room for a small package's entries at once: each is at least 17 bytes.
+  package.entries.reserve(std::min<std::size_t>(table.size() / (4 + 1 + kEntryTail), 16));
   std::size_t at = 0;
   while (at < table.size()) {
     // Put into words only for a problem: most tables have none.

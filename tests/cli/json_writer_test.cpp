@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,42 @@ TEST(JsonWriterLayout, NestedEmptyAndScalarValuesAreLaidOutAsNlohmannLaysThemOut
   expected["numbers"] = Json::array({0u, 4294967295u, std::numeric_limits<std::uint64_t>::max()});
   expected["flags"] = {{"yes", true}, {"no", false}, {"none", nullptr}};
   expected["objects"] = Json::array({Json{{"a", Json::array({Json::array()})}}, Json::object()});
+  EXPECT_EQ(out, nlohmannText(expected));
+}
+
+TEST(JsonWriterLayout, HexStringsAndDeepNestingAreLaidOutAsNlohmannLaysThemOut) {
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
+  std::string hex;
+  for (int b = 0; b < 256; ++b) {
+    static const char* kDigits = "0123456789abcdef";
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xF];
+  }
+  // Forty levels, each container with and without members, so every level's
+  // "has a member" mark is set and cleared on its own.
+  constexpr int kDepth = 40;
+  std::string out;
+  JsonWriter json(out);
+  json.beginArray();
+  for (int level = 1; level < kDepth; ++level) {
+    if (level % 2 == 0) json.hexString(level == 2 ? allBytes : "");
+    json.beginArray();
+    json.beginObject();
+    json.endObject();
+  }
+  for (int level = 1; level < kDepth; ++level) json.endArray();
+  json.hexString("\x01\xFE");
+  json.endArray();
+
+  Json expected = Json::array();
+  Json* innermost = &expected;
+  for (int level = 1; level < kDepth; ++level) {
+    if (level % 2 == 0) innermost->push_back(level == 2 ? hex : "");
+    innermost->push_back(Json::array({Json::object()}));
+    innermost = &innermost->back();
+  }
+  expected.push_back("01fe");
   EXPECT_EQ(out, nlohmannText(expected));
 }
 

@@ -114,13 +114,6 @@ Bytes pattern(std::uint64_t count, unsigned seed) {
 
 Bytes everything(const qh::hex::ByteModel& model) { return model.bytes(0, model.size()); }
 
-Bytes fromRangeSource(const qh::hex::ByteModel& model) {
-  Bytes out;
-  auto source = model.rangeSource();
-  for (qh::os::ByteRange r = source(); r.size != 0; r = source()) out.insert(out.end(), r.data, r.data + r.size);
-  return out;
-}
-
 constexpr std::size_t kFileSize = 255 * 32;
 
 // The base file, made once: an anonymous file in memory, opened by its /proc
@@ -259,7 +252,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(model.history().undoBytes() <= limit || model.history().undoSteps() == 1);
   }
   FUZZ_CHECK(everything(model) == plain.content());
-  FUZZ_CHECK(fromRangeSource(model) == plain.content());
   FUZZ_CHECK(fromContentSource(model, file->descriptor()) == plain.content());
   return 0;
 }

@@ -147,61 +147,6 @@ void ByteModel::markSaved() {
   ++changeCount_;
 }
 
-qh::os::ByteRangeSource ByteModel::rangeSource() const {
-  struct State {
-    explicit State(const PieceTree& t) : walker(t) {}
-    PieceTree::Walker walker;
-    std::vector<unsigned char> gather;
-    const Piece* pending = nullptr;
-    Piece baseRest;  // what is left of a base piece being read out
-  };
-  auto state = std::make_shared<State>(pieces_);
-  static constexpr std::size_t kGatherSize = 1 << 20;
-  static constexpr std::size_t kDirect = 64 * 1024;
-  const BaseBytes* base = pieces_.base();
-  // A base piece goes out through the buffer, a gather's worth at a time.
-  auto nextOfBase = [base](State& s) -> qh::os::ByteRange {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(s.baseRest.length, kGatherSize));
-    s.gather.resize(n);
-    base->read(s.baseRest.baseOffset, s.gather.data(), n);
-    s.baseRest.baseOffset += n;
-    s.baseRest.length -= n;
-    return {s.gather.data(), n};
-  };
-  return [state, nextOfBase]() -> qh::os::ByteRange {
-    State& s = *state;
-    s.gather.clear();
-    if (s.baseRest.length > 0) return nextOfBase(s);
-    for (;;) {
-      const Piece* p = s.pending ? s.pending : s.walker.next();
-      s.pending = nullptr;
-      if (!p) break;
-      if (!p->data) {
-        if (!s.gather.empty()) {
-          s.pending = p;
-          break;
-        }
-        s.baseRest = *p;
-        return nextOfBase(s);
-      }
-      if (p->length >= kDirect) {
-        // A big piece goes out as it lies; first hand out what was gathered.
-        if (!s.gather.empty()) {
-          s.pending = p;
-          break;
-        }
-        return {p->data, static_cast<std::size_t>(p->length)};
-      }
-      if (s.gather.size() + p->length > kGatherSize) {
-        s.pending = p;
-        break;
-      }
-      s.gather.insert(s.gather.end(), p->data, p->data + p->length);
-    }
-    return {s.gather.data(), s.gather.size()};
-  };
-}
-
 qh::os::ContentSource ByteModel::contentSource() const {
   struct State {
     explicit State(const PieceTree& t) : walker(t) {}

@@ -11,7 +11,6 @@
 #include "platform/hex/append_store.h"
 #include "platform/hex/edit_history.h"
 #include "platform/hex/piece_tree.h"
-#include "platform/os/atomic_save.h"
 #include "platform/os/file_save.h"
 
 namespace qh::hex {
@@ -78,12 +77,10 @@ class ByteModel {
   const EditHistory& history() const { return history_; }
   std::size_t pieceCount() const { return pieces_.pieceCount(); }
 
-  // The content in order, straight from the pieces; small pieces are gathered
-  // so the writer is not called for every typed byte. The model must not change
-  // while the source is in use.
-  qh::os::ByteRangeSource rangeSource() const;
   // The content in order for qh::os::saveFile: base pieces as stretches of the
-  // base, memory pieces as bytes (small ones gathered). Same rule as above.
+  // base, memory pieces as bytes; small pieces are gathered so the writer is not
+  // called for every typed byte. The model must not change while the source is
+  // in use.
   qh::os::ContentSource contentSource() const;
 
  private:

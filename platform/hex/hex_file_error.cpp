@@ -1,9 +1,8 @@
 #include "platform/hex/hex_file_error.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include "platform/os/file_load.h"
 
 namespace qh::hex {
 
@@ -11,7 +10,7 @@ namespace {
 
 // The message puts its own period after the system's text.
 std::string trimmedSystemText(int code) {
-  std::string text = qh::os::systemErrorText(code);
+  std::string text = std::strerror(code);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' ||
                            text.back() == '.')) {
     text.pop_back();
@@ -26,11 +25,11 @@ HexFileError HexFileError::cannotOpen(const std::string& path, int code) {
 }
 
 HexFileError HexFileError::cannotOpenFile(const std::string& fullPath, int code) {
-  return HexFileError("Cannot open file \"" + fullPath + "\". " + qh::os::systemErrorText(code), code);
+  return HexFileError("Cannot open file \"" + fullPath + "\". " + std::strerror(code), code);
 }
 
 HexFileError HexFileError::cannotCreate(const std::string& fullPath, int code) {
-  return HexFileError("Cannot create file \"" + fullPath + "\". " + qh::os::systemErrorText(code), code);
+  return HexFileError("Cannot create file \"" + fullPath + "\". " + std::strerror(code), code);
 }
 
 HexFileError HexFileError::readOnly(const std::string& path) {

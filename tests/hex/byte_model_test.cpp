@@ -31,14 +31,21 @@ void load(ByteModel& model, const Bytes& bytes) {
 
 Bytes contentOf(const ByteModel& model) { return model.bytes(0, model.size()); }
 
+// Appends the bytes of one piece of the save's source: its own, or a stretch of the base.
+void appendPiece(const ByteModel& model, const qh::os::ContentPiece& piece, Bytes& out) {
+  const std::size_t at = out.size();
+  out.resize(at + piece.size);
+  if (piece.data) {
+    std::copy(piece.data, piece.data + piece.size, out.begin() + at);
+  } else {
+    model.base()->read(piece.baseOffset, out.data() + at, piece.size);
+  }
+}
+
 Bytes written(const ByteModel& model) {
   Bytes out;
-  auto source = model.rangeSource();
-  for (;;) {
-    auto r = source();
-    if (r.size == 0) break;
-    out.insert(out.end(), r.data, r.data + r.size);
-  }
+  auto source = model.contentSource();
+  for (qh::os::ContentPiece p = source(); p.size != 0; p = source()) appendPiece(model, p, out);
   return out;
 }
 
@@ -223,12 +230,10 @@ TEST(ByteModel, TheWriterGetsSmallPiecesGatheredAndBigOnesWhole) {
   }
   std::size_t calls = 0;
   Bytes out;
-  auto source = model.rangeSource();
-  for (;;) {
-    auto r = source();
-    if (r.size == 0) break;
+  auto source = model.contentSource();
+  for (qh::os::ContentPiece p = source(); p.size != 0; p = source()) {
     ++calls;
-    out.insert(out.end(), r.data, r.data + r.size);
+    appendPiece(model, p, out);
   }
   EXPECT_EQ(out, reference);
   EXPECT_LT(calls, 100u);  // not one call per piece

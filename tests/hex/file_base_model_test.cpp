@@ -113,10 +113,6 @@ void expectSame(const ByteModel& model, const BaseFile& file, const Bytes& flat,
     }
   }
   EXPECT_TRUE(saved == flat) << where << ": save source";
-  Bytes ranged;
-  auto ranges = model.rangeSource();
-  for (qh::os::ByteRange r = ranges(); r.size != 0; r = ranges()) ranged.insert(ranged.end(), r.data, r.data + r.size);
-  EXPECT_TRUE(ranged == flat) << where << ": range source";
 }
 
 TEST_P(FileBaseModel, ReadsAndSaveSourceMatchAFlatCopyAfterEachEdit) {

@@ -6,13 +6,14 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/os/atomic_save.h"
+#include "platform/os/file_save.h"
+#include "tests/os/save_test_files.h"
 #include "tests/window_hex_panel/hex_panel_fixture.h"
 
 namespace qh::test {
@@ -20,14 +21,45 @@ namespace {
 
 using qh::hex::Pane;
 
-std::vector<std::string> leftovers(const std::string& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(qh::os::kAtomicSaveMarker) != std::string::npos) found.push_back(name);
+// Saves from the view with the save's temporary files in sight: the new file it
+// makes beside the target, and the copy it makes in $TMPDIR before a write in
+// place, here a folder of the test's own.
+struct HexPanelSaveTest : HexPanelTest {
+  TempDir copies;
+  TemporaryFolderForCopies copiesGoToTheTestsFolder{copies.path()};
+
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const std::string& name : namesIn(dir.path())) {
+      if (name.find(qh::os::kSaveTempMarker) != std::string::npos) found.push_back(name);
+    }
+    for (const std::string& name : namesIn(copies.path())) {
+      if (name.find(qh::os::kSaveCopyMarker) != std::string::npos) found.push_back(name);
+    }
+    return found;
   }
-  return found;
-}
+};
+
+// The two ways a save goes: a new file beside the target renamed over it, or
+// (for a file with a second hard link) a copy in $TMPDIR, then a write in place.
+struct SaveRoute {
+  const char* name;
+  bool hardLinked;
+};
+
+class HexPanelSaveRoute : public HexPanelSaveTest, public ::testing::WithParamInterface<SaveRoute> {
+ protected:
+  // The file to save. On the in-place route it has a second name, secondName(path),
+  // which must then see the new bytes too.
+  std::string routeFixture(const std::string& name, const std::string& bytes) {
+    const std::string path = fixture(name, bytes);
+    if (GetParam().hardLinked) {
+      EXPECT_EQ(::link(path.c_str(), secondName(path).c_str()), 0);
+    }
+    return path;
+  }
+  static std::string secondName(const std::string& path) { return path + ".link"; }
+};
 
 // ---------------------------------------------------------------------------
 // The view in the window
@@ -170,7 +202,7 @@ struct EditCase {
   std::string expected;
 };
 
-TEST_F(HexPanelTest, SaveFromTheMenuWritesTheWholeChangedContent) {
+TEST_P(HexPanelSaveRoute, SaveFromTheMenuWritesTheWholeChangedContent) {
   const std::string original = counting(5000);
   std::string overwritten = original;
   overwritten[0x1234] = 0x41;
@@ -179,7 +211,7 @@ TEST_F(HexPanelTest, SaveFromTheMenuWritesTheWholeChangedContent) {
   const std::vector<EditCase> cases = {{"overwrite", false, overwritten}, {"insert", true, inserted}};
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = fixture(std::string(c.name) + ".mrp", original);
+    const std::string path = routeFixture(std::string(c.name) + ".mrp", original);
     showInView(path);
     if (c.insert) QTest::keyClick(form.HexView, Qt::Key_Insert);
     typeAt(0x1234, "41");
@@ -189,8 +221,11 @@ TEST_F(HexPanelTest, SaveFromTheMenuWritesTheWholeChangedContent) {
     chooseN7();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
     EXPECT_EQ(readFile(path), c.expected);
+    if (GetParam().hardLinked) {
+      EXPECT_EQ(readFile(secondName(path)), c.expected);
+    }
     EXPECT_FALSE(form.HexView->isModified());
-    EXPECT_TRUE(leftovers(dir.path()).empty());
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
 
@@ -202,7 +237,7 @@ struct RefusalCase {
   const char* message;    // with %H the held file, %L the label's file
 };
 
-TEST_F(HexPanelTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) {
+TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) {
   const std::string firstBytes = counting(700);
   const std::string first = fixture("first.mrp", firstBytes);
   makeCurrent(first);
@@ -229,10 +264,10 @@ TEST_F(HexPanelTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) {
   EXPECT_EQ(readFile(second), secondBytes);
   EXPECT_EQ(readFile(first), firstBytes);
   EXPECT_TRUE(form.HexView->isModified());  // the change is still there to look at
-  EXPECT_TRUE(leftovers(dir.path()).empty());
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-TEST_F(HexPanelTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
+TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   // No file open at all.
   chooseN7();
   ASSERT_EQ(dialogs.errors.size(), 1);
@@ -249,14 +284,15 @@ TEST_F(HexPanelTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   EXPECT_EQ(dialogs.errors[0], QString::fromStdString("The hex view holds no file, not " + labelled +
                                                       "; nothing was saved."));
   EXPECT_EQ(readFile(labelled), "late bytes");
-  EXPECT_TRUE(leftovers(dir.path()).empty());
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-// A write that fails part of the way through (the file size limit stops it)
-// leaves the old file whole and no temporary file behind.
-TEST_F(HexPanelTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
+// A write that fails part of the way through (the file size limit stops it:
+// the new file beside, or the copy before a write in place) leaves the old file
+// whole and no temporary file behind.
+TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const std::string original = counting(64 * 1024);
-  const std::string path = fixture("big.mrp", original);
+  const std::string path = routeFixture("big.mrp", original);
   showInView(path);
   typeAt(0x100, "41");
 
@@ -277,9 +313,13 @@ TEST_F(HexPanelTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot create file \"") + QString::fromStdString(path) + u("\". ")))
       << dialogs.errors[0].toStdString();
   EXPECT_EQ(readFile(path), original);
-  EXPECT_TRUE(leftovers(dir.path()).empty());
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
   EXPECT_TRUE(form.HexView->isModified());  // the change can still be saved elsewhere or again
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, HexPanelSaveRoute,
+                         ::testing::Values(SaveRoute{"RenamedOver", false}, SaveRoute{"WrittenInPlace", true}),
+                         [](const ::testing::TestParamInfo<SaveRoute>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qh::test

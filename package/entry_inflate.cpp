@@ -88,10 +88,13 @@ InflateOutcome inflateEntry(ByteSource& source, const Entry& entry,
     std::size_t size() const { return n; }
   } input{inputBuffer.get(), inputSize},
       output{inflater.output(), static_cast<std::size_t>(std::min<std::uint64_t>(kOutputChunk, limit + 1))};
-  if (allHeld && limit < output.size()) {
-    // A small entry in memory: inflated whole at once. One the fast inflater
-    // refuses is inflated again below, which finds and words the problem.
-    if (const auto produced = inflateWholeGzip(*held, output.data(), static_cast<std::size_t>(limit))) {
+  if (allHeld && limit < kOutputChunk) {
+    // A small entry in memory: inflated whole at once, into the whole buffer (room
+    // past the end lets it decode faster). One the fast inflater refuses, or that
+    // comes out larger than the limit, is inflated again below, which finds and
+    // words the problem.
+    const auto produced = inflateWholeGzip(*held, inflater.output(), kOutputChunk);
+    if (produced && *produced <= limit) {
       if (*produced > 0) sink(output.data(), *produced);
       outcome.inflated = *produced;
       outcome.ok = true;

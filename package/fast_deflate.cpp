@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <vector>
 
 #ifdef QH_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -22,16 +23,30 @@ struct DecompressorFree {
 };
 }  // namespace
 
+// libdeflate decodes in its fast loop only while at least this much input lies
+// ahead (it reads ahead, never using what lies past the stream); a small stream
+// is copied in front of zeros so that all of it is decoded there.
+constexpr std::size_t kInputSlack = 64;
+constexpr std::size_t kMaxPadded = 256 << 10;
+
 std::optional<std::size_t> inflateWholeGzip(std::string_view input, char* output, std::size_t capacity) {
   // One per thread, kept: it holds no stream state between calls.
   thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
+  thread_local std::vector<char> padded;
   if (!decompressor) return std::nullopt;
+  std::string_view from = input;
+  if (input.size() <= kMaxPadded) {
+    padded.assign(input.size() + kInputSlack, '\0');
+    input.copy(padded.data(), input.size());
+    from = std::string_view(padded.data(), padded.size());
+  }
   std::size_t consumed = 0, produced = 0;
   // The _ex form stops at the end of the first stream, as zlib does, whatever follows it.
-  if (libdeflate_gzip_decompress_ex(decompressor.get(), input.data(), input.size(), output, capacity, &consumed,
-                                    &produced) != LIBDEFLATE_SUCCESS) {
-    return std::nullopt;
+  if (libdeflate_gzip_decompress_ex(decompressor.get(), from.data(), from.size(), output, capacity, &consumed,
+                                    &produced) != LIBDEFLATE_SUCCESS ||
+      consumed > input.size()) {
+    return std::nullopt;  // broken, or a stream that needs bytes past the input
   }
   return produced;
 }

@@ -18,9 +18,9 @@ std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes);
 
 // Inflates the whole gzip stream at the start of `input` into `output`, and checks
 // its trailer's CRC and size. Returns how many bytes came out, or nullopt when the
-// stream does not inflate there whole and good (broken, or more output than
-// `capacity`), and also when no fast inflater is built in: the caller then inflates
-// it the slow way.
+// stream does not inflate whole and good inside `input` (broken, cut short, or more
+// output than `capacity`), and also when no fast inflater is built in: the caller
+// then inflates it the slow way.
 std::optional<std::size_t> inflateWholeGzip(std::string_view input, char* output, std::size_t capacity);
 
 }  // namespace qh::package

@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"ChecksumWrong", withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 8)},
                       StreamCase{"SizeWordWrong", withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 4)},
                       StreamCase{"BodyCutShort", cutBeforeTrailer()},
+                      // The entry's last word (the reader's limit) says less than the stream makes.
+                      StreamCase{"MoreThanTheEntrysLastWordSays",
+                                 qh::test::gzipOf(std::string(900, 'k')) + std::string("pad\x64\0\0\0", 7)},
                       StreamCase{"LargerThanOnePiece", qh::test::gzipOf(std::string(300000, 'w'))}),
     [](const auto& info) { return std::string(info.param.name); });
 

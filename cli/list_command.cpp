@@ -8,7 +8,7 @@
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 
-#include <charconv>
+#include <algorithm>
 #include <exception>
 #include <string_view>
 #include <optional>
@@ -83,11 +83,17 @@ void appendLeft(TextBuffer& line, std::string_view text, std::size_t width) {
 }
 
 // Spaces up to `width`, then the number, as `std::right << std::setw(width)` prints it.
-void appendRight(TextBuffer& line, std::uint64_t number, std::size_t width) {
-  char digits[20];
-  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  if (n < width) line.appendSpaces(width - n);
-  line.append(std::string_view(digits, n));
+void appendRight(TextBuffer& line, std::uint32_t number, std::size_t width) {
+  char digits[10];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  const auto n = static_cast<std::size_t>(digits + sizeof digits - first);
+  char* p = line.room(std::max(width, n));
+  for (std::size_t pad = width > n ? width - n : 0; pad > 0; --pad) *p++ = ' ';
+  TextBuffer::copy(p, std::string_view(first, n));
 }
 
 // The file's lines are put together in `text` (kept from file to file, so its

@@ -2,6 +2,9 @@
 
 #include "platform/codepage/gbk.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qh::cli {
 
 namespace {
@@ -14,8 +17,19 @@ void appendEscaped(std::string& out, unsigned value) {
 }  // namespace
 
 bool isPrintableAscii(std::string_view bytes) {
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
+  // Eight bytes at a time first: every file name and value is asked about.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, bytes.data() + i, 8);
+    // A high bit marks a byte of 0x80 or more, a byte below 0x20, or 0x7F (which
+    // one added to makes 0x80).
+    const std::uint64_t special = x | ((x - kOnes * 0x20) & ~x) | (x + kOnes);
+    if ((special & kHighs) != 0) return false;
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x20 || c >= 0x7F) return false;
   }
   return true;

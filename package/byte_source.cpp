@@ -13,7 +13,7 @@ std::string ByteSource::read(std::uint64_t offset, std::size_t n) {
   return out;
 }
 
-std::string_view ByteSource::view(std::uint64_t offset, std::size_t n, std::string& scratch) {
+std::string_view ByteSource::viewElsewhere(std::uint64_t offset, std::size_t n, std::string& scratch) {
   if (const auto bytes = held(offset, n)) return *bytes;
   scratch.resize(n);
   scratch.resize(readInto(offset, scratch.data(), n));
@@ -48,6 +48,7 @@ FileSource::FileSource(qh::os::HeaderFile& file) : file_(file), buffer_(std::mov
   if (!buffer_) buffer_.reset(new char[kHead]);
   head_ = std::string_view(buffer_.get(), file.readInto(0, buffer_.get(), kHead));
   whole_ = head_.size() < kHead;
+  holdFront(head_);
 }
 
 FileSource::~FileSource() {

@@ -23,12 +23,24 @@ class ByteSource {
   // when they would have to be read. The view lives as long as the source.
   virtual std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) = 0;
   // The held bytes, or else the bytes read into `scratch`; valid while both live.
-  std::string_view view(std::uint64_t offset, std::size_t n, std::string& scratch);
+  std::string_view view(std::uint64_t offset, std::size_t n, std::string& scratch) {
+    // Most questions fall inside the first bytes held: answered here, without a call.
+    if (offset <= front_.size() && n <= front_.size() - offset) return front_.substr(offset, n);
+    return viewElsewhere(offset, n, scratch);
+  }
+
+ protected:
+  // The bytes from offset 0 that the source holds in memory, if any.
+  void holdFront(std::string_view bytes) { front_ = bytes; }
+
+ private:
+  std::string_view viewElsewhere(std::uint64_t offset, std::size_t n, std::string& scratch);
+  std::string_view front_;
 };
 
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) { holdFront(bytes); }
   std::uint64_t size() override { return bytes_.size(); }
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
   std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) override;

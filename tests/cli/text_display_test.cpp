@@ -1,0 +1,31 @@
+// Which texts go out as they are: the test runs eight bytes at a time, and must
+// agree with the plain definition for every byte wherever it stands.
+#include "cli/text_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool printableByByte(const std::string& text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
+TEST(PrintableAscii, AgreesWithTheByteByByteTestForEveryByteAtEveryPlace) {
+  const std::string plain = "Az09 ~!}{|`_^]\\[@?>=<;:";
+  ASSERT_TRUE(qh::cli::isPrintableAscii(plain));
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+      std::string text = plain;
+      text[at] = static_cast<char>(value);
+      EXPECT_EQ(qh::cli::isPrintableAscii(text), printableByByte(text)) << "byte " << value << " at " << at;
+    }
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include "cli/byte_scan.h"
 #include "platform/codepage/gbk.h"
 
 #include <nlohmann/json.hpp>
@@ -14,33 +15,10 @@ namespace qh::cli {
 namespace {
 // The bytes that go between the quotes as they are, whatever surrounds them:
 // printable ASCII but the quote and the backslash.
-struct PlainBytes {
-  bool plain[256] = {};
-  constexpr PlainBytes() {
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  }
-};
-constexpr PlainBytes kPlain;
-
-// Eight bytes at a time first: most texts are short plain ASCII, and this test
-// runs for every name and value written.
 bool isPlain(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + i, 8);
-    const std::uint64_t quote = x ^ (kOnes * '"'), backslash = x ^ (kOnes * '\\');
-    // A high bit marks a byte of 0x80 or more, a byte below 0x20, or a zero
-    // (a quote or a backslash) in the two compared words.
-    const std::uint64_t special = x | ((x - kOnes * 0x20) & ~x) | ((quote - kOnes) & ~quote) |
-                                  ((backslash - kOnes) & ~backslash);
-    if ((special & kHighs) != 0) return false;
-  }
-  for (; i < text.size(); ++i) {
-    if (!kPlain.plain[static_cast<unsigned char>(text[i])]) return false;
-  }
-  return true;
+  return !anyByteMarked(text, [](std::uint64_t x) {
+    return (x & kHighBits) | bytesBelow(x, 0x20) | bytesEqual(x, '"') | bytesEqual(x, '\\');
+  });
 }
 
 bool isAscii(std::string_view text) {
@@ -52,29 +30,31 @@ bool isAscii(std::string_view text) {
 
 // Valid UTF-8 between the quotes with nlohmann's escapes: the short ones where
 // JSON has them, \u00xx for the other control characters, everything else as it is.
-void appendEscaped(std::string& out, std::string_view text) {
+void appendEscaped(TextBuffer& out, std::string_view text) {
   static const char* kHex = "0123456789abcdef";
   std::size_t plainFrom = 0;  // the run of bytes that go as they are
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + plainFrom, i - plainFrom);
+    out.append(text.substr(plainFrom, i - plainFrom));
     plainFrom = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default: {
+        char* p = out.room(6);
+        std::memcpy(p, "\\u00", 4);
+        p[4] = kHex[c >> 4];
+        p[5] = kHex[c & 0xF];
+      }
     }
   }
-  out.append(text.data() + plainFrom, text.size() - plainFrom);
+  out.append(text.substr(plainFrom));
 }
 
 }  // namespace
@@ -155,17 +135,19 @@ void JsonWriter::quoted(std::string_view text) {
     p[text.size() + 1] = '"';
     return;
   }
-  std::string piece;
+  quotedWithEscapes(text);
+}
+
+// Out of line, so that the common case above stays a small function.
+[[gnu::noinline]] void JsonWriter::quotedWithEscapes(std::string_view text) {
   if (!isAscii(text) && !gbk::fromUtf8(text)) {
     // Bytes that are not UTF-8: nlohmann's own replacement, as it always was.
-    piece = nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
-                                                           nlohmann::ordered_json::error_handler_t::replace);
-  } else {
-    piece += '"';
-    appendEscaped(piece, text);
-    piece += '"';
+    raw(nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return;
   }
-  raw(piece);
+  text_.append('"');
+  appendEscaped(text_, text);
+  text_.append('"');
 }
 
 void JsonWriter::string(std::string_view text) {

@@ -46,6 +46,7 @@ class JsonWriter {
   void close(char bracket);
   void newLine(int depth);
   void quoted(std::string_view text);
+  void quotedWithEscapes(std::string_view text);
 
   // Whether the innermost open container has a member yet.
   bool hasMember() const { return (any_ >> (open_ - 1) & 1u) != 0; }

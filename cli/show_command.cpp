@@ -6,6 +6,7 @@
 #include "cli/text_display.h"
 #include "header/header_access.h"
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -45,12 +46,22 @@ void printPlain(const std::string& path, const FileValues& file, bool first, std
   }
 }
 
+// The values' JSON names, measured once rather than for every file.
+std::string_view jsonName(qh::header::Member member) {
+  static const std::array<std::string_view, 7> names = [] {
+    std::array<std::string_view, 7> all{};
+    for (qh::header::Member m : qh::header::kAllMembers) all[static_cast<std::size_t>(m)] = qh::header::memberName(m);
+    return all;
+  }();
+  return names[static_cast<std::size_t>(member)];
+}
+
 void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
   json.beginObject();
   putFile(json, path);
   std::string decoded;
   for (const auto& [member, value] : file.values) {
-    json.key(qh::header::memberName(member));
+    json.key(jsonName(member));
     // ASCII is the same in GBK and UTF-8: most values need no decoding.
     json.string(!infoFor(member).isText || isPrintableAscii(value) ? std::string_view(value)
                                                                      : (decoded = forJson(value)));
@@ -59,7 +70,7 @@ void writeJson(JsonWriter& json, const std::string& path, const FileValues& file
   json.beginObject();
   for (const auto& [member, value] : file.values) {
     if (!infoFor(member).isText) continue;
-    json.key(qh::header::memberName(member));
+    json.key(jsonName(member));
     json.hexString(value);
   }
   json.endObject();

@@ -1,9 +1,7 @@
 #include "cli/text_display.h"
 
+#include "cli/byte_scan.h"
 #include "platform/codepage/gbk.h"
-
-#include <cstdint>
-#include <cstring>
 
 namespace qh::cli {
 
@@ -17,22 +15,8 @@ void appendEscaped(std::string& out, unsigned value) {
 }  // namespace
 
 bool isPrintableAscii(std::string_view bytes) {
-  // Eight bytes at a time first: every file name and value is asked about.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, bytes.data() + i, 8);
-    // A high bit marks a byte of 0x80 or more, a byte below 0x20, or 0x7F (which
-    // one added to makes 0x80).
-    const std::uint64_t special = x | ((x - kOnes * 0x20) & ~x) | (x + kOnes);
-    if ((special & kHighs) != 0) return false;
-  }
-  for (; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x20 || c >= 0x7F) return false;
-  }
-  return true;
+  // A byte of 0x7F and more has its high bit set, or gets it when one is added.
+  return !anyByteMarked(bytes, [](std::uint64_t x) { return ((x | (x + kEveryByte)) & kHighBits) | bytesBelow(x, 0x20); });
 }
 
 std::string forTerminal(std::string_view gbkBytes, std::string_view indent) {

@@ -66,17 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
 // not be mistaken for one.
 TEST(JsonWriterText, EscapesEveryByteThatNeedsItAtEveryPlace) {
   const std::string plain = "abcdefghABCDEFGH~ !#[]{}";
-  for (char special : {'"', '\\', '\x00', '\x01', '\x1F', '\x7F', '\x80', '\xFF'}) {
-    for (std::size_t at = 0; at < plain.size(); ++at) {
-      std::string text = plain;
-      text[at] = special;
-      std::string out;
-      {
-        JsonWriter json(out);
-        json.string(text);
+  // Every length up to three words: short texts are read in other ways than long ones.
+  for (std::size_t length = 1; length <= plain.size(); ++length) {
+    for (char special : {'"', '\\', '\x00', '\x01', '\x1F', '\x7F', '\x80', '\xFF'}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text = plain.substr(0, length);
+        text[at] = special;
+        std::string out;
+        {
+          JsonWriter json(out);
+          json.string(text);
+        }
+        EXPECT_EQ(out, Json(text).dump(2, ' ', false, Json::error_handler_t::replace))
+            << "byte " << static_cast<int>(static_cast<unsigned char>(special)) << " at " << at << " of " << length;
       }
-      EXPECT_EQ(out, Json(text).dump(2, ' ', false, Json::error_handler_t::replace))
-          << "byte " << static_cast<int>(static_cast<unsigned char>(special)) << " at " << at;
     }
   }
 }

@@ -19,11 +19,16 @@ bool printableByByte(const std::string& text) {
 TEST(PrintableAscii, AgreesWithTheByteByByteTestForEveryByteAtEveryPlace) {
   const std::string plain = "Az09 ~!}{|`_^]\\[@?>=<;:";
   ASSERT_TRUE(qh::cli::isPrintableAscii(plain));
-  for (int value = 0; value < 256; ++value) {
-    for (std::size_t at = 0; at < plain.size(); ++at) {
-      std::string text = plain;
-      text[at] = static_cast<char>(value);
-      EXPECT_EQ(qh::cli::isPrintableAscii(text), printableByByte(text)) << "byte " << value << " at " << at;
+  EXPECT_TRUE(qh::cli::isPrintableAscii(""));
+  // Every length up to three words: short texts are read in other ways than long ones.
+  for (std::size_t length = 1; length <= plain.size(); ++length) {
+    for (int value = 0; value < 256; ++value) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text = plain.substr(0, length);
+        text[at] = static_cast<char>(value);
+        EXPECT_EQ(qh::cli::isPrintableAscii(text), printableByByte(text))
+            << "byte " << value << " at " << at << " of " << length;
+      }
     }
   }
 }

@@ -53,10 +53,11 @@ void appendFileForTerminal(TextBuffer& out, std::string_view path) {
 }
 
 void putFile(JsonWriter& object, std::string_view path) {
-  object.key("file");
+  static const JsonName kFile("file"), kFileRaw("fileRaw");
+  object.key(kFile);
   object.string(path);
   if (!isPrintableAscii(path) && !gbk::fromUtf8(path)) {
-    object.key("fileRaw");
+    object.key(kFileRaw);
     object.hexString(path);
   }
 }

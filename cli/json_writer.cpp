@@ -105,6 +105,18 @@ void JsonWriter::key(std::string_view name) {
   afterKey_ = true;
 }
 
+void JsonWriter::key(const JsonName& name) {
+  nextMember();
+  raw(name.text());
+  afterKey_ = true;
+}
+
+JsonName::JsonName(std::string_view name) {
+  JsonWriter json(text_);
+  json.string(name);  // outside any container: no separator before it
+  json.raw(": ");
+}
+
 void JsonWriter::open(char bracket) {
   beforeValue();
   *text_.room(1) = bracket;
@@ -155,15 +167,28 @@ void JsonWriter::string(std::string_view text) {
   quoted(text);
 }
 
+namespace {
+// The two lower-case hexadecimal digits of every byte value.
+struct HexPairs {
+  char pairs[256][2] = {};
+  constexpr HexPairs() {
+    const char* digits = "0123456789abcdef";
+    for (int b = 0; b < 256; ++b) {
+      pairs[b][0] = digits[b >> 4];
+      pairs[b][1] = digits[b & 0xF];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+}  // namespace
+
 void JsonWriter::hexString(std::string_view bytes) {
-  static const char* kDigits = "0123456789abcdef";
   beforeValue();
   char* p = text_.room(2 * bytes.size() + 2);
   *p++ = '"';
   for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    *p++ = kDigits[b >> 4];
-    *p++ = kDigits[b & 0xF];
+    std::memcpy(p, kHexPairs.pairs[static_cast<unsigned char>(c)], 2);
+    p += 2;
   }
   *p = '"';
 }

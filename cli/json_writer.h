@@ -13,6 +13,18 @@
 
 namespace qh::cli {
 
+// A member name known before the writing starts, quoted (and escaped) once with
+// its ": ": the commands write the same dozen names for every file, and checking
+// and quoting each again cost as much as the rest of the object.
+class JsonName {
+ public:
+  explicit JsonName(std::string_view name);
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 class JsonWriter {
  public:
   // Writes after what `out` holds. `depth` is the nesting the first value starts
@@ -28,6 +40,7 @@ class JsonWriter {
   void endArray();
   // The name of the next member of the object being written.
   void key(std::string_view name);
+  void key(const JsonName& name);
 
   void string(std::string_view text);
   // The bytes as a string of lower-case hexadecimal digits.

@@ -6,7 +6,6 @@
 #include "cli/text_display.h"
 #include "header/header_access.h"
 
-#include <array>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -46,36 +45,43 @@ void printPlain(const std::string& path, const FileValues& file, bool first, std
   }
 }
 
-// The values' JSON names, measured once rather than for every file.
-std::string_view jsonName(qh::header::Member member) {
-  static const std::array<std::string_view, 7> names = [] {
-    std::array<std::string_view, 7> all{};
-    for (qh::header::Member m : qh::header::kAllMembers) all[static_cast<std::size_t>(m)] = qh::header::memberName(m);
+// What the JSON needs of each value, looked up and quoted once rather than for every file.
+struct JsonMember {
+  JsonName name;
+  bool isText;
+};
+
+const JsonMember& jsonMember(qh::header::Member member) {
+  static const std::vector<JsonMember> members = [] {
+    std::vector<JsonMember> all;
+    for (qh::header::Member m : qh::header::kAllMembers) all.push_back({JsonName(qh::header::memberName(m)), infoFor(m).isText});
     return all;
   }();
-  return names[static_cast<std::size_t>(member)];
+  return members[static_cast<std::size_t>(member)];
 }
 
 void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
+  static const JsonName kRaw("raw"), kError("error");
   json.beginObject();
   putFile(json, path);
   std::string decoded;
   for (const auto& [member, value] : file.values) {
-    json.key(jsonName(member));
+    const JsonMember& m = jsonMember(member);
+    json.key(m.name);
     // ASCII is the same in GBK and UTF-8: most values need no decoding.
-    json.string(!infoFor(member).isText || isPrintableAscii(value) ? std::string_view(value)
-                                                                     : (decoded = forJson(value)));
+    json.string(!m.isText || isPrintableAscii(value) ? std::string_view(value) : (decoded = forJson(value)));
   }
-  json.key("raw");
+  json.key(kRaw);
   json.beginObject();
   for (const auto& [member, value] : file.values) {
-    if (!infoFor(member).isText) continue;
-    json.key(jsonName(member));
+    const JsonMember& m = jsonMember(member);
+    if (!m.isText) continue;
+    json.key(m.name);
     json.hexString(value);
   }
   json.endObject();
   if (file.error) {
-    json.key("error");
+    json.key(kError);
     json.string(*file.error);
   }
   json.endObject();

@@ -185,6 +185,31 @@ TEST(JsonWriterLayout, KeepsWhatTheStringHeldAndEndsExactlyWhereTheTextEnds) {
   EXPECT_EQ(out, "before " + nlohmannText(Json::array({longText, 7})));
 }
 
+TEST(JsonWriterLayout, NamesQuotedAheadAreWrittenAsNamesQuotedOnTheSpot) {
+  for (const std::string name : {"file", "", "a\"b\\c", u8"显示名", "tab\there", "bad\xFF"}) {
+    std::string ahead, onTheSpot;
+    {
+      JsonWriter json(ahead);
+      json.beginObject();
+      json.key(qh::cli::JsonName(name));
+      json.number(1);
+      json.key(qh::cli::JsonName(name + "2"));
+      json.null();
+      json.endObject();
+    }
+    {
+      JsonWriter json(onTheSpot);
+      json.beginObject();
+      json.key(name);
+      json.number(1);
+      json.key(name + "2");
+      json.null();
+      json.endObject();
+    }
+    EXPECT_EQ(ahead, onTheSpot) << name;
+  }
+}
+
 TEST(JsonArrayWriter, WritesTheArrayAsNlohmannWritesItWhole) {
   for (int count : {0, 1, 3}) {
     std::ostringstream out;

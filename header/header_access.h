@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qh::header {
 
@@ -35,7 +36,7 @@ void ReadHeaderShared(const std::string& path, const std::function<void(Member, 
 
 // The values in read order from the first bytes of a file, each handed over in
 // turn; throws IoError 100 at the first place the bytes do not reach.
-void DecodeHeader(const std::string& image, const std::function<void(Member, const std::string&)>& receiver);
+void DecodeHeader(std::string_view image, const std::function<void(Member, const std::string&)>& receiver);
 
 // Writes the nine places in their fixed order, fetching each value just before
 // it is needed, under an exclusive lock. The bytes decided reach the file in one

@@ -21,19 +21,20 @@ void ReadHeader(const std::string& path, HeaderReceiver& receiver) {
   file.close();
 }
 
-void DecodeHeader(const std::string& image, const std::function<void(Member, const std::string&)>& receiver) {
+void DecodeHeader(std::string_view image, const std::function<void(Member, const std::string&)>& receiver) {
   for (std::size_t index : kReadOrder) {
     const HeaderPlace& place = kHeaderPlaces[index];
     if (image.size() < place.offset + place.width) throw os::IoError(os::iocode::kReadBeyondEnd);
-    receiver(place.member, valueAt(place, std::string_view(image).substr(place.offset, place.width)));
+    receiver(place.member, valueAt(place, image.substr(place.offset, place.width)));
   }
 }
 
 void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver) {
   os::HeaderFile file(path, os::FileAccess::ReadOnly, os::FileLock::Shared);
-  const std::string image = file.readUpTo(0, kHeaderReadEnd);
+  char image[kHeaderReadEnd];  // on the stack: this runs once per file over thousands of files
+  const std::size_t length = file.readInto(0, image, sizeof image);
   file.close();
-  DecodeHeader(image, receiver);
+  DecodeHeader(std::string_view(image, length), receiver);
 }
 
 namespace {

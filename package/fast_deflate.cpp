@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <memory>
-#include <vector>
 
 #ifdef QH_HAVE_LIBDEFLATE
 #include <libdeflate.h>
@@ -33,13 +33,13 @@ std::optional<std::size_t> inflateWholeGzip(std::string_view input, char* output
   // One per thread, kept: it holds no stream state between calls.
   thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
-  thread_local std::vector<char> padded;
+  thread_local const std::unique_ptr<char[]> padded(new char[kMaxPadded + kInputSlack]);
   if (!decompressor) return std::nullopt;
   std::string_view from = input;
   if (input.size() <= kMaxPadded) {
-    padded.assign(input.size() + kInputSlack, '\0');
-    input.copy(padded.data(), input.size());
-    from = std::string_view(padded.data(), padded.size());
+    input.copy(padded.get(), input.size());
+    std::memset(padded.get() + input.size(), 0, kInputSlack);
+    from = std::string_view(padded.get(), input.size() + kInputSlack);
   }
   std::size_t consumed = 0, produced = 0;
   // The _ex form stops at the end of the first stream, as zlib does, whatever follows it.

@@ -4,7 +4,8 @@
 //
 // The program runs the way xargs would batch it: 2,500 files per run, output to
 // /dev/null. Each round runs the command over all files and then the bare calls
-// over the same files, and keeps the fastest round of each. Time is CPU time (the
+// over the same files, and keeps the fastest round of each: fifteen rounds, as
+// on a shared machine five left the figures a tenth apart from run to run. Time is CPU time (the
 // children's user and system time against this thread's): on a machine shared by
 // several builds a new process waits for a processor most of its wall time, which
 // says nothing about the program. Wall-clock ratios are shown beside them.
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kBatch = 2500;
+constexpr int kRounds = 15;
 constexpr std::size_t kLargeSize = 100u << 20;
 
 std::string makeTempDir() {
@@ -272,28 +274,28 @@ void BM_ShowJson(benchmark::State& state) {
   pairedRounds(state, [&] { return runCliOverAll({"show", "--json"}, files); },
                [] { return bareOverAll([](const std::string& p) { return bareRead(p, 190); }); }, kFiles);
 }
-BENCHMARK(BM_ShowJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ShowJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRounds);
 
 void BM_Check(benchmark::State& state) {
   const auto& files = smallPackages().paths();
   pairedRounds(state, [&] { return runCliOverAll({"check"}, files); }, [] { return bareOverAll(bareReadWhole); },
                kFiles);
 }
-BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRounds);
 
 void BM_List(benchmark::State& state) {
   const auto& files = smallPackages().paths();
   pairedRounds(state, [&] { return runCliOverAll({"list"}, files); }, [] { return bareOverAll(bareReadWhole); },
                kFiles);
 }
-BENCHMARK(BM_List)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_List)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRounds);
 
 void BM_SetAuthor(benchmark::State& state) {
   const auto& files = smallPackages().paths();
   pairedRounds(state, [&] { return runCliOverAll({"set", "--author", "X"}, files); },
                [] { return bareOverAll(bareWriteAuthor); }, kFiles);
 }
-BENCHMARK(BM_SetAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SetAuthor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRounds);
 
 void BM_CheckLarge(benchmark::State& state) {
   const std::vector<std::string> file = {largePackage().path()};

@@ -115,8 +115,28 @@ namespace {
 
 constexpr const char* kUnchanged = " (file left unchanged)";
 
+// The places every file gets, decided once: the values are the same for all files.
+struct PlannedWrites {
+  std::vector<qh::header::PlaceWrite> places;
+  // The one write that carries them, when no byte between them comes from the file.
+  std::optional<qh::header::PlaceWrite> sameForEveryFile;
+};
+
+PlannedWrites planWrites(const PreparedValues& prepared, const SetRequest& request) {
+  PlannedWrites plan;
+  for (qh::header::Member m : qh::header::kAllMembers) {
+    if (!prepared.bytes[indexOf(m)]) continue;
+    for (qh::header::PlaceWrite& w : qh::header::writesForMember(m, *prepared.bytes[indexOf(m)])) {
+      plan.places.push_back(std::move(w));
+    }
+  }
+  // With the CRC, each file's own checksum joins the places.
+  if (!request.updateCrc) plan.sameForEveryFile = qh::header::coveringWriteWithoutGaps(plan.places);
+  return plan;
+}
+
 // Returns whether the file was changed.
-bool setOne(const std::string& path, const PreparedValues& prepared, const SetRequest& request, std::ostream& err) {
+bool setOne(const std::string& path, const PlannedWrites& plan, const SetRequest& request, std::ostream& err) {
   enum class Stage { before, writing, written } stage = Stage::before;
   try {
     qh::os::HeaderFile file(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
@@ -125,17 +145,18 @@ bool setOne(const std::string& path, const PreparedValues& prepared, const SetRe
           << kUnchanged << std::endl;
       return false;
     }
-    std::vector<qh::header::PlaceWrite> writes;
-    for (qh::header::Member m : qh::header::kAllMembers) {
-      if (!prepared.bytes[indexOf(m)]) continue;
-      for (qh::header::PlaceWrite& w : qh::header::writesForMember(m, *prepared.bytes[indexOf(m)])) writes.push_back(std::move(w));
+    if (plan.sameForEveryFile) {
+      stage = Stage::writing;
+      if (!plan.sameForEveryFile->bytes.empty()) file.writeAt(plan.sameForEveryFile->offset, plan.sameForEveryFile->bytes);
+    } else {
+      std::vector<qh::header::PlaceWrite> writes = plan.places;
+      if (request.updateCrc) {
+        package::FileSource source(file);
+        writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
+      }
+      stage = Stage::writing;
+      qh::header::writeInOnePiece(file, writes);
     }
-    if (request.updateCrc) {
-      package::FileSource source(file);
-      writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
-    }
-    stage = Stage::writing;
-    qh::header::writeInOnePiece(file, writes);
     stage = Stage::written;
     file.close();
   } catch (const std::exception& e) {
@@ -158,8 +179,9 @@ int runSet(const std::vector<std::string>& files, const SetRequest& request, std
     err << "quillhaven-cli: no file was changed" << std::endl;
     return 1;
   }
+  const PlannedWrites plan = planWrites(prepared, request);
   bool anyFailed = false;
-  for (const std::string& path : files) anyFailed |= !setOne(path, prepared, request, err);
+  for (const std::string& path : files) anyFailed |= !setOne(path, plan, request, err);
   return anyFailed ? 1 : 0;
 }
 

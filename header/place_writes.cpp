@@ -24,25 +24,50 @@ std::vector<PlaceWrite> writesForMember(Member member, const std::string& value)
   return writes;
 }
 
-PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {
-  if (writes.empty()) return {0, {}};
-  std::uint64_t begin = writes.front().offset;
-  std::uint64_t end = begin;
+namespace {
+struct Cover {
+  std::uint64_t begin = 0, end = 0;
+  bool gaps = false;
+};
+
+Cover coverOf(const std::vector<PlaceWrite>& writes) {
+  Cover cover;
+  if (writes.empty()) return cover;
+  cover.begin = cover.end = writes.front().offset;
   for (const PlaceWrite& w : writes) {
-    begin = std::min(begin, w.offset);
-    end = std::max(end, w.offset + w.bytes.size());
+    cover.begin = std::min(cover.begin, w.offset);
+    cover.end = std::max(cover.end, w.offset + w.bytes.size());
   }
   // The file's bytes are needed only where no write covers the range.
-  std::vector<bool> covered(static_cast<std::size_t>(end - begin), false);
+  std::vector<bool> covered(static_cast<std::size_t>(cover.end - cover.begin), false);
   for (const PlaceWrite& w : writes) {
-    std::fill_n(covered.begin() + static_cast<long>(w.offset - begin), w.bytes.size(), true);
+    std::fill_n(covered.begin() + static_cast<long>(w.offset - cover.begin), w.bytes.size(), true);
   }
-  const bool gaps = std::find(covered.begin(), covered.end(), false) != covered.end();
-  PlaceWrite range{begin, gaps ? file.readUpTo(begin, static_cast<std::size_t>(end - begin)) : std::string()};
+  cover.gaps = std::find(covered.begin(), covered.end(), false) != covered.end();
+  return cover;
+}
+
+// The places laid over `range`, whose bytes start at `cover.begin`.
+PlaceWrite laidOver(const Cover& cover, std::string range, const std::vector<PlaceWrite>& writes) {
   // Past the end of a short file the gap reads back as zero bytes, as separate writes would leave it.
-  range.bytes.resize(static_cast<std::size_t>(end - begin), '\0');
-  for (const PlaceWrite& w : writes) range.bytes.replace(static_cast<std::size_t>(w.offset - begin), w.bytes.size(), w.bytes);
-  return range;
+  range.resize(static_cast<std::size_t>(cover.end - cover.begin), '\0');
+  for (const PlaceWrite& w : writes) range.replace(static_cast<std::size_t>(w.offset - cover.begin), w.bytes.size(), w.bytes);
+  return {cover.begin, std::move(range)};
+}
+}  // namespace
+
+PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {
+  if (writes.empty()) return {0, {}};
+  const Cover cover = coverOf(writes);
+  return laidOver(cover, cover.gaps ? file.readUpTo(cover.begin, static_cast<std::size_t>(cover.end - cover.begin)) : std::string(),
+                  writes);
+}
+
+std::optional<PlaceWrite> coveringWriteWithoutGaps(const std::vector<PlaceWrite>& writes) {
+  if (writes.empty()) return PlaceWrite{0, {}};
+  const Cover cover = coverOf(writes);
+  if (cover.gaps) return std::nullopt;
+  return laidOver(cover, std::string(), writes);
 }
 
 void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {

@@ -7,6 +7,7 @@
 #include "header/header_layout.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ std::vector<PlaceWrite> writesForMember(Member member, const std::string& value)
 // The range the writes cover, holding the file's current bytes between them and
 // zero bytes past its end (the places themselves are laid over those).
 PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& writes);
+
+// The same range when the writes leave no byte of it uncovered, so that no file's
+// bytes are needed: the same for every file. Nullopt when there is a gap.
+std::optional<PlaceWrite> coveringWriteWithoutGaps(const std::vector<PlaceWrite>& writes);
 
 // coveringWrite, written with one positioned write. Nothing happens for no writes.
 void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes);

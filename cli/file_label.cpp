@@ -52,8 +52,11 @@ void appendFileForTerminal(TextBuffer& out, std::string_view path) {
   }
 }
 
+namespace {
+const JsonName kFile("file"), kFileRaw("fileRaw");
+}  // namespace
+
 void putFile(JsonWriter& object, std::string_view path) {
-  static const JsonName kFile("file"), kFileRaw("fileRaw");
   object.key(kFile);
   object.string(path);
   if (!isPrintableAscii(path) && !gbk::fromUtf8(path)) {

@@ -51,17 +51,18 @@ struct JsonMember {
   bool isText;
 };
 
-const JsonMember& jsonMember(qh::header::Member member) {
-  static const std::vector<JsonMember> members = [] {
-    std::vector<JsonMember> all;
-    for (qh::header::Member m : qh::header::kAllMembers) all.push_back({JsonName(qh::header::memberName(m)), infoFor(m).isText});
-    return all;
-  }();
-  return members[static_cast<std::size_t>(member)];
-}
+// Built when the program starts, so that no use has to ask whether it is built yet.
+const std::vector<JsonMember> kJsonMembers = [] {
+  std::vector<JsonMember> all;
+  for (qh::header::Member m : qh::header::kAllMembers) all.push_back({JsonName(qh::header::memberName(m)), infoFor(m).isText});
+  return all;
+}();
+
+const JsonMember& jsonMember(qh::header::Member member) { return kJsonMembers[static_cast<std::size_t>(member)]; }
+
+const JsonName kRaw("raw"), kError("error");
 
 void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
-  static const JsonName kRaw("raw"), kError("error");
   json.beginObject();
   putFile(json, path);
   std::string decoded;

@@ -20,8 +20,9 @@ std::string label(std::size_t index, const Entry& entry) {
 
 // Walks the table; returns false when it cannot be walked to its end.
 bool readTable(std::string_view table, std::uint64_t tableStart, Package& package) {
-  // Room for a small package's entries at once: each is at least 17 bytes.
-  package.entries.reserve(std::min<std::size_t>(table.size() / (4 + 1 + kEntryTail), 16));
+  // Room for a small package's entries at once (each is at least 17 bytes), in a
+  // block small enough for the allocator's fast path.
+  package.entries.reserve(std::min<std::size_t>(table.size() / (4 + 1 + kEntryTail), 8));
   std::size_t at = 0;
   while (at < table.size()) {
     // Put into words only for a problem: most tables have none.
@@ -30,24 +31,24 @@ bool readTable(std::string_view table, std::uint64_t tableStart, Package& packag
       package.problems.push_back(where() + " is cut off by the end of the table");
       return false;
     }
-    Entry entry;
-    entry.nameLength = le32(table, at);
-    if (entry.nameLength == 0) {
+    const std::uint32_t nameLength = le32(table, at);
+    if (nameLength == 0) {
       package.problems.push_back(where() + " has a name length of 0");
       return false;
     }
     // Compared without adding to the untrusted length, so a huge one cannot wrap around.
-    if (entry.nameLength > table.size() - at - 4 || table.size() - at - 4 - entry.nameLength < kEntryTail) {
-      package.problems.push_back(where() + " has a name length of " + std::to_string(entry.nameLength) +
+    if (nameLength > table.size() - at - 4 || table.size() - at - 4 - nameLength < kEntryTail) {
+      package.problems.push_back(where() + " has a name length of " + std::to_string(nameLength) +
                                  ", past the end of the table");
       return false;
     }
-    const bool terminated = table[at + 4 + entry.nameLength - 1] == '\0';
-    entry.name.assign(table.substr(at + 4, entry.nameLength - (terminated ? 1 : 0)));
-    entry.offset = le32(table, at + 4 + entry.nameLength);
-    entry.size = le32(table, at + 8 + entry.nameLength);
-    package.entries.push_back(std::move(entry));
-    at += 4 + package.entries.back().nameLength + kEntryTail;
+    Entry& entry = package.entries.emplace_back();
+    entry.nameLength = nameLength;
+    const bool terminated = table[at + 4 + nameLength - 1] == '\0';
+    entry.name.assign(table.substr(at + 4, nameLength - (terminated ? 1 : 0)));
+    entry.offset = le32(table, at + 4 + nameLength);
+    entry.size = le32(table, at + 8 + nameLength);
+    at += 4 + nameLength + kEntryTail;
   }
   return true;
 }
@@ -59,8 +60,9 @@ void checkRecords(ByteSource& source, Package& package) {
     std::uint64_t begin, end;
     std::size_t index;
   };
-  std::vector<Span> spans;
-  spans.reserve(package.entries.size());
+  // Kept from package to package: one allocation per file here cost as much as the checks.
+  thread_local std::vector<Span> spans;
+  spans.clear();
   std::string scratch;
   for (std::size_t i = 0; i < package.entries.size(); ++i) {
     Entry& e = package.entries[i];

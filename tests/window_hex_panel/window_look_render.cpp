@@ -1,6 +1,7 @@
 // The main window with a file open and the hex view at the file's last row,
-// for a look by eye and for the README's picture:
+// for a look by eye and for the README's pictures:
 //   window_look_render <file> <out.png>
+//   window_look_render --empty <out.png>     the window as it starts
 // Runs on whatever display Qt finds (e.g. under xvfb-run); errors go to stderr.
 #include <QApplication>
 #include <QPixmap>
@@ -23,10 +24,12 @@ int main(int argc, char** argv) {
   form.FormCreate();
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.runCommand([&] { form.LoadMrpFile(argv[1]); });
-  QTest::mouseClick(form.HexCheck, Qt::LeftButton);
-  form.HexView->setFocus();
-  QTest::keyClick(form.HexView, Qt::Key_End, Qt::ControlModifier);
+  if (std::string(argv[1]) != "--empty") {
+    form.runCommand([&] { form.LoadMrpFile(argv[1]); });
+    QTest::mouseClick(form.HexCheck, Qt::LeftButton);
+    form.HexView->setFocus();
+    QTest::keyClick(form.HexView, Qt::Key_End, Qt::ControlModifier);
+  }
   QTest::qWait(300);
   for (const QString& e : dialogs.errors) std::fprintf(stderr, "error: %s\n", e.toLocal8Bit().constData());
   const bool saved = form.grab().save(QString::fromLocal8Bit(argv[2]));

@@ -77,7 +77,9 @@ windows: setup-windows
 # The code page, header, package reader and command-line tests under wine, with
 # no display, then the same files through the Linux and the Windows program
 # (tests/cross/compare.sh). One wine server serves the whole run; wine's own
-# services start before ctest, so they hold none of its pipes open.
+# services start before ctest, so they hold none of its pipes open. Under load wine
+# now and then fails to start a program at all (no output, exit in a hundredth of a
+# second); a failed test is run once more, the same tests run natively without that.
 check-windows: windows
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
@@ -87,7 +89,7 @@ check-windows: windows
 	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
 	  WINEPREFIX=$$QH_WINEPREFIX wineserver -w; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
 	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
-	  (cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)); \
+	  (cd $(WIN_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)); \
 	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
 	    $(CLI_BUILD)/tests/cross/make_cross_fixtures
 

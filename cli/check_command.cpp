@@ -108,9 +108,7 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
 }
 
 void appendCrc(TextBuffer& text, std::uint32_t crc) {
-  static const char* kDigits = "0123456789abcdef";
-  char* hex = text.room(8);
-  for (int i = 7; i >= 0; --i, crc >>= 4) hex[i] = kDigits[crc & 0xF];
+  text.appendHex32(crc);
 }
 
 // The file's lines are put together in `lines` (kept from file to file, so its

@@ -35,6 +35,12 @@ class TextBuffer {
   void append(std::string_view text) { copy(room(text.size()), text); }
   void append(char c) { *room(1) = c; }
   void appendSpaces(std::size_t n) { std::memset(room(n), ' ', n); }
+  // Eight lower-case hexadecimal digits.
+  void appendHex32(std::uint32_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char* p = room(8);
+    for (int i = 7; i >= 0; --i, value >>= 4) p[i] = kDigits[value & 0xF];
+  }
   void appendNumber(std::uint64_t value) {
     char* p = room(20);
     length_ -= 20 - static_cast<std::size_t>(std::to_chars(p, p + 20, value).ptr - p);

@@ -104,7 +104,9 @@ void checkRecords(ByteSource& source, Package& package) {
       }
     }
   }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  auto byBegin = [](const Span& a, const Span& b) { return a.begin < b.begin; };
+  // Tables list their entries in the order of their data, as a rule.
+  if (!std::is_sorted(spans.begin(), spans.end(), byBegin)) std::sort(spans.begin(), spans.end(), byBegin);
   for (std::size_t k = 1; k < spans.size(); ++k) {
     if (spans[k].begin < spans[k - 1].end) {
       package.entries[spans[k].index].problems.push_back("its data overlaps that of " +

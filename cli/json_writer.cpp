@@ -106,8 +106,22 @@ void JsonWriter::key(std::string_view name) {
 }
 
 void JsonWriter::key(const JsonName& name) {
-  nextMember();
-  raw(name.text());
+  const bool comma = hasMember();
+  const auto spaces = static_cast<std::size_t>(2 * depth_);
+  if (spaces + 2 > kBreak.size()) {
+    nextMember();
+    raw(name.text());
+    afterKey_ = true;
+    return;
+  }
+  // The names of our own objects, at our own depths: the separator, the line and
+  // the quoted name go in one piece of room.
+  markMember();
+  const std::string_view separator = comma ? kBreak.substr(0, 2 + spaces) : kBreak.substr(1, 1 + spaces);
+  const std::string_view text = name.text();
+  char* p = text_.room(separator.size() + text.size());
+  TextBuffer::copy(p, separator);
+  TextBuffer::copy(p + separator.size(), text);
   afterKey_ = true;
 }
 

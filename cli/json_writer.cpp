@@ -69,7 +69,7 @@ static_assert(kBreak.size() == 2 + 64);
 void JsonWriter::newLine(int depth) {
   const auto spaces = static_cast<std::size_t>(2 * depth);
   if (spaces + 2 <= kBreak.size()) {
-    raw(kBreak.substr(1, 1 + spaces));
+    raw(std::string_view(kBreak.data() + 1, 1 + spaces));
     return;
   }
   char* p = text_.room(1 + spaces);
@@ -82,7 +82,7 @@ void JsonWriter::nextMember() {
   markMember();
   const auto spaces = static_cast<std::size_t>(2 * depth_);
   if (spaces + 2 <= kBreak.size()) {
-    raw(kBreak.substr(comma ? 0 : 1, (comma ? 2 : 1) + spaces));
+    raw(std::string_view(kBreak.data() + (comma ? 0 : 1), (comma ? 2 : 1) + spaces));
     return;
   }
   if (comma) raw(",");
@@ -117,7 +117,8 @@ void JsonWriter::key(const JsonName& name) {
   // The names of our own objects, at our own depths: the separator, the line and
   // the quoted name go in one piece of room.
   markMember();
-  const std::string_view separator = comma ? kBreak.substr(0, 2 + spaces) : kBreak.substr(1, 1 + spaces);
+  // Inside kBreak, as checked above.
+  const std::string_view separator(kBreak.data() + (comma ? 0 : 1), (comma ? 2 : 1) + spaces);
   const std::string_view text = name.text();
   char* p = text_.room(separator.size() + text.size());
   TextBuffer::copy(p, separator);

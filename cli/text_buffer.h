@@ -16,21 +16,27 @@ namespace qh::cli {
 class TextBuffer {
  public:
   // Writes after what `out` holds.
-  explicit TextBuffer(std::string& out) : out_(out), length_(out.size()) {}
+  explicit TextBuffer(std::string& out) : out_(out) { point(out.size()); }
   ~TextBuffer() { finish(); }
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
 
   // Cuts the room taken ahead; writing may go on afterwards.
-  void finish() { out_.resize(length_); }
+  void finish() {
+    const auto length = static_cast<std::size_t>(next_ - out_.data());
+    out_.resize(length);
+    point(length);
+  }
 
   // `n` bytes at the end of the text, to be written in place.
   char* room(std::size_t n) {
-    if (out_.size() - length_ < n) grow(n);
-    char* p = out_.data() + length_;
-    length_ += n;
+    if (static_cast<std::size_t>(end_ - next_) < n) grow(n);
+    char* p = next_;
+    next_ += n;
     return p;
   }
+  // Gives back the last `n` bytes of room taken and not written.
+  void giveBack(std::size_t n) { next_ -= n; }
 
   void append(std::string_view text) { copy(room(text.size()), text); }
   void append(char c) { *room(1) = c; }
@@ -43,7 +49,7 @@ class TextBuffer {
   }
   void appendNumber(std::uint64_t value) {
     char* p = room(20);
-    length_ -= 20 - static_cast<std::size_t>(std::to_chars(p, p + 20, value).ptr - p);
+    giveBack(20 - static_cast<std::size_t>(std::to_chars(p, p + 20, value).ptr - p));
   }
 
   // Short pieces copied without a call to memcpy (most are a few bytes): two
@@ -65,10 +71,20 @@ class TextBuffer {
   }
 
  private:
-  void grow(std::size_t n) { out_.resize(std::max(length_ + n, out_.size() + out_.size() / 2) + 256); }
+  // The next byte to write is at `length` in the string; the room ends at its end.
+  void point(std::size_t length) {
+    next_ = out_.data() + length;
+    end_ = out_.data() + out_.size();
+  }
+  void grow(std::size_t n) {
+    const auto length = static_cast<std::size_t>(next_ - out_.data());
+    out_.resize(std::max(length + n, out_.size() + out_.size() / 2) + 256);
+    point(length);
+  }
 
   std::string& out_;
-  std::size_t length_;  // of the text in out_; the rest is room taken ahead
+  char* next_ = nullptr;  // where the next byte goes; the text is everything before it
+  char* end_ = nullptr;   // the end of the room taken
 };
 
 }  // namespace qh::cli

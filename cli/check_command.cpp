@@ -111,12 +111,9 @@ void appendCrc(TextBuffer& text, std::uint32_t crc) {
   text.appendHex32(crc);
 }
 
-// The file's lines are put together in `lines` (kept from file to file, so its
-// memory is too) and written in one piece.
-void printPlain(const std::string& path, const FileCheck& check, std::string& lines, std::ostream& out) {
-  lines.clear();
+void printPlain(const std::string& path, const FileCheck& check, BatchedOutput& out) {
   {
-    TextBuffer text(lines);
+    TextBuffer text(out.text());
     appendFileForTerminal(text, path);
     text.append(check.ok() ? ": ok\n" : ": NOT ok\n");
     if (check.report && check.report->package.signature) {
@@ -153,30 +150,30 @@ void printPlain(const std::string& path, const FileCheck& check, std::string& li
       listProblem(check.openError);
     }
   }
-  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  out.gathered();
 }
 
 }  // namespace
 
 int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allOk = true;
-  JsonArrayWriter all(out);
-  std::string text;
+  BatchedOutput output(out);
+  JsonArrayWriter all(output);
   for (const std::string& path : files) {
     const FileCheck check = checkFile(path);
     allOk &= check.ok();
     if (json) {
       all.add([&](JsonWriter& json) { writeJson(json, path, check); });
     } else {
-      printPlain(path, check, text, out);
+      printPlain(path, check, output);
     }
     if (!check.report) {
-      out.flush();  // what was printed for this file comes first
+      output.flush();  // what was printed for this file comes first
       err << "quillhaven-cli: " << fileForTerminal(path) << ": " << check.openError << '\n';
     }
   }
   if (json) all.finish();
-  out.flush();
+  output.flush();
   return allOk ? 0 : 1;
 }
 

@@ -66,16 +66,18 @@ void putFile(JsonWriter& object, std::string_view path) {
 }
 
 void JsonArrayWriter::add(const std::function<void(JsonWriter&)>& write) {
-  text_.clear();  // its memory stays for the next file
   {
-    JsonWriter writer(text_, 1);
+    JsonWriter writer(out_.text(), 1);
     writer.raw(any_ ? ",\n  " : "[\n  ");
     write(writer);
   }
   any_ = true;
-  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  out_.gathered();
 }
 
-void JsonArrayWriter::finish() { out_ << (any_ ? "\n]\n" : "[]\n"); }
+void JsonArrayWriter::finish() {
+  out_.text() += any_ ? "\n]\n" : "[]\n";
+  out_.gathered();
+}
 
 }  // namespace qh::cli

@@ -2,6 +2,7 @@
 // File names as the command line shows them. Names are bytes; a terminal must not
 // receive control characters from them, and JSON needs valid UTF-8.
 
+#include "cli/batched_output.h"
 #include "cli/json_writer.h"
 #include "cli/text_buffer.h"
 
@@ -25,15 +26,14 @@ void putFile(JsonWriter& object, std::string_view path);
 // so that thousands of files never sit in memory together.
 class JsonArrayWriter {
  public:
-  explicit JsonArrayWriter(std::ostream& out) : out_(out) {}
+  explicit JsonArrayWriter(BatchedOutput& out) : out_(out) {}
   // `write` writes one value (an object per file) through the writer it is given.
   void add(const std::function<void(JsonWriter&)>& write);
   // Closes the array (an empty one as "[]") and ends the line.
   void finish();
 
  private:
-  std::ostream& out_;
-  std::string text_;
+  BatchedOutput& out_;
   bool any_ = false;
 };
 

@@ -96,12 +96,9 @@ void appendRight(TextBuffer& line, std::uint32_t number, std::size_t width) {
   TextBuffer::copy(p, std::string_view(first, n));
 }
 
-// The file's lines are put together in `text` (kept from file to file, so its
-// memory is too) and written in one piece.
-void printPlain(const std::string& path, const FileList& list, std::string& text, std::ostream& out) {
-  text.clear();
+void printPlain(const std::string& path, const FileList& list, BatchedOutput& out) {
   {
-    TextBuffer line(text);
+    TextBuffer line(out.text());
     appendFileForTerminal(line, path);
     line.append('\n');
     if (list.package) {
@@ -125,15 +122,15 @@ void printPlain(const std::string& path, const FileList& list, std::string& text
       }
     }
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.gathered();
 }
 
 }  // namespace
 
 int runList(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool allRead = true;
-  JsonArrayWriter all(out);
-  std::string text;
+  BatchedOutput output(out);
+  JsonArrayWriter all(output);
   for (const std::string& path : files) {
     const FileList list = listFile(path);
     const bool failed = !list.error.empty();
@@ -141,15 +138,15 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
     if (json) {
       all.add([&](JsonWriter& writer) { writeJson(writer, path, list); });
     } else {
-      printPlain(path, list, text, out);
+      printPlain(path, list, output);
     }
     if (failed) {
-      out.flush();  // what was printed for this file comes first
+      output.flush();  // what was printed for this file comes first
       err << "quillhaven-cli: " << fileForTerminal(path) << ": " << list.error << '\n';
     }
   }
   if (json) all.finish();
-  out.flush();
+  output.flush();
   return allRead ? 0 : 1;
 }
 

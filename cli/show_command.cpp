@@ -20,16 +20,16 @@ struct FileValues {
   std::optional<std::string> error;
 };
 
-FileValues readValues(const std::string& path) {
-  FileValues result;
-  result.values.reserve(qh::header::kAllMembers.size());
+// Into `result`, whose memory is kept from file to file.
+void readValues(const std::string& path, FileValues& result) {
+  result.values.clear();
+  result.error.reset();
   try {
     qh::header::ReadHeaderShared(path, [&](qh::header::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
     // Values delivered before the failure stay; they are shown with the error.
     result.error = describe(e);
   }
-  return result;
 }
 
 void printPlain(const std::string& path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
@@ -92,10 +92,13 @@ void writeJson(JsonWriter& json, const std::string& path, const FileValues& file
 
 int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   bool anyFailed = false;
-  JsonArrayWriter all(out);
+  BatchedOutput output(out);
+  JsonArrayWriter all(output);
   bool first = true;
+  FileValues file;
+  file.values.reserve(qh::header::kAllMembers.size());
   for (const std::string& path : files) {
-    FileValues file = readValues(path);
+    readValues(path, file);
     anyFailed |= file.error.has_value();
     if (json) {
       all.add([&](JsonWriter& json) { writeJson(json, path, file); });
@@ -105,7 +108,7 @@ int runShow(const std::vector<std::string>& files, bool json, std::ostream& out,
     first = false;
   }
   if (json) all.finish();
-  out.flush();
+  output.flush();
   return anyFailed ? 1 : 0;
 }
 

@@ -211,9 +211,11 @@ TEST(JsonWriterLayout, NamesQuotedAheadAreWrittenAsNamesQuotedOnTheSpot) {
 }
 
 TEST(JsonArrayWriter, WritesTheArrayAsNlohmannWritesItWhole) {
-  for (int count : {0, 1, 3}) {
+  // 2,000 objects pass the size at which the gathered output goes out in pieces.
+  for (int count : {0, 1, 3, 2000}) {
     std::ostringstream out;
-    qh::cli::JsonArrayWriter all(out);
+    qh::cli::BatchedOutput output(out);
+    qh::cli::JsonArrayWriter all(output);
     Json expected = Json::array();
     for (int i = 0; i < count; ++i) {
       all.add([&](JsonWriter& json) {
@@ -232,6 +234,7 @@ TEST(JsonArrayWriter, WritesTheArrayAsNlohmannWritesItWhole) {
       expected.push_back(object);
     }
     all.finish();
+    output.flush();
     EXPECT_EQ(out.str(), nlohmannText(expected) + "\n") << count << " objects";
   }
 }

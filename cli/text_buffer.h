@@ -76,9 +76,12 @@ class TextBuffer {
     next_ = out_.data() + length;
     end_ = out_.data() + out_.size();
   }
+  // Room in steps of its own size, not of the string's: the string may already hold
+  // much text (output gathered over many files), and room is zero-filled when taken.
+  // Its capacity still grows by doubling, so the text is moved rarely.
   void grow(std::size_t n) {
     const auto length = static_cast<std::size_t>(next_ - out_.data());
-    out_.resize(std::max(length + n, out_.size() + out_.size() / 2) + 256);
+    out_.resize(length + std::max<std::size_t>(n, 512));
     point(length);
   }
 

@@ -9,15 +9,19 @@ namespace qh::package {
 namespace {
 constexpr std::uint64_t kAppId = 68, kVersion = 72, kAppIdMirror = 192, kVersionMirror = 196;
 
+// Out of line: it runs only for a package with a problem.
+[[gnu::noinline]] std::string mirrorProblem(std::string_view head, std::uint64_t value, std::uint64_t mirror,
+                                            const char* what) {
+  return std::string("the ") + what + " at " + std::to_string(value) + " is " +
+         std::to_string(static_cast<std::int32_t>(le32(head, value))) + ", its big-endian copy at " +
+         std::to_string(mirror) + " (which the phone reads) is " +
+         std::to_string(static_cast<std::int32_t>(be32(head, mirror)));
+}
+
 void checkMirror(std::string_view head, std::uint64_t value, std::uint64_t mirror, const char* what,
                  std::optional<bool>& equal, std::vector<std::string>& problems) {
   equal = le32(head, value) == be32(head, mirror);
-  if (!*equal) {
-    problems.push_back(std::string("the ") + what + " at " + std::to_string(value) + " is " +
-                       std::to_string(static_cast<std::int32_t>(le32(head, value))) + ", its big-endian copy at " +
-                       std::to_string(mirror) + " (which the phone reads) is " +
-                       std::to_string(static_cast<std::int32_t>(be32(head, mirror))));
-  }
+  if (!*equal) problems.push_back(mirrorProblem(head, value, mirror, what));
 }
 }  // namespace
 

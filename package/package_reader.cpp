@@ -45,7 +45,7 @@ bool readTable(std::string_view table, std::uint64_t tableStart, Package& packag
     Entry& entry = package.entries.emplace_back();
     entry.nameLength = nameLength;
     const bool terminated = table[at + 4 + nameLength - 1] == '\0';
-    entry.name.assign(table.substr(at + 4, nameLength - (terminated ? 1 : 0)));
+    entry.name = std::string(table.data() + at + 4, nameLength - (terminated ? 1 : 0));
     entry.offset = le32(table, at + 4 + nameLength);
     entry.size = le32(table, at + 8 + nameLength);
     at += 4 + nameLength + kEntryTail;

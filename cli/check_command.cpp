@@ -26,6 +26,9 @@ FileCheck checkFile(const std::string& path) {
   try {
     qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     package::FileSource source(file);
+    // A small package is read whole at once: closing it before checking keeps the
+    // system calls for each file together, and the lock no longer than needed.
+    if (source.holdsWholeFile()) file.close();
     result.report = package::checkPackage(source);
     file.close();
   } catch (const std::exception& e) {

@@ -27,6 +27,9 @@ FileList listFile(const std::string& path) {
   try {
     qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
     package::FileSource source(file);
+    // A small package is read whole at once: closing it before reading its table
+    // keeps the system calls for each file together, and the lock no longer than needed.
+    if (source.holdsWholeFile()) file.close();
     package::Package p = package::readPackage(source);
     file.close();
     if (!p.signature || !p.tableRead) {

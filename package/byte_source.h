@@ -62,6 +62,9 @@ class FileSource : public ByteSource {
   std::uint64_t size() override;
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
   std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) override;
+  // Whether the first read took the whole file: then the file is not read again,
+  // and it may be closed (its lock let go) before the bytes are worked on.
+  bool holdsWholeFile() const { return whole_; }
 
  private:
   qh::os::HeaderFile& file_;

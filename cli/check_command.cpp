@@ -2,6 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/files_read_ahead.h"
 #include "cli/text_buffer.h"
 #include "platform/os/header_file.h"
 #include "package/package_check.h"
@@ -21,16 +22,24 @@ struct FileCheck {
   bool ok() const { return report ? report->ok() : false; }
 };
 
-FileCheck checkFile(const std::string& path) {
+// A package whose first read took it whole is checked from memory; a larger one is
+// opened again and read where it lies.
+FileCheck checkFile(const std::string& path, const FilesReadAhead::Read& read) {
   FileCheck result;
+  if (read.failed) {
+    result.openError = read.error;
+    return result;
+  }
   try {
-    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
-    package::FileSource source(file);
-    // A small package is read whole at once: closing it before checking keeps the
-    // system calls for each file together, and the lock no longer than needed.
-    if (source.holdsWholeFile()) file.close();
-    result.report = package::checkPackage(source);
-    file.close();
+    if (read.whole) {
+      package::MemorySource source(read.bytes);
+      result.report = package::checkPackage(source);
+    } else {
+      qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
+      package::FileSource source(file);
+      result.report = package::checkPackage(source);
+      file.close();
+    }
   } catch (const std::exception& e) {
     result.report.reset();
     result.openError = describe(e);
@@ -162,8 +171,10 @@ int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out
   bool allOk = true;
   BatchedOutput output(out);
   JsonArrayWriter all(output);
-  for (const std::string& path : files) {
-    const FileCheck check = checkFile(path);
+  FilesReadAhead reads(files, package::FileSource::kHeadSize);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i];
+    const FileCheck check = checkFile(path, reads.at(i));
     allOk &= check.ok();
     if (json) {
       all.add([&](JsonWriter& json) { writeJson(json, path, check); });

@@ -2,6 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/files_read_ahead.h"
 #include "cli/text_buffer.h"
 #include "cli/text_display.h"
 #include "platform/os/header_file.h"
@@ -22,16 +23,25 @@ struct FileList {
   std::string error;  // why the table is not listed
 };
 
-FileList listFile(const std::string& path) {
+// A package whose first read took it whole is listed from memory; a larger one is
+// opened again and read where it lies.
+FileList listFile(const std::string& path, const FilesReadAhead::Read& read) {
   FileList result;
+  if (read.failed) {
+    result.error = read.error;
+    return result;
+  }
   try {
-    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
-    package::FileSource source(file);
-    // A small package is read whole at once: closing it before reading its table
-    // keeps the system calls for each file together, and the lock no longer than needed.
-    if (source.holdsWholeFile()) file.close();
-    package::Package p = package::readPackage(source);
-    file.close();
+    package::Package p;
+    if (read.whole) {
+      package::MemorySource source(read.bytes);
+      p = package::readPackage(source);
+    } else {
+      qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
+      package::FileSource source(file);
+      p = package::readPackage(source);
+      file.close();
+    }
     if (!p.signature || !p.tableRead) {
       result.error = p.problems.empty() ? "the file table cannot be read" : p.problems.front();
     }
@@ -134,8 +144,10 @@ int runList(const std::vector<std::string>& files, bool json, std::ostream& out,
   bool allRead = true;
   BatchedOutput output(out);
   JsonArrayWriter all(output);
-  for (const std::string& path : files) {
-    const FileList list = listFile(path);
+  FilesReadAhead reads(files, package::FileSource::kHeadSize);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i];
+    const FileList list = listFile(path, reads.at(i));
     const bool failed = !list.error.empty();
     allRead &= !failed;
     if (json) {

@@ -2,6 +2,7 @@
 
 #include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/files_read_ahead.h"
 #include "cli/member_options.h"
 #include "cli/text_display.h"
 #include "header/header_access.h"
@@ -21,11 +22,15 @@ struct FileValues {
 };
 
 // Into `result`, whose memory is kept from file to file.
-void readValues(const std::string& path, FileValues& result) {
+void readValues(const FilesReadAhead::Read& read, FileValues& result) {
   result.values.clear();
   result.error.reset();
+  if (read.failed) {
+    result.error = read.error;
+    return;
+  }
   try {
-    qh::header::ReadHeaderShared(path, [&](qh::header::Member m, const std::string& v) { result.values.emplace_back(m, v); });
+    qh::header::DecodeHeader(read.bytes, [&](qh::header::Member m, const std::string& v) { result.values.emplace_back(m, v); });
   } catch (const std::exception& e) {
     // Values delivered before the failure stay; they are shown with the error.
     result.error = describe(e);
@@ -97,8 +102,11 @@ int runShow(const std::vector<std::string>& files, bool json, std::ostream& out,
   bool first = true;
   FileValues file;
   file.values.reserve(qh::header::kAllMembers.size());
-  for (const std::string& path : files) {
-    readValues(path, file);
+  // The header's first bytes are all that is read of each file.
+  FilesReadAhead reads(files, qh::header::kHeaderReadEnd);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i];
+    readValues(reads.at(i), file);
     anyFailed |= file.error.has_value();
     if (json) {
       all.add([&](JsonWriter& json) { writeJson(json, path, file); });

@@ -29,13 +29,10 @@ class HeaderSource {
 void ReadHeader(const std::string& path, HeaderReceiver& receiver);
 void ReadHeader(const std::string& path, const std::function<void(Member, const std::string&)>& receiver);
 
-// The same values for reading commands: the file is opened read-only under a
-// shared lock and its first 190 bytes read at once; the values are then handed
-// over as above, up to the first place the file does not reach (IoError 100).
-void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver);
-
-// The values in read order from the first bytes of a file, each handed over in
-// turn; throws IoError 100 at the first place the bytes do not reach.
+// The values in read order from the first bytes of a file (kHeaderReadEnd of them
+// hold every place), each handed over in turn; throws IoError 100 at the first
+// place the bytes do not reach. Reading commands read those bytes themselves,
+// read-only under a shared lock.
 void DecodeHeader(std::string_view image, const std::function<void(Member, const std::string&)>& receiver);
 
 // Writes the nine places in their fixed order, fetching each value just before

@@ -29,14 +29,6 @@ void DecodeHeader(std::string_view image, const std::function<void(Member, const
   }
 }
 
-void ReadHeaderShared(const std::string& path, const std::function<void(Member, const std::string&)>& receiver) {
-  os::HeaderFile file(path, os::FileAccess::ReadOnly, os::FileLock::Shared);
-  char image[kHeaderReadEnd];  // on the stack: this runs once per file over thousands of files
-  const std::size_t length = file.readInto(0, image, sizeof image);
-  file.close();
-  DecodeHeader(std::string_view(image, length), receiver);
-}
-
 namespace {
 class FunctionReceiver : public HeaderReceiver {
  public:

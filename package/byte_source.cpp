@@ -33,7 +33,7 @@ std::optional<std::string_view> MemorySource::held(std::uint64_t offset, std::si
 }
 
 namespace {
-constexpr std::size_t kHead = 64 << 10;
+constexpr std::size_t kHead = FileSource::kHeadSize;
 
 // The buffer of the last source on this thread, kept for the next one: one freed
 // after each file went back to the system, and the next file's read faulted its

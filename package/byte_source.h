@@ -55,6 +55,9 @@ class MemorySource : public ByteSource {
 // memory. The size of a larger file is taken once, at the first question.
 class FileSource : public ByteSource {
  public:
+  // How much the first read takes.
+  static constexpr std::size_t kHeadSize = 64 << 10;
+
   explicit FileSource(qh::os::HeaderFile& file);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
@@ -62,9 +65,6 @@ class FileSource : public ByteSource {
   std::uint64_t size() override;
   std::size_t readInto(std::uint64_t offset, char* buffer, std::size_t n) override;
   std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) override;
-  // Whether the first read took the whole file: then the file is not read again,
-  // and it may be closed (its lock let go) before the bytes are worked on.
-  bool holdsWholeFile() const { return whole_; }
 
  private:
   qh::os::HeaderFile& file_;

@@ -1,0 +1,43 @@
+#pragma once
+// Files read a batch at a time ahead of the work on them: the system calls for a
+// few dozen files run together, then the work on those files. File by file, the
+// work between system calls started cold each time and cost about a third more.
+// Each file is opened read-only with a shared lock, read and closed at once.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qh::cli {
+
+class FilesReadAhead {
+ public:
+  struct Read {
+    std::string_view bytes;  // the first bytes of the file, at most the read size
+    bool whole = false;      // the file ended before the read size
+    bool failed = false;     // it could not be opened or read: see error
+    std::string error;
+  };
+
+  // Reads up to `readSize` bytes from the start of each of `files`.
+  FilesReadAhead(const std::vector<std::string>& files, std::size_t readSize);
+  FilesReadAhead(const FilesReadAhead&) = delete;
+  FilesReadAhead& operator=(const FilesReadAhead&) = delete;
+
+  // What was read of files[index]; valid until a file of another batch is asked for.
+  const Read& at(std::size_t index);
+
+ private:
+  static constexpr std::size_t kBatch = 32;
+  void readBatch(std::size_t first);
+
+  const std::vector<std::string>& files_;
+  std::size_t readSize_;
+  std::unique_ptr<char[]> buffer_;  // kBatch places of readSize_ bytes, uninitialised
+  std::vector<Read> reads_;
+  std::size_t first_ = 0;  // the batch held: files_[first_ .. first_ + reads_.size())
+};
+
+}  // namespace qh::cli

@@ -119,10 +119,6 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
   json.endObject();
 }
 
-void appendCrc(TextBuffer& text, std::uint32_t crc) {
-  text.appendHex32(crc);
-}
-
 void printPlain(const std::string& path, const FileCheck& check, BatchedOutput& out) {
   {
     TextBuffer text(out.text());
@@ -137,9 +133,9 @@ void printPlain(const std::string& path, const FileCheck& check, BatchedOutput& 
         text.append(", CRC ");
         text.append(package::crcStateName(*r.crc));
         text.append(" (stored ");
-        appendCrc(text, *r.storedCrc);
+        text.appendHex32(*r.storedCrc);
         text.append(", computed ");
-        appendCrc(text, *r.computedCrc);
+        text.appendHex32(*r.computedCrc);
         text.append(')');
       }
       if (r.platform) {

@@ -10,6 +10,7 @@
 // several builds a new process waits for a processor most of its wall time, which
 // says nothing about the program. Wall-clock ratios are shown beside them.
 #include "tests/support/package_builder.h"
+#include "tests/support/test_files.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -43,25 +43,11 @@ constexpr int kBatch = 2500;
 constexpr int kRounds = 15;
 constexpr std::size_t kLargeSize = 100u << 20;
 
-std::string makeTempDir() {
-  char templ[] = "/tmp/quillhaven-bench-cli-XXXXXX";
-  if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-  return templ;
-}
-
-void writeWhole(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-    throw std::runtime_error("cannot write " + path);
-  }
-  ::close(fd);
-}
-
 // 10,000 packages of about 600 bytes (two gzip entries, as small real ones have),
 // each a little different.
 class SmallPackages {
  public:
-  SmallPackages() : dir_(makeTempDir()) {
+  SmallPackages() {
     for (int i = 0; i < kFiles; ++i) {
       std::string image = qh::test::buildPackage({{"start.mr", "code " + std::to_string(i) + std::string(200, 'c')},
                                                   {"logo.bmp", "BM" + std::string(64, static_cast<char>(i))}})
@@ -69,19 +55,15 @@ class SmallPackages {
       qh::test::putLe32(image, 68, static_cast<std::uint32_t>(i));
       qh::test::putBe32(image, 192, static_cast<std::uint32_t>(i));
       qh::test::storeCrc(image);
-      const std::string path = dir_ + "/p" + std::to_string(i) + ".mrp";
-      writeWhole(path, image);
+      const std::string path = dir_.file("p" + std::to_string(i) + ".mrp");
+      qh::test::writeFile(path, image);
       paths_.push_back(path);
     }
-  }
-  ~SmallPackages() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   const std::vector<std::string>& paths() const { return paths_; }
 
  private:
-  std::string dir_;
+  qh::test::TempDir dir_;
   std::vector<std::string> paths_;
 };
 
@@ -95,7 +77,7 @@ const SmallPackages& smallPackages() {
 // checksum over every byte.
 class LargePackage {
  public:
-  LargePackage() : dir_(makeTempDir()) {
+  LargePackage() {
     std::string media(kLargeSize - 4096, '\0');
     std::mt19937_64 random(7);
     for (std::size_t i = 0; i + 8 <= media.size(); i += 8) {
@@ -106,17 +88,13 @@ class LargePackage {
                                                 {"logo.bmp", std::string(500, 'l')},
                                                 {"media.bin", media, false}})
                             .image;
-    path_ = dir_ + "/large.mrp";
-    writeWhole(path_, image);
-  }
-  ~LargePackage() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    path_ = dir_.file("large.mrp");
+    qh::test::writeFile(path_, image);
   }
   const std::string& path() const { return path_; }
 
  private:
-  std::string dir_;
+  qh::test::TempDir dir_;
   std::string path_;
 };
 

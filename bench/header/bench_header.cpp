@@ -9,6 +9,8 @@
 #include "header/conversions.h"
 #include "header/header_access.h"
 
+#include "tests/support/test_files.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,25 +41,14 @@ qh::header::MrpHeaderFields sampleFields() {
 // A 256-byte header in a temporary folder, removed at exit.
 class WarmFile {
  public:
-  WarmFile() {
-    char templ[] = "/tmp/quillhaven-bench-XXXXXX";
-    if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
-    dir_ = templ;
-    path_ = dir_ + "/warm.mrp";
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string zeros(256, '\0');
-    if (fd < 0 || ::write(fd, zeros.data(), zeros.size()) != 256) throw std::runtime_error("cannot write " + path_);
-    ::close(fd);
+  WarmFile() : path_(dir_.file("warm.mrp")) {
+    qh::test::writeFile(path_, std::string(256, '\0'));
     qh::header::WriteHeaderFields(path_, sampleFields());
-  }
-  ~WarmFile() {
-    ::unlink(path_.c_str());
-    ::rmdir(dir_.c_str());
   }
   const std::string& path() const { return path_; }
 
  private:
-  std::string dir_;
+  qh::test::TempDir dir_;
   std::string path_;
 };
 

@@ -77,16 +77,19 @@ void JsonWriter::newLine(int depth) {
   std::fill(p + 1, p + 1 + spaces, ' ');
 }
 
-void JsonWriter::nextMember() {
+std::string_view JsonWriter::startMember(std::string& deeper) {
   const bool comma = hasMember();
   markMember();
   const auto spaces = static_cast<std::size_t>(2 * depth_);
-  if (spaces + 2 <= kBreak.size()) {
-    raw(std::string_view(kBreak.data() + (comma ? 0 : 1), (comma ? 2 : 1) + spaces));
-    return;
-  }
-  if (comma) raw(",");
-  newLine(depth_);
+  if (spaces + 2 <= kBreak.size()) return std::string_view(kBreak.data() + (comma ? 0 : 1), (comma ? 2 : 1) + spaces);
+  deeper.assign(comma ? ",\n" : "\n");
+  deeper.append(spaces, ' ');
+  return deeper;
+}
+
+void JsonWriter::nextMember() {
+  std::string deeper;
+  raw(startMember(deeper));
 }
 
 void JsonWriter::beforeValue() {
@@ -106,19 +109,9 @@ void JsonWriter::key(std::string_view name) {
 }
 
 void JsonWriter::key(const JsonName& name) {
-  const bool comma = hasMember();
-  const auto spaces = static_cast<std::size_t>(2 * depth_);
-  if (spaces + 2 > kBreak.size()) {
-    nextMember();
-    raw(name.text());
-    afterKey_ = true;
-    return;
-  }
-  // The names of our own objects, at our own depths: the separator, the line and
-  // the quoted name go in one piece of room.
-  markMember();
-  // Inside kBreak, as checked above.
-  const std::string_view separator(kBreak.data() + (comma ? 0 : 1), (comma ? 2 : 1) + spaces);
+  // The separator and the quoted name in one piece of room.
+  std::string deeper;
+  const std::string_view separator = startMember(deeper);
   const std::string_view text = name.text();
   char* p = text_.room(separator.size() + text.size());
   TextBuffer::copy(p, separator);

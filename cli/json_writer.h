@@ -53,7 +53,11 @@ class JsonWriter {
 
  private:
   void beforeValue();
-  // The comma after the previous member, if any, and the line the next one starts.
+  // Marks a member of the innermost container and gives what goes before it: the
+  // comma after the previous member, if any, the line break and the indentation
+  // (built in `deeper` past the depths the break text holds).
+  std::string_view startMember(std::string& deeper);
+  // The same, written.
   void nextMember();
   void open(char bracket);
   void close(char bracket);

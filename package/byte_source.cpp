@@ -33,7 +33,6 @@ std::optional<std::string_view> MemorySource::held(std::uint64_t offset, std::si
 }
 
 namespace {
-constexpr std::size_t kHead = FileSource::kHeadSize;
 
 // The buffer of the last source on this thread, kept for the next one: one freed
 // after each file went back to the system, and the next file's read faulted its
@@ -45,9 +44,9 @@ std::unique_ptr<char[]>& spareBuffer() {
 }  // namespace
 
 FileSource::FileSource(qh::os::HeaderFile& file) : file_(file), buffer_(std::move(spareBuffer())) {
-  if (!buffer_) buffer_.reset(new char[kHead]);
-  head_ = std::string_view(buffer_.get(), file.readInto(0, buffer_.get(), kHead));
-  whole_ = head_.size() < kHead;
+  if (!buffer_) buffer_.reset(new char[kHeadSize]);
+  head_ = std::string_view(buffer_.get(), file.readInto(0, buffer_.get(), kHeadSize));
+  whole_ = head_.size() < kHeadSize;
   holdFront(head_);
 }
 

@@ -4,7 +4,6 @@
 #include "cli/file_label.h"
 #include "cli/files_read_ahead.h"
 #include "cli/text_buffer.h"
-#include "platform/os/header_file.h"
 #include "package/package_check.h"
 #include "package/package_layout.h"
 
@@ -22,8 +21,6 @@ struct FileCheck {
   bool ok() const { return report ? report->ok() : false; }
 };
 
-// A package whose first read took it whole is checked from memory; a larger one is
-// opened again and read where it lies.
 FileCheck checkFile(const std::string& path, const FilesReadAhead::Read& read) {
   FileCheck result;
   if (read.failed) {
@@ -31,15 +28,7 @@ FileCheck checkFile(const std::string& path, const FilesReadAhead::Read& read) {
     return result;
   }
   try {
-    if (read.whole) {
-      package::MemorySource source(read.bytes);
-      result.report = package::checkPackage(source);
-    } else {
-      qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
-      package::FileSource source(file);
-      result.report = package::checkPackage(source);
-      file.close();
-    }
+    result.report = withPackageBytes(path, read, [](package::ByteSource& source) { return package::checkPackage(source); });
   } catch (const std::exception& e) {
     result.report.reset();
     result.openError = describe(e);

@@ -4,6 +4,9 @@
 // work between system calls started cold each time and cost about a third more.
 // Each file is opened read-only with a shared lock, read and closed at once.
 
+#include "package/byte_source.h"
+#include "platform/os/header_file.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,5 +42,21 @@ class FilesReadAhead {
   std::vector<Read> reads_;
   std::size_t first_ = 0;  // the batch held: files_[first_ .. first_ + reads_.size())
 };
+
+// Calls `work` with the package's bytes: those read ahead when they are the whole
+// file, else the file opened again (read-only, shared) and read where it lies.
+// Returns what `work` returns; errors of the open and the reads are thrown.
+template <typename Work>
+auto withPackageBytes(const std::string& path, const FilesReadAhead::Read& read, Work&& work) {
+  if (read.whole) {
+    package::MemorySource source(read.bytes);
+    return work(static_cast<package::ByteSource&>(source));
+  }
+  qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
+  package::FileSource source(file);
+  auto result = work(static_cast<package::ByteSource&>(source));
+  file.close();
+  return result;
+}
 
 }  // namespace qh::cli

@@ -5,7 +5,6 @@
 #include "cli/files_read_ahead.h"
 #include "cli/text_buffer.h"
 #include "cli/text_display.h"
-#include "platform/os/header_file.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 
@@ -23,8 +22,6 @@ struct FileList {
   std::string error;  // why the table is not listed
 };
 
-// A package whose first read took it whole is listed from memory; a larger one is
-// opened again and read where it lies.
 FileList listFile(const std::string& path, const FilesReadAhead::Read& read) {
   FileList result;
   if (read.failed) {
@@ -32,16 +29,8 @@ FileList listFile(const std::string& path, const FilesReadAhead::Read& read) {
     return result;
   }
   try {
-    package::Package p;
-    if (read.whole) {
-      package::MemorySource source(read.bytes);
-      p = package::readPackage(source);
-    } else {
-      qh::os::HeaderFile file(path, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
-      package::FileSource source(file);
-      p = package::readPackage(source);
-      file.close();
-    }
+    package::Package p =
+        withPackageBytes(path, read, [](package::ByteSource& source) { return package::readPackage(source); });
     if (!p.signature || !p.tableRead) {
       result.error = p.problems.empty() ? "the file table cannot be read" : p.problems.front();
     }

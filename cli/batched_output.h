@@ -10,7 +10,9 @@ namespace qh::cli {
 
 class BatchedOutput {
  public:
-  explicit BatchedOutput(std::ostream& out) : out_(out) {}
+  // The room is taken at once: grown by doubling, the text was copied into fresh
+  // memory five times before its first hand-over, in every run.
+  explicit BatchedOutput(std::ostream& out) : out_(out) { text_.reserve(kPiece + kPiece / 4); }
   ~BatchedOutput() { flush(); }
   BatchedOutput(const BatchedOutput&) = delete;
   BatchedOutput& operator=(const BatchedOutput&) = delete;

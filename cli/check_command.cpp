@@ -10,6 +10,7 @@
 #include <charconv>
 #include <exception>
 #include <optional>
+#include <string_view>
 
 namespace qh::cli {
 
@@ -21,7 +22,7 @@ struct FileCheck {
   bool ok() const { return report ? report->ok() : false; }
 };
 
-FileCheck checkFile(const std::string& path, const FilesReadAhead::Read& read) {
+FileCheck checkFile(const char* path, const FilesReadAhead::Read& read) {
   FileCheck result;
   if (read.failed) {
     result.openError = read.error;
@@ -36,7 +37,7 @@ FileCheck checkFile(const std::string& path, const FilesReadAhead::Read& read) {
   return result;
 }
 
-void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check) {
+void writeJson(JsonWriter& json, std::string_view path, const FileCheck& check) {
   json.beginObject();
   putFile(json, path);
   json.key("ok");
@@ -108,7 +109,7 @@ void writeJson(JsonWriter& json, const std::string& path, const FileCheck& check
   json.endObject();
 }
 
-void printPlain(const std::string& path, const FileCheck& check, BatchedOutput& out) {
+void printPlain(std::string_view path, const FileCheck& check, BatchedOutput& out) {
   {
     TextBuffer text(out.text());
     appendFileForTerminal(text, path);
@@ -152,13 +153,13 @@ void printPlain(const std::string& path, const FileCheck& check, BatchedOutput& 
 
 }  // namespace
 
-int runCheck(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
+int runCheck(const FilePaths& files, bool json, std::ostream& out, std::ostream& err) {
   bool allOk = true;
   BatchedOutput output(out);
   JsonArrayWriter all(output);
   FilesReadAhead reads(files, package::FileSource::kHeadSize);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& path = files[i];
+    const char* path = files[i];
     const FileCheck check = checkFile(path, reads.at(i));
     allOk &= check.ok();
     if (json) {

@@ -4,6 +4,7 @@
 // work between system calls started cold each time and cost about a third more.
 // Each file is opened read-only with a shared lock, read and closed at once.
 
+#include "cli/file_paths.h"
 #include "package/byte_source.h"
 #include "platform/os/header_file.h"
 
@@ -25,7 +26,7 @@ class FilesReadAhead {
   };
 
   // Reads up to `readSize` bytes from the start of each of `files`.
-  FilesReadAhead(const std::vector<std::string>& files, std::size_t readSize);
+  FilesReadAhead(const FilePaths& files, std::size_t readSize);
   FilesReadAhead(const FilesReadAhead&) = delete;
   FilesReadAhead& operator=(const FilesReadAhead&) = delete;
 
@@ -34,11 +35,13 @@ class FilesReadAhead {
 
  private:
   static constexpr std::size_t kBatch = 32;
+  static constexpr std::size_t kAlignment = 64;  // a cache line
+  static constexpr std::size_t aligned(std::size_t n) { return (n + kAlignment - 1) / kAlignment * kAlignment; }
   void readBatch(std::size_t first);
 
-  const std::vector<std::string>& files_;
+  const FilePaths& files_;
   std::size_t readSize_;
-  std::unique_ptr<char[]> buffer_;  // kBatch places of readSize_ bytes, uninitialised
+  std::unique_ptr<char[]> buffer_;  // room for kBatch reads of readSize_ bytes, uninitialised
   std::vector<Read> reads_;
   std::size_t first_ = 0;  // the batch held: files_[first_ .. first_ + reads_.size())
 };
@@ -47,7 +50,7 @@ class FilesReadAhead {
 // file, else the file opened again (read-only, shared) and read where it lies.
 // Returns what `work` returns; errors of the open and the reads are thrown.
 template <typename Work>
-auto withPackageBytes(const std::string& path, const FilesReadAhead::Read& read, Work&& work) {
+auto withPackageBytes(const char* path, const FilesReadAhead::Read& read, Work&& work) {
   if (read.whole) {
     package::MemorySource source(read.bytes);
     return work(static_cast<package::ByteSource&>(source));

@@ -22,7 +22,7 @@ struct FileList {
   std::string error;  // why the table is not listed
 };
 
-FileList listFile(const std::string& path, const FilesReadAhead::Read& read) {
+FileList listFile(const char* path, const FilesReadAhead::Read& read) {
   FileList result;
   if (read.failed) {
     result.error = read.error;
@@ -62,7 +62,7 @@ void writeEntry(JsonWriter& json, const package::Entry& e) {
   json.endObject();
 }
 
-void writeJson(JsonWriter& json, const std::string& path, const FileList& list) {
+void writeJson(JsonWriter& json, std::string_view path, const FileList& list) {
   json.beginObject();
   putFile(json, path);
   json.key("entries");
@@ -98,7 +98,7 @@ void appendRight(TextBuffer& line, std::uint32_t number, std::size_t width) {
   TextBuffer::copy(p, std::string_view(first, n));
 }
 
-void printPlain(const std::string& path, const FileList& list, BatchedOutput& out) {
+void printPlain(std::string_view path, const FileList& list, BatchedOutput& out) {
   {
     TextBuffer line(out.text());
     appendFileForTerminal(line, path);
@@ -129,13 +129,13 @@ void printPlain(const std::string& path, const FileList& list, BatchedOutput& ou
 
 }  // namespace
 
-int runList(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
+int runList(const FilePaths& files, bool json, std::ostream& out, std::ostream& err) {
   bool allRead = true;
   BatchedOutput output(out);
   JsonArrayWriter all(output);
   FilesReadAhead reads(files, package::FileSource::kHeadSize);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& path = files[i];
+    const char* path = files[i];
     const FileList list = listFile(path, reads.at(i));
     const bool failed = !list.error.empty();
     allRead &= !failed;

@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (show->parsed()) return qh::cli::runShow(showFiles, json, std::cout, std::cerr);
-    if (check->parsed()) return qh::cli::runCheck(checkFiles, json, std::cout, std::cerr);
-    if (list->parsed()) return qh::cli::runList(listFiles, json, std::cout, std::cerr);
+    if (show->parsed()) return qh::cli::runShow(qh::cli::pathsOf(showFiles), json, std::cout, std::cerr);
+    if (check->parsed()) return qh::cli::runCheck(qh::cli::pathsOf(checkFiles), json, std::cout, std::cerr);
+    if (list->parsed()) return qh::cli::runList(qh::cli::pathsOf(listFiles), json, std::cout, std::cerr);
     if (fixCrc->parsed()) return qh::cli::runFixCrc(fixFiles, fixForce, std::cout, std::cerr);
     if (extract->parsed()) {
       if (folderOption->count() > 0) extractRequest.folder = extractFolder;

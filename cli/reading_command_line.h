@@ -6,6 +6,8 @@
 // command, any other option, "--", an empty or dash-led argument, a repeated
 // `--json`) is left to the full parser, which reads these lines the same way.
 
+#include "cli/file_paths.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ struct ReadingCommand {
   enum class Kind { show, check, list };
   Kind kind;
   bool json = false;
-  std::vector<std::string> files;
+  FilePaths files;  // main's own arguments
 };
 
 // `argv` as main has it (the program's name first).

@@ -37,7 +37,7 @@ void readValues(const FilesReadAhead::Read& read, FileValues& result) {
   }
 }
 
-void printPlain(const std::string& path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
+void printPlain(std::string_view path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
   if (!first) out << '\n';
   out << fileForTerminal(path) << '\n';
   for (const auto& [member, value] : file.values) {
@@ -67,7 +67,7 @@ const JsonMember& jsonMember(qh::header::Member member) { return kJsonMembers[st
 
 const JsonName kRaw("raw"), kError("error");
 
-void writeJson(JsonWriter& json, const std::string& path, const FileValues& file) {
+void writeJson(JsonWriter& json, std::string_view path, const FileValues& file) {
   json.beginObject();
   putFile(json, path);
   std::string decoded;
@@ -95,7 +95,7 @@ void writeJson(JsonWriter& json, const std::string& path, const FileValues& file
 
 }  // namespace
 
-int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
+int runShow(const FilePaths& files, bool json, std::ostream& out, std::ostream& err) {
   bool anyFailed = false;
   BatchedOutput output(out);
   JsonArrayWriter all(output);
@@ -105,7 +105,7 @@ int runShow(const std::vector<std::string>& files, bool json, std::ostream& out,
   // The header's first bytes are all that is read of each file.
   FilesReadAhead reads(files, qh::header::kHeaderReadEnd);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& path = files[i];
+    const char* path = files[i];
     readValues(reads.at(i), file);
     anyFailed |= file.error.has_value();
     if (json) {

@@ -11,18 +11,24 @@ namespace qh::os {
 
 class CommandLine {
  public:
-  // Sets up the standard streams too; make one at the start of main.
+  // Sets up the standard streams too; make one at the start of main, from main's
+  // own argc and argv, which must stay as they are while this is used.
   CommandLine(int argc, char** argv);
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
-  int argc() const { return static_cast<int>(arguments_.size()); }
-  char** argv() { return pointers_.data(); }
-  const std::vector<std::string>& arguments() const { return arguments_; }
+  int argc() const { return argc_; }
+  char** argv() const { return argv_; }
 
  private:
-  std::vector<std::string> arguments_;
+  // Only where the system's argv does not hold the arguments as they are (Windows):
+  // there they are converted and kept here. Elsewhere main's argv is used as it
+  // is; scripts pass thousands of file names, and copying each cost more than
+  // reading a small file.
+  std::vector<std::string> converted_;
   std::vector<char*> pointers_;
+  int argc_;
+  char** argv_;
 };
 
 }  // namespace qh::os

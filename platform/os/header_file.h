@@ -3,6 +3,8 @@
 // descriptor; every failed call throws IoError with the code of the failure.
 // One source per system: posix/header_file_posix.cpp, win32/header_file_win32.cpp.
 
+#include "platform/os/errors.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,7 +24,10 @@ class HeaderFile {
  public:
   // Opens the existing file; never creates or truncates it. Throws OpenError.
   explicit HeaderFile(const std::string& path, FileAccess access = FileAccess::ReadWrite,
-                      FileLock lock = FileLock::None);
+                      FileLock lock = FileLock::None)
+      : HeaderFile(withoutZeroByte(path), access, lock) {}
+  // The same for a path that ends at its first zero byte (main's arguments).
+  explicit HeaderFile(const char* path, FileAccess access = FileAccess::ReadWrite, FileLock lock = FileLock::None);
   ~HeaderFile();
   HeaderFile(const HeaderFile&) = delete;
   HeaderFile& operator=(const HeaderFile&) = delete;
@@ -43,6 +48,12 @@ class HeaderFile {
   void close();
 
  private:
+  // A path with a zero byte inside names no file: the system would read a shorter one.
+  static const char* withoutZeroByte(const std::string& path) {
+    if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
+    return path.c_str();
+  }
+
   // The descriptor on POSIX, the HANDLE's value on Windows; -1 is "none" on both.
   std::intptr_t fd_ = -1;
   // The size the file had when it was opened (POSIX): a short read that reaches it

@@ -37,7 +37,7 @@ TEST_P(ReadingLine, IsReadDirectly) {
   ASSERT_TRUE(command.has_value());
   EXPECT_EQ(command->kind, c.kind);
   EXPECT_EQ(command->json, c.json);
-  EXPECT_EQ(command->files, c.files);
+  EXPECT_EQ(std::vector<std::string>(command->files.begin(), command->files.end()), c.files);
 }
 
 using Kind = ReadingCommand::Kind;

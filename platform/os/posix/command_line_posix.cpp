@@ -1,11 +1,12 @@
 // On POSIX systems the arguments are the exact bytes given and the streams
 // need no preparing.
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qh::os {
 
-std::vector<std::string> systemArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+std::optional<std::vector<std::string>> convertedArguments(int, char**) { return std::nullopt; }
 
 void prepareStandardStreams() {}
 

@@ -37,13 +37,12 @@ int takeLock(int fd, FileLock lock) {
 }
 }  // namespace
 
-HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock) {
-  if (path.empty()) throw OpenError(iocode::kFileNotFound);
-  if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
+HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
+  if (*path == '\0') throw OpenError(iocode::kFileNotFound);
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   do {
     // Never waits on a FIFO or a device; only a regular file is taken.
-    fd_ = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd_ = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
   struct stat st;

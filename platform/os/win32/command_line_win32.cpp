@@ -8,6 +8,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@
 
 namespace qh::os {
 
-std::vector<std::string> systemArguments(int argc, char** argv) {
+std::optional<std::vector<std::string>> convertedArguments(int, char**) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+  if (wide == nullptr) return std::nullopt;  // the narrow argv, as it is
   std::vector<std::string> arguments;
   for (int i = 0; i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
   ::LocalFree(wide);

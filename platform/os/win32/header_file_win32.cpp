@@ -47,9 +47,8 @@ DWORD takeLock(HANDLE h, FileLock lock) {
 
 }  // namespace
 
-HeaderFile::HeaderFile(const std::string& path, FileAccess access, FileLock lock) {
-  if (path.empty()) throw OpenError(iocode::kFileNotFound);
-  if (path.find('\0') != std::string::npos) throw OpenError(iocode::kInvalidFilename);
+HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
+  if (*path == '\0') throw OpenError(iocode::kFileNotFound);
   const std::optional<std::wstring> wide = qh::os::wideFromUtf8(path);
   if (!wide) throw OpenError(ERROR_INVALID_NAME);
   const DWORD rights = access == FileAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;

@@ -15,6 +15,7 @@
 #include "cli/member_options.h"
 #include "cli/reading_command_line.h"
 #include "cli/set_command.h"
+#include "cli/set_command_line.h"
 #include "cli/show_command.h"
 #include "platform/os/command_line.h"
 
@@ -81,6 +82,14 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   if (const auto reading = qh::cli::readReadingCommand(commandLine.argc(), commandLine.argv())) {
     return runReading(*reading);
+  }
+  if (const auto setLine = qh::cli::readSetCommandLine(commandLine.argc(), commandLine.argv())) {
+    try {
+      return qh::cli::runSet(setLine->files, setLine->request, std::cerr);
+    } catch (const std::exception& e) {
+      std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
+      return 1;
+    }
   }
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
@@ -160,7 +169,7 @@ int main(int argc, char** argv) {
                    "--code, --app-id, --version, --author, --description\n";
       return kUsageError;
     }
-    return qh::cli::runSet(setFiles, request, std::cerr);
+    return qh::cli::runSet(qh::cli::pathsOf(setFiles), request, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
     return 1;

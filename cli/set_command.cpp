@@ -16,13 +16,6 @@
 
 namespace qh::cli {
 
-bool SetRequest::anyGiven() const {
-  for (const auto& value : given) {
-    if (value) return true;
-  }
-  return false;
-}
-
 namespace {
 
 std::size_t indexOf(qh::header::Member m) { return static_cast<std::size_t>(m); }
@@ -136,7 +129,7 @@ PlannedWrites planWrites(const PreparedValues& prepared, const SetRequest& reque
 }
 
 // Returns whether the file was changed.
-bool setOne(const std::string& path, const PlannedWrites& plan, const SetRequest& request, std::ostream& err) {
+bool setOne(const char* path, const PlannedWrites& plan, const SetRequest& request, std::ostream& err) {
   enum class Stage { before, writing, written } stage = Stage::before;
   try {
     qh::os::HeaderFile file(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
@@ -172,7 +165,7 @@ bool setOne(const std::string& path, const PlannedWrites& plan, const SetRequest
 
 }  // namespace
 
-int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err) {
+int runSet(const FilePaths& files, const SetRequest& request, std::ostream& err) {
   const PreparedValues prepared = prepareValues(request);
   if (!prepared.errors.empty()) {
     for (const std::string& e : prepared.errors) err << "quillhaven-cli: " << e << std::endl;
@@ -181,7 +174,7 @@ int runSet(const std::vector<std::string>& files, const SetRequest& request, std
   }
   const PlannedWrites plan = planWrites(prepared, request);
   bool anyFailed = false;
-  for (const std::string& path : files) anyFailed |= !setOne(path, plan, request, err);
+  for (const char* path : files) anyFailed |= !setOne(path, plan, request, err);
   return anyFailed ? 1 : 0;
 }
 

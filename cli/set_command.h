@@ -1,6 +1,7 @@
 #pragma once
 // quillhaven-cli set: changes the given values of each file, nothing else.
 
+#include "cli/file_paths.h"
 #include "header/header_layout.h"
 
 #include <array>
@@ -21,7 +22,12 @@ struct SetRequest {
   // Store the package CRC at 84, computed over the file as it will be.
   bool updateCrc = false;
 
-  bool anyGiven() const;
+  bool anyGiven() const {
+    for (const auto& value : given) {
+      if (value) return true;
+    }
+    return false;
+  }
 };
 
 // The given values ready for the file: texts in GBK within their width, numbers
@@ -36,6 +42,6 @@ PreparedValues prepareValues(const SetRequest& request);
 // Checks every value first; nothing is written unless all are good. Each file is
 // changed under an exclusive lock with one positioned write of exactly the given
 // values' places (and the CRC with updateCrc). Returns 0 when every file was changed, 1 otherwise.
-int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err);
+int runSet(const FilePaths& files, const SetRequest& request, std::ostream& err);
 
 }  // namespace qh::cli

@@ -13,11 +13,20 @@ namespace {
 using qh::cli::ReadingCommand;
 using qh::cli::readReadingCommand;
 
-std::optional<ReadingCommand> read(std::vector<std::string> args) {
+// What the quick path read, with the file names copied out of the arguments.
+struct ReadLine {
+  ReadingCommand::Kind kind;
+  bool json;
+  std::vector<std::string> files;
+};
+
+std::optional<ReadLine> read(std::vector<std::string> args) {
   args.insert(args.begin(), "quillhaven-cli");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  return readReadingCommand(static_cast<int>(argv.size()), argv.data());
+  const auto command = readReadingCommand(static_cast<int>(argv.size()), argv.data());
+  if (!command) return std::nullopt;
+  return ReadLine{command->kind, command->json, {command->files.begin(), command->files.end()}};
 }
 
 struct QuickLine {
@@ -37,7 +46,7 @@ TEST_P(ReadingLine, IsReadDirectly) {
   ASSERT_TRUE(command.has_value());
   EXPECT_EQ(command->kind, c.kind);
   EXPECT_EQ(command->json, c.json);
-  EXPECT_EQ(std::vector<std::string>(command->files.begin(), command->files.end()), c.files);
+  EXPECT_EQ(command->files, c.files);
 }
 
 using Kind = ReadingCommand::Kind;

@@ -59,17 +59,24 @@ std::vector<std::string> withEmptyValuesSplit(int argc, char** argv) {
   }
   return args;
 }
+// Runs a command; an error that escapes it is printed and ends the run with 1.
+template <typename Command>
+int reportingErrors(Command command) {
+  try {
+    return command();
+  } catch (const std::exception& e) {
+    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
+    return 1;
+  }
+}
+
 // show, check or list over the files read without the full parser.
 int runReading(const qh::cli::ReadingCommand& command) {
   using Kind = qh::cli::ReadingCommand::Kind;
-  try {
-    switch (command.kind) {
-      case Kind::show: return qh::cli::runShow(command.files, command.json, std::cout, std::cerr);
-      case Kind::check: return qh::cli::runCheck(command.files, command.json, std::cout, std::cerr);
-      case Kind::list: return qh::cli::runList(command.files, command.json, std::cout, std::cerr);
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
+  switch (command.kind) {
+    case Kind::show: return qh::cli::runShow(command.files, command.json, std::cout, std::cerr);
+    case Kind::check: return qh::cli::runCheck(command.files, command.json, std::cout, std::cerr);
+    case Kind::list: return qh::cli::runList(command.files, command.json, std::cout, std::cerr);
   }
   return 1;
 }
@@ -81,15 +88,10 @@ int main(int argc, char** argv) {
   // in large pieces, which matters over thousands of files.
   std::ios::sync_with_stdio(false);
   if (const auto reading = qh::cli::readReadingCommand(commandLine.argc(), commandLine.argv())) {
-    return runReading(*reading);
+    return reportingErrors([&] { return runReading(*reading); });
   }
   if (const auto setLine = qh::cli::readSetCommandLine(commandLine.argc(), commandLine.argv())) {
-    try {
-      return qh::cli::runSet(setLine->files, setLine->request, std::cerr);
-    } catch (const std::exception& e) {
-      std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
-      return 1;
-    }
+    return reportingErrors([&] { return qh::cli::runSet(setLine->files, setLine->request, std::cerr); });
   }
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : kUsageError;
   }
 
-  try {
+  return reportingErrors([&] {
     if (show->parsed()) return qh::cli::runShow(qh::cli::pathsOf(showFiles), json, std::cout, std::cerr);
     if (check->parsed()) return qh::cli::runCheck(qh::cli::pathsOf(checkFiles), json, std::cout, std::cerr);
     if (list->parsed()) return qh::cli::runList(qh::cli::pathsOf(listFiles), json, std::cout, std::cerr);
@@ -170,8 +172,5 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
     return qh::cli::runSet(qh::cli::pathsOf(setFiles), request, std::cerr);
-  } catch (const std::exception& e) {
-    std::cerr << "quillhaven-cli: " << qh::cli::describe(e) << '\n';
-    return 1;
-  }
+  });
 }

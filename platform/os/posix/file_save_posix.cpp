@@ -102,6 +102,17 @@ void lockForWriting(int fd, Progress& progress) {
   }
 }
 
+// A name replaced again and again while the save waits is given up on after this
+// many fresh starts; the last file opened is then saved as it is.
+constexpr int kReopenAttempts = 100;
+
+// Whether the target's path still leads to the file held open (same device and inode).
+bool pathStillNames(const Target& target) {
+  struct stat named;
+  if (::stat(target.path.c_str(), &named) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return named.st_dev == target.st.st_dev && named.st_ino == target.st.st_ino;
+}
+
 std::string randomSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
@@ -336,7 +347,22 @@ void saveFile(const SaveRequest& request) {
     saveNewFile(request, target, progress);
     return;
   }
-  lockForWriting(target.fd.get(), progress);
+  // Another writer may have put a new file under the name while this save waited
+  // for the lock: then the save starts again on the file the name now gives, so
+  // that no write goes into a file no name leads to.
+  for (int attempt = 0;; ++attempt) {
+    lockForWriting(target.fd.get(), progress);
+    if (attempt == kReopenAttempts || pathStillNames(target)) {
+      // The holder before us may have written into it (a header save): its size now counts.
+      if (::fstat(target.fd.get(), &target.st) != 0) fail(errno);
+      break;
+    }
+    target = openTarget(request.path);
+    if (!target.exists) {
+      saveNewFile(request, target, progress);
+      return;
+    }
+  }
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {
     renameIntoPlace(request, target, std::move(beside), progress);

@@ -35,10 +35,37 @@ int takeLock(int fd, FileLock lock) {
     ::nanosleep(&pause, nullptr);
   }
 }
+
+// A name replaced again and again while we wait is given up on after this many
+// fresh starts; the last file opened is then used as it is.
+constexpr int kReopenAttempts = 100;
+
+// Whether `path` still leads to the file open as `fd` (same device and inode). A
+// name that leads nowhere now is not the file either: the next open reports it.
+bool pathStillNames(const char* path, int fd) {
+  struct stat held {}, named {};
+  if (::fstat(fd, &held) != 0) return true;
+  if (::stat(path, &named) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
 }  // namespace
 
 HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
   if (*path == '\0') throw OpenError(iocode::kFileNotFound);
+  // Another writer may put a new file under the name while this one waits for the
+  // lock (a whole-file save renames its new file over the old one): what is held
+  // then is a file no name leads to, and a write into it would be lost. Once the
+  // lock is ours, the name must still lead to the file held; if not, the open
+  // starts again on the file the name now gives.
+  for (int attempt = 0;; ++attempt) {
+    openAndLock(path, access, lock);
+    if (lock == FileLock::None || attempt == kReopenAttempts || pathStillNames(path, fd_)) return;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void HeaderFile::openAndLock(const char* path, FileAccess access, FileLock lock) {
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   do {
     // Never waits on a FIFO or a device; only a regular file is taken.

@@ -17,17 +17,23 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t mtimeSeconds = 0;
   std::int64_t mtimeNanoseconds = 0;
+  // The change time: any program can set the modification time back (touch -d,
+  // cp -p, rsync -t, tar), none can set this one, which every write moves on. A
+  // rename or removal of the file moves it too, so the file then counts as changed.
+  std::int64_t ctimeSeconds = 0;
+  std::int64_t ctimeNanoseconds = 0;
 
   bool sameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
   bool operator==(const FileIdentity& o) const {
-    return sameFile(o) && size == o.size && mtimeSeconds == o.mtimeSeconds && mtimeNanoseconds == o.mtimeNanoseconds;
+    return sameFile(o) && size == o.size && mtimeSeconds == o.mtimeSeconds && mtimeNanoseconds == o.mtimeNanoseconds &&
+           ctimeSeconds == o.ctimeSeconds && ctimeNanoseconds == o.ctimeNanoseconds;
   }
   bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
 
 // How the file at the loaded path stands against the version that was loaded.
 enum class FileChange {
-  None,       // the same file, same size and modification time
+  None,       // the same file, same size, modification and change time
   Changed,    // the same file, written since (size kept or grown)
   Shortened,  // the same file, now shorter
   Replaced,   // another file stands under the name

@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hex/byte_model.h"
@@ -208,6 +209,9 @@ TEST_P(OpenFileAndOtherPrograms, ReadsTheLoadedVersionOrRefusesNeverAMix) {
   unsigned char first[16];
   bytes.read(0, first, sizeof first);  // block 0 is now in the cache
 
+  // The system's clock for file times moves in steps of a few milliseconds: the
+  // other program comes later, as it would in use.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   c.act(path, dir.path());
   EXPECT_EQ(file->changeAt(path), c.change);
   EXPECT_EQ(file->unchangedSinceLoad(), c.readable);
@@ -242,20 +246,36 @@ INSTANTIATE_TEST_SUITE_P(
                            ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
                          },
                          FileChange::Changed, false},
+        // What cp -p, rsync -t --inplace and tar do: new bytes, the old modification time.
+        OtherProgramCase{"WrittenWithTheModificationTimeSetBack",
+                         [](const std::string& p, const std::string&) {
+                           struct stat before {};
+                           ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                           const int fd = ::open(p.c_str(), O_WRONLY);
+                           ASSERT_GE(fd, 0);
+                           ASSERT_EQ(::pwrite(fd, "X", 1, 3 * kBlock + 8), 1);
+                           ::close(fd);
+                           const struct timespec t[2] = {before.st_atim, before.st_mtim};
+                           ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+                         },
+                         FileChange::Changed, false},
+        // A rename or removal (also the one a file put under its name makes) moves
+        // the change time on as a write does, and nothing the system says of the
+        // file tells them apart: the loaded version is then no longer read from.
         OtherProgramCase{"Removed",
                          [](const std::string& p, const std::string&) { ASSERT_EQ(::unlink(p.c_str()), 0); },
-                         FileChange::Removed, true},
+                         FileChange::Removed, false},
         OtherProgramCase{"Renamed",
                          [](const std::string& p, const std::string& d) {
                            ASSERT_EQ(std::rename(p.c_str(), (d + "/moved.bin").c_str()), 0);
                          },
-                         FileChange::Removed, true},
+                         FileChange::Removed, false},
         OtherProgramCase{"ReplacedUnderItsName",
                          [](const std::string& p, const std::string& d) {
                            qh::test::writeFile(d + "/new.bin", "new");
                            ASSERT_EQ(std::rename((d + "/new.bin").c_str(), p.c_str()), 0);
                          },
-                         FileChange::Replaced, true}),
+                         FileChange::Replaced, false}),
     [](const ::testing::TestParamInfo<OtherProgramCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@ FileIdentity identityFromStat(const struct stat& st) {
   id.size = static_cast<std::uint64_t>(st.st_size);
   id.mtimeSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   id.mtimeNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  id.ctimeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  id.ctimeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   return id;
 }
 

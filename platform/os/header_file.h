@@ -67,6 +67,14 @@ class HeaderFile {
   std::uint64_t sizeAtOpen_ = 0;
 };
 
+// The path names a folder: refused with the code a denied open has (5, "File
+// access denied", as on the target platform), and told apart so that the user
+// hears why.
+class FolderNotFileError : public OpenError {
+ public:
+  FolderNotFileError() : OpenError(iocode::kAccessDenied) {}
+};
+
 namespace iocode {
 // The sharing violation of the target platform: the file is locked by another program.
 inline constexpr int kSharingViolation = 32;

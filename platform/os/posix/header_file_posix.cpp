@@ -71,16 +71,18 @@ void HeaderFile::openAndLock(const char* path, FileAccess access, FileLock lock)
     // Never waits on a FIFO or a device; only a regular file is taken.
     fd_ = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0 && errno == EISDIR) throw FolderNotFileError();
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     // A pipe or socket cannot be read by position; a device is no file of ours.
     const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
     // A read-only open takes a folder; it is refused as the read-write open refuses it.
-    const int refusal = S_ISDIR(st.st_mode) ? EISDIR : reason;
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd_);
     fd_ = -1;
-    throw OpenError(ioCodeFromSystemError(refusal));
+    if (folder) throw FolderNotFileError();
+    throw OpenError(ioCodeFromSystemError(reason));
   }
   sizeAtOpen_ = static_cast<std::uint64_t>(st.st_size);
   // O_NONBLOCK stays: on a regular file it changes nothing, and clearing it would

@@ -651,6 +651,24 @@ TEST_P(RenamedWhileWaiting, TheSaveStartsAgainOnTheFileTheNameGives) {
 INSTANTIATE_TEST_SUITE_P(Routes, RenamedWhileWaiting, ::testing::Values(Route::Renamed, Route::InPlace),
                          [](const auto& info) { return qh::test::testNameOf(info.param); });
 
+// A save in place whose TMPDIR names no folder makes its copy elsewhere (the
+// target's folder, else /var/tmp) and leaves none behind.
+TEST_F(FileSave, AnUnusableTemporaryFolderFallsBackAndLeavesNothing) {
+  for (const bool readOnlyFolder : {false, true}) {
+    SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "writable folder");
+    TempDir here;
+    const std::string target = here.file("game.mrp");
+    writeFile(target, "old content");
+    ASSERT_EQ(::link(target.c_str(), here.file("other-name").c_str()), 0);  // goes in place
+    if (readOnlyFolder) ASSERT_EQ(::chmod(here.path().c_str(), 0555), 0);
+    qh::test::TemporaryFolderForCopies nowhere(here.file("no such folder"));
+    EXPECT_NO_THROW(saveFile(requestFor(target, "new content")));
+    EXPECT_EQ(readFile(here.file("other-name")), "new content");
+    EXPECT_EQ(namesIn(here.path()), (std::vector<std::string>{"game.mrp", "other-name"}));
+    ::chmod(here.path().c_str(), 0755);
+  }
+}
+
 TEST_F(FileSave, CanBeCancelledWhileWaitingForTheLock) {
   writeFile(path, "old");
   OpenForReading other(path);

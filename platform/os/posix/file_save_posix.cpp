@@ -20,8 +20,11 @@
 
 namespace qh::os {
 
-FileSaveError::FileSaveError(int code, std::string keptCopy)
-    : std::runtime_error(std::strerror(code)), code_(code), keptCopy_(std::move(keptCopy)) {}
+FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
+    : std::runtime_error(place.empty() ? std::strerror(code) : place + ": " + std::strerror(code)),
+      code_(code),
+      keptCopy_(std::move(keptCopy)),
+      place_(std::move(place)) {}
 
 namespace {
 
@@ -304,16 +307,32 @@ void saveNewFile(const SaveRequest& request, const Target& target, Progress& pro
   file.keep();
 }
 
-// "<name>.quillhaven-copy-XXXXXX" in $TMPDIR (else /tmp), readable by the user only.
-MadeFile copyInTemporaryFolder(const Target& target) {
-  const char* env = std::getenv("TMPDIR");
-  std::string folder = env && *env ? env : "/tmp";
+// "<name>.quillhaven-copy-XXXXXX" in `folder`, readable by the user only; an
+// empty MadeFile with errno set when it cannot be made there.
+MadeFile copyIn(std::string folder, const Target& target) {
+  if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   const std::size_t room = NAME_MAX - std::strlen(kSaveCopyMarker) - kSuffixLength;
   std::string path = folder + target.name.substr(0, room) + kSaveCopyMarker + "XXXXXX";
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) fail(errno);
+  if (fd < 0) return {};
   return MadeFile(Descriptor(fd), path);
+}
+
+// The copy goes to $TMPDIR (else /tmp). Where that cannot take it (a TMPDIR that
+// names no folder, a full or read-only one), the target's own folder or /var/tmp
+// does; when none can, the error names TMPDIR, not the file.
+MadeFile copyInTemporaryFolder(const Target& target) {
+  const char* env = std::getenv("TMPDIR");
+  const std::string temporaryFolder = env && *env ? env : "/tmp";
+  MadeFile copy = copyIn(temporaryFolder, target);
+  if (copy) return copy;
+  const int code = errno;
+  for (const std::string& fallback : {target.folder, std::string("/var/tmp")}) {
+    copy = copyIn(fallback, target);
+    if (copy) return copy;
+  }
+  throw FileSaveError(code, {}, "the temporary folder " + temporaryFolder + " (TMPDIR)");
 }
 
 bool sameFile(int fd, const struct stat& st) {

@@ -18,8 +18,8 @@ struct FileIdentity {
   std::int64_t mtimeSeconds = 0;
   std::int64_t mtimeNanoseconds = 0;
   // The change time: any program can set the modification time back (touch -d,
-  // cp -p, rsync -t, tar), none can set this one, which every write moves on. A
-  // rename or removal of the file moves it too, so the file then counts as changed.
+  // cp -p, rsync -t --inplace, tar), none can set this one, which every write
+  // moves on. A rename or removal moves it too; see BaseFile for how that is told.
   std::int64_t ctimeSeconds = 0;
   std::int64_t ctimeNanoseconds = 0;
 
@@ -73,15 +73,22 @@ class BaseFile {
   // never mix; a file shortened by another program is an error, never a crash.
   void readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const;
 
-  // Whether the open file itself is still the version loaded (renames and
-  // removals of its name do not matter here: the descriptor still reads it).
+  // Whether the open file itself is still the version loaded. Renames and
+  // removals of its name do not matter here (the descriptor still reads it):
+  // a change time moved on while the loaded path no longer leads to the file,
+  // size and modification time as loaded, is taken as the rename or removal that
+  // moved it. Any other change of it counts as a write.
   bool unchangedSinceLoad() const;
 
   // How the file now under `path` stands against the loaded version.
   FileChange changeAt(const std::string& path) const;
 
  private:
+  // Whether the file, as the system now describes it, is the version loaded.
+  bool sameVersion(const FileIdentity& now) const;
+
   int fd_ = -1;
+  std::string path_;
   FileIdentity identity_;
   bool writable_ = false;
 };

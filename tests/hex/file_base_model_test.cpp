@@ -259,23 +259,36 @@ INSTANTIATE_TEST_SUITE_P(
                            ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
                          },
                          FileChange::Changed, false},
-        // A rename or removal (also the one a file put under its name makes) moves
-        // the change time on as a write does, and nothing the system says of the
-        // file tells them apart: the loaded version is then no longer read from.
+        // The same, then another name given to it: the change time tells of a write.
+        OtherProgramCase{"LinkedAfterAWriteWithTheModificationTimeSetBack",
+                         [](const std::string& p, const std::string& d) {
+                           struct stat before {};
+                           ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                           const int fd = ::open(p.c_str(), O_WRONLY);
+                           ASSERT_GE(fd, 0);
+                           ASSERT_EQ(::pwrite(fd, "X", 1, 3 * kBlock + 8), 1);
+                           ::close(fd);
+                           const struct timespec t[2] = {before.st_atim, before.st_mtim};
+                           ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+                           ASSERT_EQ(::link(p.c_str(), (d + "/second-name.bin").c_str()), 0);
+                         },
+                         FileChange::Changed, false},
+        // A rename or removal moves the change time on too; with the file no longer
+        // under its name it is taken for what it is.
         OtherProgramCase{"Removed",
                          [](const std::string& p, const std::string&) { ASSERT_EQ(::unlink(p.c_str()), 0); },
-                         FileChange::Removed, false},
+                         FileChange::Removed, true},
         OtherProgramCase{"Renamed",
                          [](const std::string& p, const std::string& d) {
                            ASSERT_EQ(std::rename(p.c_str(), (d + "/moved.bin").c_str()), 0);
                          },
-                         FileChange::Removed, false},
+                         FileChange::Removed, true},
         OtherProgramCase{"ReplacedUnderItsName",
                          [](const std::string& p, const std::string& d) {
                            qh::test::writeFile(d + "/new.bin", "new");
                            ASSERT_EQ(std::rename((d + "/new.bin").c_str(), p.c_str()), 0);
                          },
-                         FileChange::Replaced, false}),
+                         FileChange::Replaced, true}),
     [](const ::testing::TestParamInfo<OtherProgramCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------

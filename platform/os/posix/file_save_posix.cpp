@@ -2,6 +2,7 @@
 // keeps everything the file had, written in place (after a safe copy) where not.
 #include "platform/os/file_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/os/posix/save_parts_posix.h"
+#include "platform/os/save_journal.h"
 
 namespace qh::os {
 
@@ -168,6 +171,33 @@ bool roomForSecondCopy(const Target& target, std::uint64_t size) {
   return static_cast<std::uint64_t>(fs.f_bavail) >= blocksNeeded;
 }
 
+// Saves of this file killed before their rename left their new file beside it
+// (nothing runs after SIGKILL). Each such save held the lock this save holds
+// now, so ours that are older than this moment belong to saves that are over:
+// they go. Only our own (owner, exact form of the name), never followed.
+void removeStaleTemporaryFiles(const Target& target) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int folder = ::open(folderToOpen(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  DIR* listing = ::fdopendir(folder);
+  if (!listing) {
+    ::close(folder);
+    return;
+  }
+  const std::string prefix = "." + target.name + kSaveTempMarker;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool older = st.st_mtim.tv_sec < now.tv_sec ||
+                       (st.st_mtim.tv_sec == now.tv_sec && st.st_mtim.tv_nsec < now.tv_nsec);
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && older) ::unlinkat(folder, name.c_str(), 0);
+  }
+  ::closedir(listing);
+}
+
 // The new file beside the target, already carrying the target's owner, group,
 // attributes and mode; empty when any of that cannot be had, and the target is
 // then written in place.
@@ -247,6 +277,10 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
 
   progress.setTotal(progress.done() + size);
   progress.report();  // the last moment to cancel
+  // From the first write on, a kill leaves the file mixed: the journal tells the
+  // next start where the whole new content is.
+  SaveJournal journal(PendingSave{{}, target.path, copy.path(), size, static_cast<std::uint64_t>(target.st.st_dev),
+                                  static_cast<std::uint64_t>(target.st.st_ino)});
   progress.pointOfNoReturn();
   try {
     ContentWriter toTarget(target.fd.get(), progress);
@@ -261,8 +295,13 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
   } catch (const FileSaveError& e) {
     const std::string kept = copy.path();
     copy.keep();
+    journal.keep();
     fail(e.code(), kept);
   }
+  // The copy first: a journal without its copy is dropped at the next start,
+  // a copy without its journal would lie there unseen.
+  copy = MadeFile();
+  journal.finish();
 }
 
 // Whether a refused rename leaves writing in place: the name is held in place
@@ -382,6 +421,7 @@ void saveFile(const SaveRequest& request) {
       return;
     }
   }
+  removeStaleTemporaryFiles(target);
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {
     renameIntoPlace(request, target, std::move(beside), progress);

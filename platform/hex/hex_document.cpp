@@ -50,12 +50,21 @@ void HexDocument::checkSavable(const std::string& path) const {
 
 bool HexDocument::save(const std::string& path, const qh::os::SaveProgress& progress) {
   checkSavable(path);
+  // Taken now: after a write in place the old file can no longer give the
+  // stretches of it the new head is made of.
+  std::string head;
+  try {
+    head = contentHead();
+  } catch (const qh::os::BaseFileError& e) {
+    throw HexFileError::cannotCreate(fullPathOf(path), e.code());
+  }
   qh::os::SaveRequest request;
   request.path = path;
   request.baseDescriptor = file_ ? file_->descriptor() : -1;
   request.totalSize = model_.size();
   request.source = model_.contentSource();
   request.progress = progress;
+  request.afterLock = [this, &path](const qh::os::FileIdentity& locked) { checkLockedFile(path, locked); };
   try {
     qh::os::saveFile(request);
   } catch (const qh::os::SaveCancelled&) {
@@ -69,12 +78,29 @@ bool HexDocument::save(const std::string& path, const qh::os::SaveProgress& prog
   }
   // The saved file is the base from now on: the old one may be gone or rewritten.
   std::shared_ptr<const qh::os::BaseFile> saved = openBase(path);
-  loadedHead_ = contentHead();
+  loadedHead_ = std::move(head);
   model_.resetToBase(std::make_shared<FileBytes>(saved), saved->size());
   file_ = std::move(saved);
   readOnlyFile_ = false;
   fileName_ = path;
   return true;
+}
+
+void HexDocument::checkLockedFile(const std::string& path, const qh::os::FileIdentity& locked) const {
+  if (!file_) return;
+  const qh::os::FileIdentity& loaded = file_->identity();
+  if (locked.sameFile(loaded)) {
+    // Written since the checks before the save (by a writer that held the lock
+    // then), or no longer under this name: the save would carry that change
+    // into its output or go to a file nobody sees.
+    qh::os::FileIdentity there;
+    if (locked != loaded || !qh::os::identityOf(path, there) || !there.sameFile(locked)) {
+      throw qh::os::FileSaveError(ESTALE);
+    }
+  } else if (path == fileName_) {
+    // Another file has taken the loaded file's name since those checks.
+    throw qh::os::FileSaveError(ESTALE);
+  }
 }
 
 std::string HexDocument::contentHead() const {

@@ -337,6 +337,11 @@ void saveFile(const SaveRequest& request) {
     return;
   }
   lockForWriting(target.fd.get(), progress);
+  if (request.afterLock) {
+    FileIdentity locked;
+    if (!identityOfOpen(target.fd.get(), locked)) fail(errno);
+    request.afterLock(locked);
+  }
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {
     renameIntoPlace(request, target, std::move(beside), progress);

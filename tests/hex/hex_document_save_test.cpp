@@ -110,7 +110,9 @@ TEST_P(ASaveAfterALargeDeletion, SucceedsAndKeepsTheNewHeadAsLoaded) {
   const std::string path = c.dir.file("game.mrp");
   const std::string original = countingBytes(3 << 20);
   writeFile(path, original);
-  if (GetParam().secondName) ASSERT_EQ(::link(path.c_str(), c.dir.file("second.mrp").c_str()), 0);
+  if (GetParam().secondName) {
+    ASSERT_EQ(::link(path.c_str(), c.dir.file("second.mrp").c_str()), 0);
+  }
   c.load(path);
   c.editor.selectRange(1000, 1000 + (1 << 20) - 1);
   c.key(HexKey::Delete, qh::hex::test::ctrl());
@@ -126,7 +128,9 @@ TEST_P(ASaveAfterALargeDeletion, SucceedsAndKeepsTheNewHeadAsLoaded) {
   }
   EXPECT_EQ(error, "(saved)");
   EXPECT_EQ(readFile(path), expected);
-  if (GetParam().secondName) EXPECT_EQ(readFile(c.dir.file("second.mrp")), expected);
+  if (GetParam().secondName) {
+    EXPECT_EQ(readFile(c.dir.file("second.mrp")), expected);
+  }
   EXPECT_FALSE(c.document.isModified());
   EXPECT_EQ(c.content(), expected);
   // The head remembered for the header save's check is the saved one.

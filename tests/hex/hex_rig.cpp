@@ -109,13 +109,14 @@ bool HexRig::digitKey(int digit, HexModifiers mods) {
   return keys.handleKey(event);
 }
 
-HexMouseEvent HexRig::at(std::uint64_t offset, Pane pane, HexMouseButton button, bool leftHeld) const {
+HexMouseEvent HexRig::at(std::uint64_t offset, Pane pane, HexMouseButton button, bool leftHeld, int nibble) const {
   const std::uint64_t perRow = static_cast<std::uint64_t>(view.perRow);
   HexCellPosition cell;
   cell.onCell = true;
   cell.rowOnScreen = static_cast<std::int64_t>(offset / perRow) - static_cast<std::int64_t>(view.top);
   cell.column = static_cast<int>(offset % perRow);
   cell.pane = pane;
+  cell.nibble = nibble;
   HexMouseEvent event;
   event.button = button;
   event.leftHeld = leftHeld;
@@ -124,11 +125,11 @@ HexMouseEvent HexRig::at(std::uint64_t offset, Pane pane, HexMouseButton button,
   return event;
 }
 
-void HexRig::click(std::uint64_t offset, Pane pane, HexModifiers mods) {
-  HexMouseEvent press = at(offset, pane, HexMouseButton::Left, true);
+void HexRig::click(std::uint64_t offset, Pane pane, HexModifiers mods, int nibble) {
+  HexMouseEvent press = at(offset, pane, HexMouseButton::Left, true, nibble);
   press.mods = mods;
   mouse.press(press);
-  HexMouseEvent release = at(offset, pane, HexMouseButton::Left, false);
+  HexMouseEvent release = at(offset, pane, HexMouseButton::Left, false, nibble);
   release.mods = mods;
   mouse.release(release);
 }

@@ -72,12 +72,12 @@ class HexRig {
   bool key(HexKey key, HexModifiers mods = {});
   bool digitKey(int digit, HexModifiers mods);
   // A left click on the cell of `offset` (on the rows shown) in `pane`.
-  void click(std::uint64_t offset, Pane pane = Pane::Hex, HexModifiers mods = {});
+  void click(std::uint64_t offset, Pane pane = Pane::Hex, HexModifiers mods = {}, int nibble = 0);
   void doubleClick(std::uint64_t offset, Pane pane = Pane::Hex);
   void drag(std::uint64_t from, std::uint64_t to, Pane pane = Pane::Hex);
   void wheel(int angle, HexModifiers mods = {});
   // The pointer over the cell of `offset` in `pane`.
-  HexMouseEvent at(std::uint64_t offset, Pane pane, HexMouseButton button, bool leftHeld) const;
+  HexMouseEvent at(std::uint64_t offset, Pane pane, HexMouseButton button, bool leftHeld, int nibble = 0) const;
   std::string content() const;
 
   qh::test::TempDir dir;

@@ -24,6 +24,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/os/base_file.h"
+
 namespace qh::os {
 
 // `size` bytes at `data`; or, when data is null, `size` bytes of the base at
@@ -50,6 +52,11 @@ struct SaveRequest {
   std::uint64_t totalSize = 0;  // the content's size, for progress
   ContentSource source;         // may be empty: no content
   SaveProgress progress;  // may be empty
+  // Told, once an existing target is locked and before anything is written,
+  // which file the lock is on; throwing there stops the save with nothing
+  // written. A check made before the lock can be outdated by a writer that
+  // held it. May be empty.
+  std::function<void(const FileIdentity& locked)> afterLock;
 };
 
 // A save that did not take place. code() is the system's error number.

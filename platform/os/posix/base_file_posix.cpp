@@ -128,4 +128,11 @@ bool identityOf(const std::string& path, FileIdentity& out) {
   return true;
 }
 
+bool identityOfOpen(int descriptor, FileIdentity& out) {
+  struct stat st;
+  if (::fstat(descriptor, &st) != 0) return false;
+  out = identityFromStat(st);
+  return true;
+}
+
 }  // namespace qh::os

@@ -421,6 +421,12 @@ void saveFile(const SaveRequest& request) {
       return;
     }
   }
+  // The file as it stands once the lock is ours: a header save may have changed it meanwhile.
+  if (request.afterLock) {
+    FileIdentity locked;
+    if (!identityOfOpen(target.fd.get(), locked)) fail(errno);
+    request.afterLock(locked);
+  }
   removeStaleTemporaryFiles(target);
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {

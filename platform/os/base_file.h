@@ -17,10 +17,14 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t mtimeSeconds = 0;
   std::int64_t mtimeNanoseconds = 0;
+  // The change time, which no ordinary program can set back (Windows: ChangeTime).
+  std::int64_t ctimeSeconds = 0;
+  std::int64_t ctimeNanoseconds = 0;
 
   bool sameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
   bool operator==(const FileIdentity& o) const {
-    return sameFile(o) && size == o.size && mtimeSeconds == o.mtimeSeconds && mtimeNanoseconds == o.mtimeNanoseconds;
+    return sameFile(o) && size == o.size && mtimeSeconds == o.mtimeSeconds && mtimeNanoseconds == o.mtimeNanoseconds &&
+           ctimeSeconds == o.ctimeSeconds && ctimeNanoseconds == o.ctimeNanoseconds;
   }
   bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };

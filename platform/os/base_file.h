@@ -17,7 +17,9 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t mtimeSeconds = 0;
   std::int64_t mtimeNanoseconds = 0;
-  // The change time, which no ordinary program can set back (Windows: ChangeTime).
+  // The change time: any program can set the modification time back (touch -d,
+  // cp -p, rsync -t --inplace, tar), none can set this one, which every write
+  // moves on. A rename or removal moves it too; see BaseFile for how that is told.
   std::int64_t ctimeSeconds = 0;
   std::int64_t ctimeNanoseconds = 0;
 
@@ -31,7 +33,7 @@ struct FileIdentity {
 
 // How the file at the loaded path stands against the version that was loaded.
 enum class FileChange {
-  None,       // the same file, same size and modification time
+  None,       // the same file, same size, modification and change time
   Changed,    // the same file, written since (size kept or grown)
   Shortened,  // the same file, now shorter
   Replaced,   // another file stands under the name
@@ -71,15 +73,22 @@ class BaseFile {
   // never mix; a file shortened by another program is an error, never a crash.
   void readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const;
 
-  // Whether the open file itself is still the version loaded (renames and
-  // removals of its name do not matter here: the descriptor still reads it).
+  // Whether the open file itself is still the version loaded. Renames and
+  // removals of its name do not matter here (the descriptor still reads it):
+  // a change time moved on while the loaded path no longer leads to the file,
+  // size and modification time as loaded, is taken as the rename or removal that
+  // moved it. Any other change of it counts as a write.
   bool unchangedSinceLoad() const;
 
   // How the file now under `path` stands against the loaded version.
   FileChange changeAt(const std::string& path) const;
 
  private:
+  // Whether the file, as the system now describes it, is the version loaded.
+  bool sameVersion(const FileIdentity& now) const;
+
   int fd_ = -1;
+  std::string path_;
   FileIdentity identity_;
   bool writable_ = false;
 };

@@ -171,18 +171,21 @@ TEST(WindowsBaseFile, AShortenedFileRefusesTheReadWithEndOfFile) {
 }
 
 // The loaded file does not stand in the way of other programs: they may rename
-// it and put another file in its place (as our own save does).
+// it and put another file in its place (as our own save does), and what was
+// loaded stays readable, though the rename moved its change time on.
 TEST(WindowsBaseFile, OtherProgramsMayStillRenameTheLoadedFile) {
   TempDir dir;
   const std::string path = dir.file("a.mrp");
   writeFile(path, "MRPG0123456789");
   BaseFile file(path);
   ASSERT_TRUE(::MoveFileW(wide(path).c_str(), wide(dir.file("b.mrp")).c_str()));
+  EXPECT_EQ(file.changeAt(path), FileChange::Removed);
+  EXPECT_TRUE(file.unchangedSinceLoad());
+  EXPECT_EQ(read(file, 4, 4), "0123");
+  EXPECT_EQ(file.changeAt(dir.file("b.mrp")), FileChange::None);  // the same version under its new name
   writeFile(path, "another");
   EXPECT_EQ(file.changeAt(path), FileChange::Replaced);
-  // Still the same file under its new name (a rename may count as a change of it).
-  const FileChange there = file.changeAt(dir.file("b.mrp"));
-  EXPECT_TRUE(there == FileChange::None || there == FileChange::Changed) << static_cast<int>(there);
+  EXPECT_EQ(read(file, 0, 4), "MRPG");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Handle openShared(const std::wstring& path, DWORD access, DWORD flags = FILE_ATT
 BaseFileError::BaseFileError(Stage stage, int code)
     : std::runtime_error(systemMessage(static_cast<unsigned long>(code))), stage_(stage), code_(code) {}
 
-BaseFile::BaseFile(const std::string& path) {
+BaseFile::BaseFile(const std::string& path) : path_(path) {
   using Stage = BaseFileError::Stage;
   const std::wstring wide = widePath(path, Stage::Open);
   // A folder is refused by the open itself (access denied, as POSIX's EISDIR maps).
@@ -62,17 +62,45 @@ BaseFile::~BaseFile() {
   if (fd_ >= 0) ::_close(fd_);
 }
 
+namespace {
+
+// The file behind an open handle never leaves its volume; wine reports the
+// volume as 0 once the file has been renamed, so the loaded one is kept.
+bool identityThroughHandle(int fd, const FileIdentity& loaded, FileIdentity& now) {
+  if (!identityOfHandle(handleOf(fd), now)) return false;
+  now.device = loaded.device;
+  return true;
+}
+
+}  // namespace
+
+bool BaseFile::sameVersion(const FileIdentity& now) const {
+  if (now == identity_) return true;
+  const bool onlyChangeTimeMoved = now.sameFile(identity_) && now.size == identity_.size &&
+                                   now.mtimeSeconds == identity_.mtimeSeconds &&
+                                   now.mtimeNanoseconds == identity_.mtimeNanoseconds;
+  if (!onlyChangeTimeMoved) return false;
+  // Renamed away, removed, or replaced under its name: what moved the change time
+  // was the name, not the bytes.
+  FileIdentity named;
+  return !identityOf(path_, named) || !named.sameFile(identity_);
+}
+
 bool BaseFile::unchangedSinceLoad() const {
   FileIdentity now;
-  return identityOfHandle(handleOf(fd_), now) && now == identity_;
+  return identityThroughHandle(fd_, identity_, now) && sameVersion(now);
 }
 
 void BaseFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const {
   using Stage = BaseFileError::Stage;
   if (count == 0) return;
   FileIdentity now;
-  if (!identityOfHandle(handleOf(fd_), now)) throw BaseFileError(Stage::Read, static_cast<int>(::GetLastError()));
-  if (now != identity_) throw BaseFileError(Stage::Read, now.size < identity_.size ? kShorterThanLoaded : kChangedSinceLoad);
+  if (!identityThroughHandle(fd_, identity_, now)) {
+    throw BaseFileError(Stage::Read, static_cast<int>(::GetLastError()));
+  }
+  if (!sameVersion(now)) {
+    throw BaseFileError(Stage::Read, now.size < identity_.size ? kShorterThanLoaded : kChangedSinceLoad);
+  }
   if (offset > identity_.size || count > identity_.size - offset) throw BaseFileError(Stage::Read, kShorterThanLoaded);
   std::size_t done = 0;
   while (done < count) {
@@ -96,7 +124,7 @@ FileChange BaseFile::changeAt(const std::string& path) const {
   FileIdentity there;
   if (!identityOf(path, there)) return FileChange::Removed;
   if (!there.sameFile(identity_)) return FileChange::Replaced;
-  if (there == identity_) return FileChange::None;
+  if (there == identity_ || (path != path_ && sameVersion(there))) return FileChange::None;
   return there.size < identity_.size ? FileChange::Shortened : FileChange::Changed;
 }
 

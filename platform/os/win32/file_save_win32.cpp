@@ -293,6 +293,14 @@ bool replaceRefusedForTheName(DWORD code) {
          code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_USER_MAPPED_FILE;
 }
 
+// Whether the target's path still leads to the file that was opened as the target.
+bool stillNamesTheTarget(const Target& target) {
+  Handle look(::CreateFileW(target.path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  return look && ::GetFileInformationByHandle(look.get(), &info) && sameFile(info, target.info);
+}
+
 void replaceIntoPlace(const SaveRequest& request, const Target& target, MadeFile temp, Progress& progress) {
   ContentWriter writer(temp.handle(), progress);
   writeContent(request, writer, nullptr, false);
@@ -313,15 +321,20 @@ void replaceIntoPlace(const SaveRequest& request, const Target& target, MadeFile
     return;
   }
   const DWORD code = ::GetLastError();
-  // The new file already took the old one's attributes and the old one stands
-  // under the backup name: the old one gets its name back.
-  if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && backup &&
-      !::MoveFileExW(backup, target.path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!stillNamesTheTarget(target)) {
+    // The old file lost its name half-way (it stands under the backup name, or
+    // is gone): the new file, whole and durable, takes the name.
+    if (::MoveFileExW(temp.path().c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      temp.keep();
+      if (backup) ::DeleteFileW(backup);
+      return;
+    }
+    const DWORD moveCode = ::GetLastError();
     const std::string kept = temp.utf8Path();
     temp.keep();
-    fail(::GetLastError(), kept);
+    fail(moveCode, kept);
   }
-  if (!replaceRefusedForTheName(code) && code != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) fail(code);
+  if (!replaceRefusedForTheName(code)) fail(code);
   // The new file is a whole, durable copy: it serves as the copy a write in place needs.
   temp.reopenForReading();
   progress.setTotal(progress.done());

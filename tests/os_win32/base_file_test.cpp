@@ -83,7 +83,7 @@ TEST(WindowsBaseFile, WhatIsNoFileOnADiskIsRefusedWithTheSystemsCode) {
 }
 
 TEST(WindowsBaseFile, AReadOnlyFileOpensButIsNotWritable) {
-  if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "a read-only file is writable here (wine started by root)";
+  ASSERT_TRUE(qh::test::permissionBitsBind());
   TempDir dir;
   writeFile(dir.file("ro.mrp"), "bytes");
   ASSERT_TRUE(::SetFileAttributesW(wide(dir.file("ro.mrp")).c_str(), FILE_ATTRIBUTE_READONLY));

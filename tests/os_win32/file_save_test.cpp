@@ -109,7 +109,9 @@ TEST_P(WindowsFileSave, WritesTheContentAndLeavesNothingBehind) {
     EXPECT_EQ(base.changeAt(path), c.newFileTakesTheName ? qh::os::FileChange::Replaced : inPlace);
   }
   EXPECT_EQ(readFile(path), c.after);
-  if (c.links == Links::Two) EXPECT_EQ(readFile(dir.file("other.mrp")), c.after);
+  if (c.links == Links::Two) {
+    EXPECT_EQ(readFile(dir.file("other.mrp")), c.after);
+  }
   EXPECT_EQ(fileIndexOf(path) != indexBefore, c.newFileTakesTheName);
   EXPECT_EQ(namesIn(dir.path()), names);
   EXPECT_EQ(copiesInTemporaryFolder(), copiesBefore);
@@ -177,7 +179,9 @@ TEST(WindowsFileSaveInPlace, WhenNoNewFileCanTakeTheName) {
       qh::os::BaseFile base(path);
       qh::os::saveFile(requestFor(path, {stretch(0, 4), bytes("-new-"), stretch(4, 6)}, base.descriptor()));
     }
-    if (other) EXPECT_EQ(other->readAt(0, 15), "MRPG-new-012345") << c.name;  // the open file sees the save
+    if (other) {
+      EXPECT_EQ(other->readAt(0, 15), "MRPG-new-012345") << c.name;  // the open file sees the save
+    }
     other.reset();
     EXPECT_EQ(readFile(path), "MRPG-new-012345") << c.name;
     EXPECT_EQ(fileIndexOf(path), indexBefore) << c.name;
@@ -203,7 +207,7 @@ TEST(WindowsFileSaveRefuses, WhatIsNoFileWithTheSystemsCode) {
 }
 
 TEST(WindowsFileSaveRefuses, AReadOnlyFileAndKeepsItsBytes) {
-  if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "a read-only file is writable here (wine started by root)";
+  ASSERT_TRUE(qh::test::permissionBitsBind());
   TempDir dir;
   const std::string path = dir.file("ro.mrp");
   writeFile(path, kTen);
@@ -234,7 +238,9 @@ TEST(WindowsFileSaveCancel, BeforeThePointOfNoReturnLeavesTheFileAsItWas) {
     TempDir dir;
     const std::string path = dir.file("a.mrp");
     writeFile(path, kTen);
-    if (links == Links::Two) ASSERT_TRUE(::CreateHardLinkW(wide(dir.file("b.mrp")).c_str(), wide(path).c_str(), nullptr));
+    if (links == Links::Two) {
+      ASSERT_TRUE(::CreateHardLinkW(wide(dir.file("b.mrp")).c_str(), wide(path).c_str(), nullptr));
+    }
     SaveRequest request = requestFor(path, {bytes(std::string(9 << 20, 'x'))});
     request.progress = [](std::uint64_t, std::uint64_t) { return false; };
     EXPECT_THROW(qh::os::saveFile(request), qh::os::SaveCancelled);

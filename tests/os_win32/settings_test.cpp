@@ -85,9 +85,13 @@ TEST(WindowsSettingsCarryOver, ReadsTheEarlierFileOnceWhileTheNewOneIsMissing) {
     }
     qh::os::createSettingsFolder(where);
     EXPECT_EQ(qh::test::fileExists(where.file), !c.expected.empty()) << c.name;
-    if (!c.expected.empty()) EXPECT_EQ(readFile(where.file), c.expected) << c.name;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(readFile(where.file), c.expected) << c.name;
+    }
     // The earlier files stay as they were.
-    if (c.fixed) EXPECT_EQ(readFile(dir.file("fixed.ini")), fixedBytes) << c.name;
+    if (c.fixed) {
+      EXPECT_EQ(readFile(dir.file("fixed.ini")), fixedBytes) << c.name;
+    }
     // Once: a later change of the earlier file is not carried over again.
     if (!c.expected.empty()) {
       writeFile(dir.file("fixed.ini"), "changed");
@@ -162,7 +166,7 @@ TEST(WindowsSettingsFile, TheWriterMakesAMissingFileAndRewritesFromTheFirstChang
 }
 
 TEST(WindowsSettingsFile, AReadOnlyFileIsNotWritten) {
-  if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "a read-only file is writable here (wine started by root)";
+  ASSERT_TRUE(qh::test::permissionBitsBind());
   TempDir dir;
   const std::string path = dir.file("s.ini");
   writeFile(path, "[a]\r\n");

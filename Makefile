@@ -74,21 +74,28 @@ windows: setup-windows
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli
 
-# The code page, header, package reader and command-line tests under wine, with
-# no display, then the same files through the Linux and the Windows program
-# (tests/cross/compare.sh). One wine server serves the whole run; wine's own
-# services start before ctest, so they hold none of its pipes open. Under load wine
-# now and then fails to start a program at all (no output, exit in a hundredth of a
-# second); a failed test is run once more, the same tests run natively without that.
+# The tests of everything that builds for Windows under wine, with no display,
+# then the same files through the Linux and the Windows program
+# (tests/cross/compare.sh). Each test program starts once, its cases inside it;
+# those with read-only cases run as a user who is not root when root runs this
+# (scripts/wine-run-unprivileged.sh). One wine server per user serves the whole
+# run; wine's own services start before ctest, so they hold none of its pipes
+# open. Under load wine now and then fails to start a program at all (no
+# output, exit in a hundredth of a second); a failed test is run once more, the
+# same tests run natively without that.
 check-windows: windows
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
 	cmake --build $(CLI_BUILD) -j $(JOBS) --target quillhaven-cli make_cross_fixtures
 	@export QH_WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wineprefix; set -e; \
-	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true' EXIT; \
+	  trap 'WINEPREFIX=$$QH_WINEPREFIX wineserver -k 2>/dev/null || true; \
+	        scripts/wine-run-unprivileged.sh --wineserver -k 2>/dev/null || true' EXIT; \
 	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
+	  scripts/wine-run-unprivileged.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
 	  WINEPREFIX=$$QH_WINEPREFIX wineserver -w; WINEPREFIX=$$QH_WINEPREFIX wineserver -p; \
+	  scripts/wine-run-unprivileged.sh --wineserver -w; scripts/wine-run-unprivileged.sh --wineserver -p; \
 	  scripts/wine-run.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
+	  scripts/wine-run-unprivileged.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
 	  (cd $(WIN_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)); \
 	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
 	    $(CLI_BUILD)/tests/cross/make_cross_fixtures

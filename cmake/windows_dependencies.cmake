@@ -34,3 +34,9 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR env QH_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
       ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
 endif()
+# Test programs with read-only cases: as a user who is not root, whom the
+# read-only attribute binds (scripts/wine-run-unprivileged.sh).
+if(CMAKE_CROSSCOMPILING)
+  set(QH_UNPRIVILEGED_EMULATOR env QH_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+      ${PROJECT_SOURCE_DIR}/scripts/wine-run-unprivileged.sh)
+endif()

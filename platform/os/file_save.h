@@ -92,5 +92,8 @@ void saveFile(const SaveRequest& request);
 // "<name>.quillhaven-copy-XXXXXX" in the temporary folder before a write in place.
 inline constexpr const char* kSaveTempMarker = ".quillhaven-save-";
 inline constexpr const char* kSaveCopyMarker = ".quillhaven-copy-";
+// Windows: ".<name>.quillhaven-old-XXXXXX" beside the target holds the old file
+// while ReplaceFileW puts the new one in its place; removed once it has.
+inline constexpr const char* kSaveOldMarker = ".quillhaven-old-";
 
 }  // namespace qh::os

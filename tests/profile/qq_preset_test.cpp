@@ -5,6 +5,10 @@
 #include "tests/profile/gbk_text.h"
 #include "tests/support/test_files.h"
 
+#ifdef _WIN32
+#include "platform/os/win32/settings_location_win32.h"
+#endif
+
 #include <gtest/gtest.h>
 
 namespace qh::profile {
@@ -23,10 +27,27 @@ std::string firstStartFile() {
          gbk(u8"应用说明=") + gbk(kDescriptionUtf8.c_str()) + "\r\n" + "APPID=203103\r\n";
 }
 
+#ifdef _WIN32
+const char* const kConfigFile = "config\\Morwenfeld\\Quillhaven.ini";
+#else
+const char* const kConfigFile = "config/Morwenfeld/Quillhaven.ini";
+#endif
+
+// The settings place under the test's own folder "config", by this system's rule.
+os::SettingsLocation locationIn(const qh::test::TempDir& dir) {
+#ifdef _WIN32
+  os::SettingsLocation where = os::settingsLocationForWindows(dir.file("config"), "");
+  where.earlierFiles.clear();  // the machine's own earlier file has no place in these tests
+  return where;
+#else
+  return os::settingsLocationFor(dir.file("config").c_str(), nullptr);
+#endif
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   qh::test::TempDir dir;
-  os::SettingsLocation where = os::settingsLocationFor(dir.file("config").c_str(), nullptr);
+  os::SettingsLocation where = locationIn(dir);
   std::unique_ptr<ProfileFile> settings;
 };
 
@@ -45,7 +66,7 @@ TEST(QqPresetDefaults, AreTheQqClientValuesInGbk) {
 TEST_F(SettingsFileTest, FirstStartMakesConfigRootFolderAndTheFiveLines) {
   prepareSettingsFile(settings, where);
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(settings->path(), dir.file("config/Morwenfeld/Quillhaven.ini"));
+  EXPECT_EQ(settings->path(), dir.file(kConfigFile));
   EXPECT_EQ(readFile(settings->path()), firstStartFile());
 }
 

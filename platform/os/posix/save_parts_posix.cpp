@@ -18,7 +18,6 @@ constexpr std::size_t kBufferSize = 1 * MiB;
 constexpr std::uint64_t kSmallStretch = 64 * 1024;
 // One copy_file_range call at most this much, so progress and cancel come often.
 constexpr std::uint64_t kCopyChunk = 16 * MiB;
-constexpr std::uint64_t kProgressStep = 4 * MiB;
 constexpr std::uint64_t kWritebackStep = 16 * MiB;
 
 }  // namespace
@@ -64,18 +63,6 @@ void MadeFile::removeNow() {
   fd_ = Descriptor();
   if (!path_.empty()) ::unlink(path_.c_str());
   path_.clear();
-}
-
-void Progress::advance(std::uint64_t bytes) {
-  done_ += bytes;
-  if (done_ - reported_ >= kProgressStep) report();
-}
-
-void Progress::report() {
-  reported_ = done_;
-  if (!callback_) return;
-  const bool goOn = callback_(done_, std::max(total_, done_));
-  if (!goOn && cancellable_) throw SaveCancelled();
 }
 
 void readExactly(int fd, unsigned char* buffer, std::size_t size, std::uint64_t offset) {

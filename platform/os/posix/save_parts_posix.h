@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/file_save.h"
+#include "platform/os/save_progress.h"
 
 namespace qh::os::save {
 
@@ -57,26 +58,6 @@ class MadeFile {
   void removeNow();
   Descriptor fd_;
   std::string path_;
-};
-
-// Reports progress to the caller, at least every few MiB, and turns a "stop"
-// into SaveCancelled until the point of no return; from there on the save
-// finishes whatever the answer.
-class Progress {
- public:
-  Progress(const SaveProgress& callback, std::uint64_t total) : callback_(callback), total_(total) {}
-  void setTotal(std::uint64_t total) { total_ = total; }
-  void advance(std::uint64_t bytes);
-  void report();  // now, whatever the step
-  void pointOfNoReturn() { cancellable_ = false; }
-  std::uint64_t done() const { return done_; }
-
- private:
-  const SaveProgress& callback_;
-  std::uint64_t total_;
-  std::uint64_t done_ = 0;
-  std::uint64_t reported_ = 0;
-  bool cancellable_ = true;
 };
 
 // Writes content to `out` from offset 0 on: bytes from memory through a buffer,

@@ -102,10 +102,6 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
 
 }  // namespace
 
-SettingsFileError::SettingsFileError(const std::string& path, std::string reason)
-    : MrpError(reason.empty() ? "Unable to write to " + path : "Unable to write to " + path + ": " + reason),
-      reason_(std::move(reason)) {}
-
 std::optional<std::string> readSettingsFile(const std::string& path) {
   try {
     Descriptor fd(openChecked(path, O_RDONLY, true));

@@ -1,11 +1,10 @@
 // Header file access through CreateFileW: the existing file, while other
-// programs may read and write it too (as the original opened it). Locks are
-// taken on one byte far beyond any data, so they keep our own writers apart the
-// way flock does on POSIX without stopping anyone's reads or writes (Windows
-// byte-range locks are mandatory where they lie).
+// programs may read and write it too (as the original opened it). Locks as
+// file_lock_win32.h takes them.
 #include "platform/os/header_file.h"
 
 #include "platform/os/errors.h"
+#include "platform/os/win32/file_lock_win32.h"
 #include "platform/os/win32/wide_text.h"
 
 #include <windows.h>
@@ -25,25 +24,6 @@ OVERLAPPED at(std::uint64_t offset) {
 
 // One call moves at most this much.
 DWORD chunk(std::size_t n) { return n > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n); }
-
-constexpr std::uint64_t kLockByte = 0x7FFFFFFF00000000ull;
-constexpr DWORD kLockWaitMillis = 10000;
-constexpr DWORD kLockPollMillis = 2;
-
-// 0, or ERROR_LOCK_VIOLATION when another holder still has the lock at the end.
-DWORD takeLock(HANDLE h, FileLock lock) {
-  if (lock == FileLock::None) return 0;
-  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (lock == FileLock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  for (DWORD waited = 0;; waited += kLockPollMillis) {
-    OVERLAPPED where = at(kLockByte);
-    if (::LockFileEx(h, flags, 0, 1, 0, &where)) return 0;
-    const DWORD e = ::GetLastError();
-    // A file system without locks: nothing to wait for, as on POSIX.
-    if (e != ERROR_LOCK_VIOLATION) return 0;
-    if (waited >= kLockWaitMillis) return e;
-    ::Sleep(kLockPollMillis);
-  }
-}
 
 }  // namespace
 
@@ -68,7 +48,7 @@ HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
     ::CloseHandle(h);
     throw OpenError(ERROR_NOT_SUPPORTED);
   }
-  if (const DWORD e = takeLock(h, lock); e != 0) {
+  if (lock != FileLock::None && lockAgainstOtherWriters(h, lock == FileLock::Exclusive) != 0) {
     ::CloseHandle(h);
     throw OpenError(iocode::kSharingViolation);
   }

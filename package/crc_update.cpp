@@ -36,4 +36,17 @@ std::uint32_t crcAfterChange(std::uint32_t crc, std::uint64_t fileSize, std::uin
   return crc ^ static_cast<std::uint32_t>(crc32_combine_op(local, 0, shift));
 }
 
+std::uint32_t crcAfterWrite(std::uint32_t crc, std::uint64_t fileSize, std::uint64_t offset, std::string_view before,
+                            std::string_view after) {
+  const std::uint64_t end = offset + before.size();
+  if (end > fileSize) {
+    // The file first grows by zero bytes, which carry its checksum along.
+    const std::string zeros(static_cast<std::size_t>(end - fileSize), '\0');
+    const auto zerosCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    crc = static_cast<std::uint32_t>(crc32_combine64(crc, zerosCrc, static_cast<z_off64_t>(zeros.size())));
+    fileSize = end;
+  }
+  return crcAfterChange(crc, fileSize, offset, before, after);
+}
+
 }  // namespace qh::package

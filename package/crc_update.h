@@ -16,4 +16,10 @@ namespace qh::package {
 std::uint32_t crcAfterChange(std::uint32_t crc, std::uint64_t fileSize, std::uint64_t offset, std::string_view before,
                              std::string_view after);
 
+// The same for a write of `after` over `before` at `offset` that may reach past
+// the end of a file of `fileSize` bytes: `before` holds zero bytes past the end,
+// as the file reads after the write extends it.
+std::uint32_t crcAfterWrite(std::uint32_t crc, std::uint64_t fileSize, std::uint64_t offset, std::string_view before,
+                            std::string_view after);
+
 }  // namespace qh::package

@@ -1,6 +1,8 @@
 // The checksum after a change, from the old checksum and the changed bytes
 // alone, agrees with the checksum computed over the whole changed file.
+#include "package/crc_keeping_write.h"
 #include "package/crc_update.h"
+#include "tests/support/test_files.h"
 #include "tests/support/package_builder.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +66,65 @@ TEST(CrcAfterChange, RefusesAChangeOutsideTheFile) {
   EXPECT_THROW(crcAfterChange(0, 100, 95, bytes, bytes), std::invalid_argument);
   EXPECT_THROW(crcAfterChange(0, 100, 0, bytes, bytes.substr(1)), std::invalid_argument);
 }
+
+}  // namespace
+
+namespace {
+
+using qh::package::CrcKept;
+using qh::package::keepingCrcValid;
+using qh::test::getLe32;
+using qh::test::readFile;
+using qh::test::TempDir;
+using qh::test::writeFile;
+
+struct KeepCase {
+  const char* name;
+  std::size_t size;      // of the package before the save
+  const char* stored;    // "valid", "stale" or "zero"
+  CrcKept expected;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class HeaderSaveKeepingCrc : public ::testing::TestWithParam<KeepCase> {};
+
+// A save through WriteHeader with the amendment, then the whole file checked.
+TEST_P(HeaderSaveKeepingCrc, KeepsAValidChecksumValidAndLeavesOthersAlone) {
+  const KeepCase& c = GetParam();
+  std::string image = randomBytes(c.size, 5);
+  const std::uint32_t valid = packageCrcOf(image);
+  const std::uint32_t stored = std::string(c.stored) == "valid" ? valid : std::string(c.stored) == "zero" ? 0 : valid ^ 1;
+  qh::test::putLe32(image, 84, stored);
+  TempDir dir;
+  const std::string path = dir.file("p.mrp");
+  writeFile(path, image);
+
+  CrcKept outcome = CrcKept::updated;
+  const qh::header::MrpHeaderFields fields{"\xd0\xc2\xc3\xfb", "new.mrp", "0123", "203103", "7", "me", "a\r\nb"};
+  struct : qh::header::HeaderSource {
+    const qh::header::MrpHeaderFields* values = nullptr;
+    std::string fetch(qh::header::Member m) override { return (*values)[m]; }
+  } source;
+  source.values = &fields;
+  qh::header::WriteHeader(path, source, keepingCrcValid(valid, &outcome));
+
+  const std::string saved = readFile(path);
+  EXPECT_EQ(outcome, c.expected);
+  EXPECT_EQ(qh::header::ReadHeaderFields(path).author, "me");
+  if (c.expected == CrcKept::updated) {
+    EXPECT_EQ(getLe32(saved, 84), packageCrcOf(saved));
+  } else {
+    EXPECT_EQ(getLe32(saved, 84), stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderSaveKeepingCrc,
+                         ::testing::Values(KeepCase{"valid", 4096, "valid", CrcKept::updated},
+                                           KeepCase{"valid, a megabyte", 1u << 20, "valid", CrcKept::updated},
+                                           KeepCase{"valid, grows to 200 bytes", 190, "valid", CrcKept::updated},
+                                           KeepCase{"stale", 4096, "stale", CrcKept::leftAlone},
+                                           KeepCase{"zero", 4096, "zero", CrcKept::leftAlone}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

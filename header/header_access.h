@@ -2,6 +2,7 @@
 // Reading and writing the seven header values of an MRP file, in place.
 
 #include "header/header_layout.h"
+#include "header/place_writes.h"
 
 #include <functional>
 #include <string>
@@ -40,6 +41,16 @@ void DecodeHeader(std::string_view image, const std::function<void(Member, const
 // positioned write of the range they cover, also when a value fails part-way. Throws OpenError when the file could not be opened (nothing
 // written), IoError or ConvertError later (earlier writes stay).
 void WriteHeader(const std::string& path, HeaderSource& source);
+
+// Shown the range a header write covers as the file holds it (zero bytes past its
+// end) and as it is about to be written, with the file's size, under the write's
+// lock; may change bytes of `after` (never its offset or length). A package's
+// checksum is kept valid this way, in the same single write.
+using CoveringAmendment = std::function<void(const PlaceWrite& before, PlaceWrite& after, std::uint64_t fileSize)>;
+
+// WriteHeader, with `amend` shown the range before it is written (not when a
+// value fails part-way: then the checksum would describe a header half old).
+void WriteHeader(const std::string& path, HeaderSource& source, const CoveringAmendment& amend);
 void WriteHeader(const std::string& path, const std::function<std::string(Member)>& source);
 
 // Convenience for callers that hold all values at once.

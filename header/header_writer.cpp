@@ -3,9 +3,13 @@
 #include "header/place_writes.h"
 #include "platform/os/header_file.h"
 
+#include <stdexcept>
+
 namespace qh::header {
 
-void WriteHeader(const std::string& path, HeaderSource& source) {
+void WriteHeader(const std::string& path, HeaderSource& source) { WriteHeader(path, source, CoveringAmendment()); }
+
+void WriteHeader(const std::string& path, HeaderSource& source, const CoveringAmendment& amend) {
   os::HeaderFile file(path, os::FileAccess::ReadWrite, os::FileLock::Exclusive);
   std::vector<PlaceWrite> decided;
   try {
@@ -19,7 +23,17 @@ void WriteHeader(const std::string& path, HeaderSource& source) {
     writeInOnePiece(file, decided);
     throw;
   }
-  writeInOnePiece(file, decided);
+  if (amend) {
+    PlaceWrite after = coveringWrite(file, decided);
+    const PlaceWrite before = heldUnder(file, after);
+    amend(before, after, file.size());
+    if (after.offset != before.offset || after.bytes.size() != before.bytes.size()) {
+      throw std::logic_error("a covering amendment changed the range it writes");
+    }
+    file.writeAt(after.offset, after.bytes);
+  } else {
+    writeInOnePiece(file, decided);
+  }
   file.close();
 }
 

@@ -70,6 +70,12 @@ std::optional<PlaceWrite> coveringWriteWithoutGaps(const std::vector<PlaceWrite>
   return laidOver(cover, std::string(), writes);
 }
 
+PlaceWrite heldUnder(os::HeaderFile& file, const PlaceWrite& range) {
+  std::string held = file.readUpTo(range.offset, range.bytes.size());
+  held.resize(range.bytes.size(), '\0');
+  return {range.offset, std::move(held)};
+}
+
 void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes) {
   if (writes.empty()) return;
   const PlaceWrite range = coveringWrite(file, writes);

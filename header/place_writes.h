@@ -34,6 +34,9 @@ PlaceWrite coveringWrite(os::HeaderFile& file, const std::vector<PlaceWrite>& wr
 // bytes are needed: the same for every file. Nullopt when there is a gap.
 std::optional<PlaceWrite> coveringWriteWithoutGaps(const std::vector<PlaceWrite>& writes);
 
+// The bytes the file holds now where `range` would be written: zero past its end.
+PlaceWrite heldUnder(os::HeaderFile& file, const PlaceWrite& range);
+
 // coveringWrite, written with one positioned write. Nothing happens for no writes.
 void writeInOnePiece(os::HeaderFile& file, const std::vector<PlaceWrite>& writes);
 

@@ -6,6 +6,8 @@
 #include "platform/os/paths.h"
 #include "platform/os/portable_name.h"
 
+#include <cerrno>
+
 namespace qh::os {
 
 RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
@@ -18,6 +20,10 @@ std::string renameInFolder(const std::string& path, const std::string& newName) 
   }
   if (!isPortableFileName(newName)) {
     throw RenameError(path, to, qh::os::iocode::kInvalidFilename, qh::os::IoError::messageFor(qh::os::iocode::kInvalidFilename));
+  }
+  const std::string variant = caseVariantInFolder(std::string(folderPart(path)), newName, namePart(path));
+  if (!variant.empty()) {
+    throw RenameError(path, to, EEXIST, "File exists (" + variant + ")");
   }
   renameNoReplace(path, to);
   return to;

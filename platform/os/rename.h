@@ -40,10 +40,18 @@ void renameNoReplace(const std::string& from, const std::string& to);
 // old name; when that removal fails the new name is taken back.
 void renameByLinking(const std::string& from, const std::string& to);
 
+// Another entry of `folder` ("" for the current one) whose name is `name` on FAT
+// and Windows (sameNameIgnoringCase) but differs from it and from `own`; empty
+// when there is none. Windows' own rename refuses such a name, so there it is
+// always empty.
+std::string caseVariantInFolder(const std::string& folder, std::string_view name, std::string_view own);
+
 // Renames the file at `path` to `newName` in the same folder and returns the new
 // path. A name that is not a plain file name, or not one FAT and Windows take
 // (isPortableFileName), is refused before any system call, so the file never
-// leaves its folder and never gets a name a memory card cannot hold. Throws RenameError.
+// leaves its folder and never gets a name a memory card cannot hold. So is a name
+// that differs only in case from another file's in the folder (EEXIST, "File
+// exists"): copied to a card, the two would be one. Throws RenameError.
 std::string renameInFolder(const std::string& path, const std::string& newName);
 
 }  // namespace qh::os

@@ -2,6 +2,7 @@
 #include "platform/os/portable_name.h"
 #include "platform/os/rename.h"
 
+#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Bar", "a|b.mrp"}, NameCase{"ControlByte01", "a\x01" "b.mrp"},
                       NameCase{"ControlByte1F", "a\x1f.mrp"}, NameCase{"Tab", "a\tb.mrp"},
                       NameCase{"LineBreak", "a\r\nb.mrp"}, NameCase{"TrailingDot", "qq2008."},
-                      NameCase{"TrailingSpace", "qq2008.mrp "}, NameCase{"OnlyDotsAndSpaces", ". ."}),
+                      NameCase{"TrailingSpace", "qq2008.mrp "}, NameCase{"OnlyDotsAndSpaces", ". ."},
+                      NameCase{"DeviceCon", "CON"}, NameCase{"DeviceAuxLower", "aux"},
+                      NameCase{"DeviceNulWithExtension", "nul.txt"}, NameCase{"DeviceCom1", "com1"},
+                      NameCase{"DeviceLpt9MixedCase", "LpT9.mrp"}, NameCase{"DevicePrnTwoDots", "prn.tar.gz"},
+                      NameCase{"DeviceSpaceBeforeDot", "con .mrp"}),
     caseName);
 
 class TakenPortableName : public ::testing::TestWithParam<NameCase> {};
@@ -70,7 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Names, TakenPortableName,
                                            NameCase{"LeadingSpaceAndDots", " ..x.mrp"},
                                            NameCase{"InnerSpaces", "my game 2.mrp"},
                                            NameCase{"ChineseUtf8", "\xe4\xb8\xad\xe6\x96\x87.mrp"},
-                                           NameCase{"Punctuation", "a#b&c(1)[2]{3}!@$%^+=,;'~.mrp"}),
+                                           NameCase{"Punctuation", "a#b&c(1)[2]{3}!@$%^+=,;'~.mrp"},
+                                           NameCase{"DeviceNameInside", "console.mrp"},
+                                           NameCase{"Com0IsNoDevice", "com0.mrp"},
+                                           NameCase{"Com10IsNoDevice", "com10"},
+                                           NameCase{"DeviceAfterADot", "x.con"}),
                          caseName);
+
+// FAT and Windows keep one of two names that differ only in case.
+TEST(RenameCaseVariant, ANameOnlyDifferingInCaseFromAnotherFileIsRefused) {
+  TempDir dir;
+  writeFile(dir.file("x.mrp"), "mine");
+  writeFile(dir.file("Demo.mrp"), "other");
+  try {
+    qh::os::renameInFolder(dir.file("x.mrp"), "demo.MRP");
+    ADD_FAILURE() << "the name was taken";
+  } catch (const qh::os::RenameError& e) {
+    EXPECT_EQ(e.code(), EEXIST);
+    EXPECT_NE(std::string(e.what()).find("Demo.mrp"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Demo.mrp", "x.mrp"}));
+  EXPECT_EQ(readFile(dir.file("Demo.mrp")), "other");
+}
+
+TEST(RenameCaseVariant, TheFileItselfMayChangeTheCaseOfItsName) {
+  TempDir dir;
+  writeFile(dir.file("demo.mrp"), "mine");
+  writeFile(dir.file("other.mrp"), "other");
+  EXPECT_EQ(qh::os::renameInFolder(dir.file("demo.mrp"), "Demo.MRP"), dir.file("Demo.MRP"));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Demo.MRP", "other.mrp"}));
+}
 
 }  // namespace

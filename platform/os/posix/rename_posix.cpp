@@ -5,6 +5,7 @@
 // the old name does the same.
 #include "platform/os/rename.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/paths.h"
+#include "platform/os/portable_name.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -54,6 +56,21 @@ void renameByLinking(const std::string& from, const std::string& to) {
     ::unlink(to.c_str());
     throw RenameError(from, to, code);
   }
+}
+
+std::string caseVariantInFolder(const std::string& folder, std::string_view name, std::string_view own) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return {};  // the rename itself reports an unreadable folder
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view other = entry->d_name;
+    if (other != name && other != own && sameNameIgnoringCase(other, name)) {
+      found = other;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
 }
 
 void renameNoReplace(const std::string& from, const std::string& to) {

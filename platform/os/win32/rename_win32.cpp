@@ -38,6 +38,8 @@ void renameByLinking(const std::string& from, const std::string& to) {
   }
 }
 
+std::string caseVariantInFolder(const std::string&, std::string_view, std::string_view) { return {}; }
+
 void renameNoReplace(const std::string& from, const std::string& to) {
   const std::wstring wideFrom = wide(from, to, from);
   const std::wstring wideTo = wide(from, to, to);

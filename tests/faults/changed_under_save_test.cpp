@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FileChangedBeforeSave,
 TEST(SettingsFolderNotWritable, FirstWriteFailsWithItsPathAndTheRestAreSkipped) {
   ASSERT_TRUE(qh::test::permissionBitsBind()) << "needs the unprivileged test main";
   qh::test::TempDir root;
-  qh::os::SettingsLocation where{root.path(), root.file("Morwenfeld"), root.file("Morwenfeld") + "/Quillhaven.ini"};
+  qh::os::SettingsLocation where{root.path(), root.file("Morwenfeld"), root.file("Morwenfeld") + "/Quillhaven.ini", {}};
   ASSERT_EQ(::mkdir(where.folder.c_str(), 0555), 0);  // there, but not ours to write in
 
   std::unique_ptr<qh::profile::ProfileFile> settings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace qh::hex {
 
@@ -19,19 +20,29 @@ const FileBytes::Block& FileBytes::block(std::uint64_t index) const {
   }
   const std::uint64_t start = index * blockSize_;
   const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize_, file_->size() - start));
-  Block fresh{index, nullptr, size};
-  if (blocks_.size() >= maxBlocks_) {
-    // Reuse the oldest block's memory.
-    fresh.bytes = std::move(blocks_.back().bytes);
-    byIndex_.erase(blocks_.back().index);
-    blocks_.pop_back();
+  if (blocks_.size() < maxBlocks_) {
+    blocks_.push_front(Block{index, std::unique_ptr<unsigned char[]>(new unsigned char[blockSize_]), 0});
+    byIndex_.emplace(index, blocks_.begin());
   } else {
-    fresh.bytes.reset(new unsigned char[blockSize_]);
+    // The oldest block, its memory and its index entry, becomes the new one:
+    // nothing is allocated once the cache is full.
+    blocks_.splice(blocks_.begin(), blocks_, std::prev(blocks_.end()));
+    auto entry = byIndex_.extract(blocks_.front().index);
+    entry.key() = index;
+    byIndex_.insert(std::move(entry));
+    blocks_.front().index = index;
   }
-  file_->readAt(start, fresh.bytes.get(), size);
-  blocks_.push_front(std::move(fresh));
-  byIndex_[index] = blocks_.begin();
-  return blocks_.front();
+  Block& fresh = blocks_.front();
+  fresh.size = 0;  // nothing valid until the read succeeds
+  try {
+    file_->readAt(start, fresh.bytes.get(), size);
+  } catch (...) {
+    byIndex_.erase(index);
+    blocks_.pop_front();
+    throw;
+  }
+  fresh.size = size;
+  return fresh;
 }
 
 void FileBytes::read(std::uint64_t offset, unsigned char* out, std::size_t count) const {

@@ -47,7 +47,8 @@ class HexEditorControl : public QAbstractScrollArea {
   // Writes the whole content to `path` (unchanged stretches straight from the
   // loaded file), then takes the saved file as the loaded one. Refuses the file
   // loaded without write access, and content whose file another program has
-  // since written. Shows progress for a long save; false when the user cancelled
+  // since written or replaced (looked at again once the save holds the file's
+  // lock). Shows progress for a long save; false when the user cancelled
   // it (the file and the view are then as they were).
   bool SaveHexFile(const std::string& path);
   // The caret's byte, 0 .. size - 1 (0 for empty content), whichever pane or digit.

@@ -83,7 +83,7 @@ class TForm1 : public QMainWindow {
   // would be lost, when any of it is unsaved. True to go on. While a question
   // is open every further request is refused, so no second action slips in.
   bool mayDropUnsavedWork(unsigned kinds);
-  bool isAskingAboutUnsavedWork() const { return askingAboutUnsavedWork_; }
+  bool isAskingAboutUnsavedWork() const { return dialogs_.questionOpen(); }
   // The box's text, by the header value it holds.
   std::string boxText(qh::header::Member member) const;
   // What the last load or save put into the box.
@@ -210,7 +210,7 @@ class TForm1 : public QMainWindow {
   bool confirmFileUnchanged(SaveKind kind);
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(qh::header::Member member, const std::string& value);
-  QString unsavedWorkQuestion(unsigned unsaved) const;
+  std::string unsavedWorkQuestion(unsigned unsaved) const;
 
   qh::ui::Dialogs& dialogs_;
   qh::ui::LocaleTimeSettings localeSettings_;
@@ -222,7 +222,6 @@ class TForm1 : public QMainWindow {
 
   // Unsaved work
   qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box
-  bool askingAboutUnsavedWork_ = false;
   // The user let the session end with this work unsaved: the close that follows
   // need not ask again, unless something changed since.
   struct SessionEndLeave {

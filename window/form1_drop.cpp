@@ -34,8 +34,8 @@ std::vector<std::string> droppedFiles(const QMimeData* data) {
   return names;
 }
 
-QString displayName(std::string_view bytes) {
-  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+std::string displayName(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).toStdString();
 }
 
 }  // namespace
@@ -72,6 +72,8 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 // A failure while opening one name ends the whole drop: the names after it are not handled.
 void TForm1::WMDropFiles(const std::vector<std::string>& names) {
+  // A drop under an open question is ignored, like any other request.
+  if (dialogs_.questionOpen()) return;
   // A drop that would open a file asks once, before any name is handled: once
   // the first file is open, the next ones find nothing unsaved to drop.
   const bool opensAFile = std::any_of(names.begin(), names.end(),
@@ -82,8 +84,7 @@ void TForm1::WMDropFiles(const std::vector<std::string>& names) {
     if (extension == ".mrp") {
       LoadMrpFile(name);
     } else {
-      dialogs().messageBox(displayName(qh::os::namePart(name)) + QString::fromUtf8("不是mrp文件") +
-                           QLatin1Char('(') + displayName(extension) + QLatin1Char(')'));
+      dialogs().messageBox(displayName(qh::os::namePart(name)) + "不是mrp文件(" + displayName(extension) + ")");
     }
   }
 }

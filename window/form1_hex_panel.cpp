@@ -55,7 +55,13 @@ void TForm1::N7Click() {
   // The boxes are filled again from the saved file.
   if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
   // A cancelled save leaves the file, and the view with its changes, as they were.
-  if (!HexView->SaveHexFile(currentPath())) return;
+  // Its progress box counts as a question: requests wait until it is gone.
+  bool saved = false;
+  {
+    const qh::ui::Dialogs::QuestionOpen busy(dialogs_);
+    saved = HexView->SaveHexFile(currentPath());
+  }
+  if (!saved) return;
   // The boxes and the view are filled again from what was just written.
   LoadMrpFile(currentPath());
 }

@@ -14,8 +14,8 @@ namespace {
 // Label9 keeps the exact path bytes beside the text it shows.
 constexpr char kPathBytesProperty[] = "pathBytes";
 
-QString displayPath(std::string_view bytes) {
-  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+std::string displayPath(std::string_view bytes) {
+  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).toStdString();
 }
 
 }  // namespace
@@ -32,9 +32,9 @@ void TForm1::setCurrentPath(const std::string& path) {
 
 void TForm1::openmrpClick() {
   qh::ui::OpenFileRequest request;
-  request.title = QString::fromUtf8("打开mrp");
-  request.filterText = QString::fromUtf8("mrp文件");
-  request.filterPattern = QStringLiteral("*.mrp");
+  request.title = "打开mrp";
+  request.filterText = "mrp文件";
+  request.filterPattern = "*.mrp";
   // The dialog comes back to the file chosen last, as a kept dialog would.
   if (!openDialogFile_.empty()) {
     request.startFolder = displayPath(qh::os::folderPart(openDialogFile_));
@@ -52,11 +52,11 @@ void TForm1::openmrpClick() {
 // even when no value could be read, and boxes keep what had arrived.
 void TForm1::LoadMrpFile(const std::string& path) {
   if (path.empty()) {
-    dialogs().messageBox(QString::fromUtf8("无效路径！"));
+    dialogs().messageBox("无效路径！");
     return;
   }
   setCurrentPath(path);
-  setWindowTitle(QString::fromUtf8("Quillhaven[支持拖放打开]   分析文件→") + displayPath(path));
+  setWindowTitle(QString::fromStdString("Quillhaven[支持拖放打开]   分析文件→" + displayPath(path)));
   HexCheck->setEnabled(true);
   ReloadHexView();
   // Each value goes into its box as soon as it is read, so the box's change rules run for it.

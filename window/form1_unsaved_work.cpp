@@ -2,7 +2,6 @@
 // that differ from what the last load or save put into the boxes. Every action
 // that would drop such work asks first and does nothing at all on "取消".
 #include <QCloseEvent>
-#include <QStringList>
 
 #include "window/form1.h"
 
@@ -25,18 +24,11 @@ const char* boxLabel(qh::header::Member member) {
 constexpr int kGoOn = 0;
 constexpr int kCancel = 1;
 
-// Marks the question as open for as long as it is on screen, also when the
-// dialog throws.
-class QuestionOpen {
- public:
-  explicit QuestionOpen(bool& flag) : flag_(flag) { flag_ = true; }
-  ~QuestionOpen() { flag_ = false; }
-  QuestionOpen(const QuestionOpen&) = delete;
-  QuestionOpen& operator=(const QuestionOpen&) = delete;
-
- private:
-  bool& flag_;
-};
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+  return text;
+}
 
 }  // namespace
 
@@ -66,31 +58,30 @@ unsigned TForm1::unsavedWork(unsigned kinds) const {
   return unsaved;
 }
 
-QString TForm1::unsavedWorkQuestion(unsigned unsaved) const {
-  QStringList lost;
-  if (unsaved & kUnsavedBytes) lost << QString::fromUtf8("Hex 查看中未保存的字节修改");
+std::string TForm1::unsavedWorkQuestion(unsigned unsaved) const {
+  std::vector<std::string> lost;
+  if (unsaved & kUnsavedBytes) lost.emplace_back("Hex 查看中未保存的字节修改");
   if (unsaved & kUnsavedBoxes) {
-    QStringList boxes;
+    std::vector<std::string> boxes;
     for (qh::header::Member member : qh::header::kAllMembers) {
-      if (boxText(member) != savedBoxValues_[member]) boxes << QString::fromUtf8(boxLabel(member));
+      if (boxText(member) != savedBoxValues_[member]) boxes.emplace_back(boxLabel(member));
     }
-    lost << QString::fromUtf8("输入框中未保存的修改（") + boxes.join(QString::fromUtf8("、")) + QString::fromUtf8("）");
+    lost.push_back("输入框中未保存的修改（" + joined(boxes, "、") + "）");
   }
-  return QString::fromUtf8("继续将丢失") + lost.join(QString::fromUtf8("和")) + QString::fromUtf8("。\n是否继续？");
+  return "继续将丢失" + joined(lost, "和") + "。\n是否继续？";
 }
 
 bool TForm1::mayDropUnsavedWork(unsigned kinds) {
-  // A second action while the question is on screen (a queued drop, a close
+  // A second action while a question is on screen (a queued drop, a close
   // request, a click that reached a button) does nothing; the first one goes
   // on as the answer says.
-  if (askingAboutUnsavedWork_) return false;
+  if (dialogs_.questionOpen()) return false;
   const unsigned unsaved = unsavedWork(kinds);
   if (unsaved == kNothingUnsaved) return true;
   qh::ui::Question question;
   question.text = unsavedWorkQuestion(unsaved);
-  question.answers = {QString::fromUtf8("继续"), QString::fromUtf8("取消")};
+  question.answers = {"继续", "取消"};
   question.cancelAnswer = kCancel;
-  QuestionOpen open(askingAboutUnsavedWork_);
   return dialogs().ask(question) == kGoOn;
 }
 

@@ -21,22 +21,22 @@ void runBox(QMessageBox& box) {
 
 }  // namespace
 
-void QtDialogs::errorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, title_, withClosingPeriod(message));
+void QtDialogs::errorBox(const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(withClosingPeriod(message)));
   box.setTextFormat(Qt::PlainText);
   runBox(box);
 }
 
-void QtDialogs::messageBox(const QString& text) {
+void QtDialogs::messageBox(const std::string& text) {
   // No parent: Qt centres a parentless box on the screen.
-  QMessageBox box(QMessageBox::NoIcon, title_, text);
+  QMessageBox box(QMessageBox::NoIcon, title_, QString::fromStdString(text));
   box.setTextFormat(Qt::PlainText);
   runBox(box);
 }
 
 std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& request) {
-  QFileDialog dialog(nullptr, request.title, request.startFolder,
-                     request.filterText + QStringLiteral(" (") + request.filterPattern + QStringLiteral(")"));
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title), QString::fromStdString(request.startFolder),
+                     QString::fromStdString(request.filterText + " (" + request.filterPattern + ")"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // A typed name that does not exist is handed on; the open reports it.
@@ -44,18 +44,20 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   dialog.setSizeGripEnabled(true);
   // The filter list shows its display text only; the pattern still filters.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  if (!request.startName.isEmpty()) dialog.selectFile(request.startName);
+  if (!request.startName.empty()) dialog.selectFile(QString::fromStdString(request.startName));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
-int QtDialogs::ask(const Question& question) {
-  QMessageBox box(QMessageBox::Question, title_, question.text);
+int QtDialogs::showQuestion(const Question& question) {
+  QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(question.text));
   box.setTextFormat(Qt::PlainText);
   std::vector<QAbstractButton*> buttons;
-  for (const QString& answer : question.answers) buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
+  for (const std::string& answer : question.answers) {
+    buttons.push_back(box.addButton(QString::fromStdString(answer), QMessageBox::AcceptRole));
+  }
   if (buttons.empty()) return question.cancelAnswer;
   box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
   if (question.cancelAnswer >= 0 && question.cancelAnswer < static_cast<int>(buttons.size()))

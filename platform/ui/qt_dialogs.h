@@ -1,6 +1,8 @@
 #pragma once
 // The real dialogs: Qt's message boxes and file dialog.
 
+#include <QString>
+
 #include "platform/ui/dialogs.h"
 
 namespace qh::ui {
@@ -9,11 +11,12 @@ class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
 
-  void errorBox(const QString& message) override;
-  void messageBox(const QString& text) override;
+  void errorBox(const std::string& message) override;
+  void messageBox(const std::string& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
-  int ask(const Question& question) override;
 
+ protected:
+  int showQuestion(const Question& question) override;
 
  private:
   QString title_;

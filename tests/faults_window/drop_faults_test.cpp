@@ -14,19 +14,19 @@ TEST_F(OpenSaveTest, DropOfHundredsOfFilesHandlesEveryNameInOrder) {
   HeaderValues last = kSnake;
   last.displayName = "Last";
   std::vector<std::string> paths;
-  QStringList refusals;
+  std::vector<std::string> refusals;
   for (int i = 0; i < 300; ++i) {
     if (i % 30 == 29) {  // ten MRP files among them
       paths.push_back(fixture("game" + std::to_string(i) + ".mrp", mrpFile(i == 299 ? last : kSnake)));
     } else {
       const std::string name = "file" + std::to_string(i) + (i % 2 ? ".txt" : ".bin");
       paths.push_back(fixture(name, "x"));
-      refusals.push_back(QString::fromStdString(name) + u("不是mrp文件(.") + (i % 2 ? "txt" : "bin") + ")");
+      refusals.push_back(name + "不是mrp文件(." + (i % 2 ? "txt" : "bin") + ")");
     }
   }
   EXPECT_TRUE(dropFiles(&form, paths));
   EXPECT_EQ(dialogs.messages, refusals);  // one box per refused name, in drop order
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(form.currentPath(), paths.back());
   expectBoxes(last);
 
@@ -61,11 +61,11 @@ TEST_F(OpenSaveTest, FileThatVanishedBeforeTheDropFailsWithoutHarm) {
 
   // One error box; the open got as far as the path label, the boxes keep the
   // earlier file's values, and nothing is created in the vanished file's place.
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
   // The hex view's load, the first step that touches the file, reports it.
-  EXPECT_EQ(dialogs.errors.front(), u("Cannot open ") + QString::fromStdString(gone) +
-                                        u(".\r\n(No such file or directory.)"));
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(dialogs.errors.front(), std::string("Cannot open ") + std::string(gone) +
+                                        std::string(".\r\n(No such file or directory.)"));
+  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.currentPath(), gone);
   expectBoxes(before);
   EXPECT_FALSE(fileExists(gone));
@@ -73,8 +73,8 @@ TEST_F(OpenSaveTest, FileThatVanishedBeforeTheDropFailsWithoutHarm) {
   // A save now names the vanished file: it fails at the open and creates nothing.
   dialogs.clear();
   form.InfoSaveBtn->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors.front(), u("File not found"));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors.front(), std::string("File not found"));
   EXPECT_FALSE(fileExists(gone));
   EXPECT_EQ(readFile(earlier), mrpFile(before));
 }

@@ -23,7 +23,7 @@ TEST_F(Form1Test, StartsNarrowWithNothingOpen) {
   }
   EXPECT_EQ(form.Edit7->text(), "");
   EXPECT_TRUE(form.acceptDrops());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(Form1Test, StaysNarrowOnceShown) {

@@ -105,9 +105,9 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
     dialogs.askAnswers.push_back(0);
     save(c.save);
     ASSERT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(dialogs.questions[0].answers[0], u("继续"));
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], u("File not found"));
+    EXPECT_EQ(dialogs.questions[0].answers[0], std::string("继续"));
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], std::string("File not found"));
     EXPECT_FALSE(fileExists(path));
     return;
   }
@@ -116,19 +116,19 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   // come first, then the chosen one is played through a second save.
   ASSERT_EQ(dialogs.questions.size(), 1u);
   const qh::ui::Question q = dialogs.questions[0];
-  EXPECT_TRUE(q.text.contains(u("game.mrp"))) << q.text.toStdString();
-  EXPECT_EQ(q.answers.back(), u("取消"));
+  EXPECT_NE(q.text.find("game.mrp"), std::string::npos) << q.text;
+  EXPECT_EQ(q.answers.back(), "取消");
   EXPECT_EQ(q.cancelAnswer, static_cast<int>(q.answers.size()) - 1);
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(fileExists(path) ? readFile(path) : std::string(), onDisk) << "a cancelled question writes nothing";
 
-  std::vector<QString> expected;
+  std::vector<std::string> expected;
   if (c.change == Change::Removed) {
-    expected = {u("仍然保存"), u("取消")};  // nothing under the name: saving there loses nothing unseen
+    expected = {"仍然保存", "取消"};  // nothing under the name: saving there loses nothing unseen
   } else if (c.save == Save::Header && !c.headerTouched) {
-    expected = {u("重新载入"), u("仍然保存"), u("取消")};  // the nine places are as loaded
+    expected = {"重新载入", "仍然保存", "取消"};  // the nine places are as loaded
   } else {
-    expected = {u("重新载入"), u("取消")};
+    expected = {"重新载入", "取消"};
   }
   ASSERT_EQ(q.answers, expected);
   if (!c.answer) {
@@ -139,15 +139,15 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   }
 
   dialogs.clear();
-  const auto chosen = std::find(expected.begin(), expected.end(), u(c.answer));
+  const auto chosen = std::find(expected.begin(), expected.end(), std::string(c.answer));
   ASSERT_NE(chosen, expected.end());
   dialogs.askAnswers.push_back(static_cast<int>(chosen - expected.begin()));
   dialogs.askAnswers.push_back(0);  // "继续" to the question before unsaved work goes, if it comes
   save(c.save);
   ASSERT_GE(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0].answers, expected) << "the file's question comes first";
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
-  if (u(c.answer) == u("重新载入")) {
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
+  if (std::string(c.answer) == "重新载入") {
     EXPECT_EQ(readFile(path), onDisk);
     EXPECT_FALSE(form.HexView->isModified());
     EXPECT_EQ(viewBytes(), onDisk);
@@ -186,6 +186,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file written by another program while shown: rows not read before are not
 // shown beside the old ones; the window asks to reload.
+// While the question about the changed file is open, nothing else gets in: not
+// the end of the session, a close, or a second save; no second question.
+TEST_F(HexPanelTest, RequestsWhileTheFileChangedQuestionIsOpenAreIgnored) {
+  const std::string path = fixture("game.mrp", package('a'));
+  form.LoadMrpFile(path);
+  clickHexCheck();
+  typeAt(250, "ee");
+  writeFile(path, package('b'));
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  dialogs.clear();
+  bool sessionMayEnd = true;
+  std::size_t questionsMeanwhile = 0;
+  dialogs.whileAsking = [&] {
+    sessionMayEnd = form.mayEndSession(true);
+    form.close();
+    chooseN7();
+    form.N8->trigger();
+    questionsMeanwhile = dialogs.questions.size();
+  };
+  chooseN7();  // the question is closed: nothing is saved
+  EXPECT_FALSE(sessionMayEnd);
+  EXPECT_EQ(questionsMeanwhile, 1u);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_FALSE(form.isHidden());
+  EXPECT_EQ(readFile(path), package('b'));
+  EXPECT_TRUE(form.HexView->isModified());
+  EXPECT_FALSE(dialogs.questionOpen());
+}
+
 TEST_F(HexPanelTest, RowsOfAFileWrittenSinceTheLoadAreNotShownAndTheWindowAsksToReload) {
   const std::string path = fixture("big.mrp", counting(4u << 20));
   form.LoadMrpFile(path);
@@ -200,7 +230,7 @@ TEST_F(HexPanelTest, RowsOfAFileWrittenSinceTheLoadAreNotShownAndTheWindowAsksTo
   form.HexView->viewport()->repaint();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.questions.empty(); }, 10000));
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions[0].answers[0], u("重新载入"));
+  EXPECT_EQ(dialogs.questions[0].answers[0], std::string("重新载入"));
   EXPECT_EQ(form.HexView->contentBytes(0, 4).toStdString(), "nnnn");
 }
 

@@ -67,7 +67,7 @@ TEST_F(HexReloadTest, AHeaderSaveReloadsTheViewAndDropsItsByteChanges) {
   dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
   form.N8->trigger();  // "保存修改" of the window: the header save
   EXPECT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(readFile(path), original);
   EXPECT_FALSE(form.HexView->isModified());
   EXPECT_EQ(viewBytes(), original);
@@ -81,7 +81,7 @@ TEST_F(HexReloadTest, SavingFromTheViewFillsTheBoxesFromTheSavedFile) {
   typeAt(72, "07");  // version 258 becomes 263
 
   chooseN7();
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   std::string expected = package();
   expected[28] = 'B';
   expected[72] = 0x07;
@@ -105,7 +105,7 @@ TEST_F(HexReloadTest, ARefusedSaveFromTheViewDoesNotReopenTheFile) {
   dialogs.clear();
 
   chooseN7();
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(readFile(missing), other);
   EXPECT_EQ(form.Edit1->text(), "typed");  // not read again from the file
   EXPECT_EQ(form.HexView->fileName(), first);
@@ -119,8 +119,8 @@ TEST_F(HexReloadTest, OpeningAFifoFailsAtOnceWithTheLoadErrorAndReadsNoHeader) {
   const auto start = std::chrono::steady_clock::now();
   form.runCommand([&] { form.LoadMrpFile(fifo); });
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "never waits for a writer";
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("Cannot open " + fifo + ".\r\n(Illegal seek.)"));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string("Cannot open " + fifo + ".\r\n(Illegal seek.)"));
   EXPECT_EQ(form.currentPath(), fifo);
   EXPECT_EQ(form.Edit1->text(), "before");
 }

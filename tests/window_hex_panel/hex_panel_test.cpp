@@ -92,7 +92,7 @@ TEST_F(HexPanelTest, TickingWidensAndShowsTheFileFromItsFirstByteClearingNarrows
   EXPECT_FALSE(form.HexCheck->isChecked());
   EXPECT_EQ(form.outerWidth(), 400);
   EXPECT_TRUE(form.HexView->isHidden());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(HexPanelTest, SwitchingOnAgainReloadsTheFileAndDropsUnsavedChanges) {
@@ -134,9 +134,9 @@ TEST_F(HexPanelTest, SwitchingOnWithAMissingFileShowsTheErrorAndTheViewAllTheSam
   showInView(missing);
   EXPECT_EQ(form.outerWidth(), 1035);
   EXPECT_TRUE(form.HexView->isVisible());
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot open ") + QString::fromStdString(missing) + u(".\r\n(")))
-      << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("Cannot open " + missing + ".\r\n(", 0), 0u)
+      << dialogs.errors[0];
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +167,7 @@ TEST_F(HexPanelTest, AClickOnADataCellShowsOffsetAndValueInDecimal) {
     EXPECT_EQ(panel(2), u(c.offsetPanel));
     EXPECT_EQ(panel(3), u(c.valuePanel));
   }
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(HexPanelTest, TheGutterTheRulerAndArrowKeysLeaveThePanelsAsTheyWere) {
@@ -219,7 +219,7 @@ TEST_P(HexPanelSaveRoute, SaveFromTheMenuWritesTheWholeChangedContent) {
     ASSERT_EQ(viewBytes(), c.expected);
 
     chooseN7();
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+    EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
     EXPECT_EQ(readFile(path), c.expected);
     if (GetParam().hardLinked) {
       EXPECT_EQ(readFile(secondName(path)), c.expected);
@@ -248,8 +248,8 @@ TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) 
   const std::string second = dir.file("second.mrp");
   form.setCurrentPath(second);
   form.runCommand([&] { form.ReloadHexView(); });
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot open ") + QString::fromStdString(second)));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("Cannot open " + second, 0), 0u);
   EXPECT_EQ(form.HexView->fileName(), first);  // old content, old file
   EXPECT_EQ(viewBytes().substr(0, 3), firstBytes.substr(0, 3));
 
@@ -258,8 +258,8 @@ TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) 
   writeFile(second, secondBytes);
   dialogs.clear();
   chooseN7();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("The hex view holds " + first + ", not " + second +
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string("The hex view holds " + first + ", not " + second +
                                                       "; nothing was saved."));
   EXPECT_EQ(readFile(second), secondBytes);
   EXPECT_EQ(readFile(first), firstBytes);
@@ -270,8 +270,8 @@ TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) 
 TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   // No file open at all.
   chooseN7();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], u("No file is open; nothing was saved."));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string("No file is open; nothing was saved."));
 
   // The first load of the run failed, so the view holds nothing from any file.
   const std::string labelled = dir.file("late.mrp");
@@ -280,8 +280,8 @@ TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   writeFile(labelled, "late bytes");
   dialogs.clear();
   chooseN7();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("The hex view holds no file, not " + labelled +
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string("The hex view holds no file, not " + labelled +
                                                       "; nothing was saved."));
   EXPECT_EQ(readFile(labelled), "late bytes");
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
@@ -309,9 +309,9 @@ TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &previousLimit);
   ::sigaction(SIGXFSZ, &previousAction, nullptr);
 
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot create file \"") + QString::fromStdString(path) + u("\". ")))
-      << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("Cannot create file \"" + path + "\". ", 0), 0u)
+      << dialogs.errors[0];
   EXPECT_EQ(readFile(path), original);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
   EXPECT_TRUE(form.HexView->isModified());  // the change can still be saved elsewhere or again

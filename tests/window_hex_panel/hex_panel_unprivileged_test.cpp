@@ -18,14 +18,14 @@ TEST_F(HexPanelTest, AReadOnlyFileLoadsButTheViewRefusesToSaveIt) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
   showInView(path);
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(viewBytes(), original);
   EXPECT_TRUE(form.HexView->isReadOnlyFile());
 
   typeAt(0x20, "41");
   chooseN7();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromStdString("Cannot save readonly file " + path + "."));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string("Cannot save readonly file " + path + "."));
   EXPECT_EQ(readFile(path), original);
   EXPECT_TRUE(form.HexView->isModified());
 }
@@ -45,9 +45,9 @@ TEST_F(HexPanelTest, AFileThatCannotBeWrittenInAFolderThatCannotBeWrittenIsLeftA
   chooseN7();
   ::chmod(dir.path().c_str(), 0755);
 
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(u("Cannot create file \"") + QString::fromStdString(path) + u("\". ")))
-      << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind(std::string("Cannot create file \"") + std::string(path) + std::string("\". "), 0), 0u)
+      << dialogs.errors[0];
   EXPECT_EQ(readFile(path), original);
 }
 

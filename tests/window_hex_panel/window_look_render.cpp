@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     QTest::keyClick(form.HexView, Qt::Key_End, Qt::ControlModifier);
   }
   QTest::qWait(300);
-  for (const QString& e : dialogs.errors) std::fprintf(stderr, "error: %s\n", e.toLocal8Bit().constData());
+  for (const std::string& e : dialogs.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
   const bool saved = form.grab().save(QString::fromLocal8Bit(argv[2]));
   form.FormDestroy();
-  return saved && dialogs.errors.isEmpty() ? 0 : 1;
+  return saved && dialogs.errors.empty() ? 0 : 1;
 }

@@ -23,8 +23,8 @@ TEST_F(OpenSaveTest, DroppedNamesWithoutTheMrpExtensionAreRefusedByName) {
     dialogs.clear();
     const std::string path = fixture(c.name, mrpFile(kSnake));
     EXPECT_TRUE(dropFiles(&form, {path})) << c.name;
-    EXPECT_EQ(dialogs.messages, QStringList{u(c.message)});
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(dialogs.errors.empty());
     expectNothingOpened();
   }
 }
@@ -33,7 +33,7 @@ TEST_F(OpenSaveTest, DotInTheFolderIsNoExtension) {
   ASSERT_EQ(::mkdir(dir.file("pack.mrp").c_str(), 0700), 0);
   const std::string path = fixture("pack.mrp/README", mrpFile(kSnake));
   dropFiles(&form, {path});
-  EXPECT_EQ(dialogs.messages, QStringList{u("README不是mrp文件()")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string("README不是mrp文件()")});
   expectNothingOpened();
 }
 
@@ -49,7 +49,7 @@ TEST_F(OpenSaveTest, DropOnAnyPartOfTheWindowOpensTheFile) {
     EXPECT_EQ(form.currentPath(), path);
     expectBoxes(kSnake);
   }
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(OpenSaveTest, MrpAndTextInOneDropOpensThenRefusesInOrder) {
@@ -58,7 +58,7 @@ TEST_F(OpenSaveTest, MrpAndTextInOneDropOpensThenRefusesInOrder) {
   dropFiles(form.Edit1, {a, b});
   EXPECT_EQ(form.currentPath(), a);
   expectBoxes(kSnake);
-  EXPECT_EQ(dialogs.messages, QStringList{u("b.txt不是mrp文件(.txt)")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string("b.txt不是mrp文件(.txt)")});
 }
 
 TEST_F(OpenSaveTest, SeveralMrpFilesOpenInTurnAndTheLastStays) {
@@ -76,8 +76,8 @@ TEST_F(OpenSaveTest, FailingDroppedFileEndsTheDrop) {
   const std::string a = fixture("a.mrp", mrpFile(kSnake));
   const std::string c = fixture("c.txt", "text");
   dropFiles(&form, {missing, a, c});
-  EXPECT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.messages.isEmpty());  // c.txt is never looked at
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());  // c.txt is never looked at
   EXPECT_EQ(form.currentPath(), missing);   // a.mrp is never opened
   EXPECT_EQ(form.Edit1->text(), "");
   EXPECT_FALSE(fileExists(missing));
@@ -91,7 +91,7 @@ TEST_F(OpenSaveTest, DroppedFolderNamedLikeAnMrpFileFailsWithoutHarm) {
   dialogs.askAnswers.push_back(0);  // drop the typed box value: go on
   dropFiles(&form, {folder});
   EXPECT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(form.Edit1->text(), "kept");
   EXPECT_EQ(form.currentPath(), folder);
 }
@@ -102,7 +102,7 @@ TEST_F(OpenSaveTest, DroppedEmptyFileGivesReadBeyondEndAndStaysEmpty) {
   dialogs.clear();
   dialogs.askAnswers.push_back(0);
   dropFiles(&form, {empty});
-  EXPECT_EQ(dialogs.errors, QStringList{u("Read beyond end of file")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Read beyond end of file")});
   EXPECT_EQ(form.Edit1->text(), "kept");
   EXPECT_EQ(readFile(empty), "");
 }
@@ -116,16 +116,16 @@ TEST_F(OpenSaveTest, OnlyLocalFilesAreTaken) {
   text.setText(QString::fromStdString(fixture("t.mrp", mrpFile(kSnake))));
   EXPECT_FALSE(drop(form.Edit1, text));
   expectNothingOpened();
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.messages.empty());
 
   // Mixed with a local file, only the local file is handled.
   QMimeData mixed;
   mixed.setUrls({QUrl(QStringLiteral("https://example.com/game.mrp")), fileUrl(fixture("n.txt", "")),
                  QUrl(QStringLiteral("ftp://example.com/b.txt"))});
   EXPECT_TRUE(drop(&form, mixed));
-  EXPECT_EQ(dialogs.messages, QStringList{u("n.txt不是mrp文件(.txt)")});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string("n.txt不是mrp文件(.txt)")});
   expectNothingOpened();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 }  // namespace

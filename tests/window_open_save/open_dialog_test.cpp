@@ -7,14 +7,14 @@ TEST_F(OpenSaveTest, DialogAsksForOneMrpFileAndCancelChangesNothing) {
   form.openmrp->click();
   ASSERT_EQ(dialogs.openRequests.size(), 1u);
   const qh::ui::OpenFileRequest& request = dialogs.openRequests[0];
-  EXPECT_EQ(request.title, u("打开mrp"));
-  EXPECT_EQ(request.filterText, u("mrp文件"));
-  EXPECT_EQ(request.filterPattern, u("*.mrp"));
-  EXPECT_EQ(request.startFolder, QString());
-  EXPECT_EQ(request.startName, QString());
+  EXPECT_EQ(request.title, "打开mrp");
+  EXPECT_EQ(request.filterText, "mrp文件");
+  EXPECT_EQ(request.filterPattern, "*.mrp");
+  EXPECT_EQ(request.startFolder, "");
+  EXPECT_EQ(request.startName, "");
   expectNothingOpened();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(OpenSaveTest, ChosenFileOpensAndTheNextDialogStartsThere) {
@@ -27,12 +27,12 @@ TEST_F(OpenSaveTest, ChosenFileOpensAndTheNextDialogStartsThere) {
   form.openmrp->click();  // a cancel does not forget the file chosen before it
   ASSERT_EQ(dialogs.openRequests.size(), 3u);
   for (std::size_t i : {1u, 2u}) {
-    EXPECT_EQ(dialogs.openRequests[i].startFolder, QString::fromStdString(dir.path() + "/"));
-    EXPECT_EQ(dialogs.openRequests[i].startName, u("snake.mrp"));
-    EXPECT_EQ(dialogs.openRequests[i].title, u("打开mrp"));
+    EXPECT_EQ(dialogs.openRequests[i].startFolder, std::string(dir.path() + "/"));
+    EXPECT_EQ(dialogs.openRequests[i].startName, std::string("snake.mrp"));
+    EXPECT_EQ(dialogs.openRequests[i].title, std::string("打开mrp"));
   }
   EXPECT_EQ(form.currentPath(), first);
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(OpenSaveTest, ChosenFileThatVanishedGivesOneErrorAndIsNotCreated) {
@@ -42,7 +42,7 @@ TEST_F(OpenSaveTest, ChosenFileThatVanishedGivesOneErrorAndIsNotCreated) {
   dialogs.askAnswers.push_back(0);  // the typed box value may go
   openThroughDialog(gone);
   EXPECT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_FALSE(fileExists(gone));
   EXPECT_EQ(form.Edit1->text(), "kept");
   // What the open had done before the failure stays done.
@@ -50,7 +50,7 @@ TEST_F(OpenSaveTest, ChosenFileThatVanishedGivesOneErrorAndIsNotCreated) {
   EXPECT_TRUE(form.HexCheck->isEnabled());
   // The next dialog starts at the typed name all the same.
   form.openmrp->click();
-  EXPECT_EQ(dialogs.openRequests.back().startName, u("gone.mrp"));
+  EXPECT_EQ(dialogs.openRequests.back().startName, std::string("gone.mrp"));
 }
 
 }  // namespace

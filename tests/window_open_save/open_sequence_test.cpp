@@ -15,7 +15,7 @@ TEST_F(OpenSaveTest, OpenShowsPathCaptionAndValuesAndWritesNothing) {
   expectBoxes(kSnake);
   EXPECT_EQ(form.Edit7->text(), "eat\r\nand grow");  // the lone line feed arrives as CR LF
   EXPECT_EQ(readFile(path), bytes);
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(OpenSaveTest, ShortFileAfterAFullOneLeavesAMixture) {
@@ -26,7 +26,7 @@ TEST_F(OpenSaveTest, ShortFileAfterAFullOneLeavesAMixture) {
   dialogs.clear();
   openThroughDialog(shortPath);
 
-  EXPECT_EQ(dialogs.errors, QStringList{u("Read beyond end of file")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Read beyond end of file")});
   EXPECT_EQ(form.Edit1->text(), "Tiny");
   EXPECT_EQ(form.Edit2->text(), "tiny.mrp");
   EXPECT_EQ(form.Edit3->text(), "FF");
@@ -42,8 +42,8 @@ TEST_F(OpenSaveTest, ShortFileAfterAFullOneLeavesAMixture) {
 
 TEST_F(OpenSaveTest, EmptyPathIsRefusedWithAMessageAndNothingElse) {
   form.LoadMrpFile("");
-  EXPECT_EQ(dialogs.messages, QStringList{u("无效路径！")});
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{std::string("无效路径！")});
+  EXPECT_TRUE(dialogs.errors.empty());
   expectNothingOpened();
 }
 
@@ -67,7 +67,7 @@ TEST_F(OpenSaveTest, PathThatIsNotUtf8OpensAndSavesByItsBytes) {
   openThroughDialog(path);
   EXPECT_EQ(form.currentPath(), path);
   expectBoxes(kSnake);
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u"|").toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
 
   form.setCurrentPath("");
   form.Edit1->setText("");
@@ -78,7 +78,7 @@ TEST_F(OpenSaveTest, PathThatIsNotUtf8OpensAndSavesByItsBytes) {
 
   form.Edit1->setText("Renamed");
   form.InfoSaveBtn->click();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   HeaderValues saved = kSnake;
   saved.displayName = "Renamed";
   saved.description = "eat\r\nand grow";

@@ -23,7 +23,7 @@ TEST_F(OpenSaveTest, SaveWritesExactlyTheNinePlacesAndSaysSo) {
 
   const HeaderValues expected{gbk("贪吃蛇大作战"), "dragon.mrp", "FF00", -1, 7, gbk("作者"), "two\r\nlines"};
   EXPECT_EQ(readFile(path), savedFile(bytes, expected));
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_TRUE(noticeShown());
   EXPECT_EQ(form.Label10->text(), u("修改成功！"));
   EXPECT_TRUE(form.InfoSaveBtn->isEnabled());
@@ -55,7 +55,7 @@ TEST_F(OpenSaveTest, EmptyAppIdStopsTheSaveAfterTheThreeTexts) {
   putText(expected, 16, 12, "viper.mrp");
   putText(expected, 52, 16, "C0DE");
   EXPECT_EQ(readFile(path), expected);
-  EXPECT_EQ(dialogs.errors, QStringList{u("'' is not a valid integer value")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("'' is not a valid integer value")});
   EXPECT_FALSE(noticeShown());
 }
 
@@ -71,7 +71,7 @@ TEST_F(OpenSaveTest, ReadOnlyFileRefusesTheSaveAndKeepsItsBytes) {
 
   form.InfoSaveBtn->click();
 
-  EXPECT_EQ(dialogs.errors, QStringList{u("File access denied")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("File access denied")});
   EXPECT_EQ(readFile(path), bytes);
   EXPECT_FALSE(noticeShown());
 }
@@ -81,8 +81,8 @@ TEST_F(OpenSaveTest, SaveWithNoFileOpenFailsAtTheOpen) {
   ASSERT_TRUE(form.InfoSaveBtn->isEnabled());
   form.Timer1Timer();
   form.N8->trigger();
-  EXPECT_EQ(dialogs.errors, QStringList{u("File not found")});
-  EXPECT_TRUE(dialogs.messages.isEmpty());  // "无效路径！" belongs to the open only
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("File not found")});
+  EXPECT_TRUE(dialogs.messages.empty());  // "无效路径！" belongs to the open only
   EXPECT_FALSE(noticeShown());
   EXPECT_EQ(form.currentPath(), "");
 }
@@ -93,7 +93,7 @@ TEST_F(OpenSaveTest, SaveToAFileThatVanishedCreatesNothing) {
   ASSERT_EQ(::unlink(path.c_str()), 0);
   form.Timer1Timer();
   form.InfoSaveBtn->click();
-  EXPECT_EQ(dialogs.errors, QStringList{u("File not found")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("File not found")});
   EXPECT_FALSE(fileExists(path));
   EXPECT_FALSE(noticeShown());
 }

@@ -27,13 +27,13 @@ TEST_F(PresetWindowTest, AboutShowsTheAboutWindowModallyAndReusesIt) {
     EXPECT_TRUE(modal) << "time " << time;
     EXPECT_FALSE(about.isVisible());
   }
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(PresetWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
   ASSERT_EQ(form.Form2, nullptr);
   form.N5->trigger();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -41,7 +41,7 @@ TEST_F(PresetWindowTest, CheckForUpdatesOpensTheUpdatePage) {
   AddressRecorder recorder{{"https", "http"}};
   form.N6->trigger();
   EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl(QString::fromLatin1(qh::about::kUpdatePageAddress))});
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(PresetTest, FillsTheFourBoxesInOrderAndLeavesTheOthers) {
 
   form.QQ1->trigger();
 
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("; ").toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(changed, (QStringList{"Edit2", "Edit4", "Edit6", "Edit7"}));
   EXPECT_EQ(form.Edit2->text(), "qq2008.mrp");
   EXPECT_EQ(form.Edit4->text(), "203103");
@@ -47,7 +47,7 @@ TEST_F(PresetTest, WorksWithNoFileOpenAndEnablesTheSaveButton) {
   ASSERT_EQ(form.currentPath(), "");
   ASSERT_FALSE(form.InfoSaveBtn->isEnabled());
   form.QQ1->trigger();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_TRUE(form.InfoSaveBtn->isEnabled());
   EXPECT_EQ(form.Edit2->text(), "qq2008.mrp");
   EXPECT_EQ(form.currentPath(), "");
@@ -79,7 +79,7 @@ TEST_F(PresetTest, AnAppIdThatIsNoNumberGivesTheQqAppId) {
   form.SettingsFile->writeString(kSection, "APPID", "abc");
   form.QQ1->trigger();
   EXPECT_EQ(form.Edit4->text(), "203103");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(PresetTest, AMissingFileGivesTheDefaults) {
@@ -102,7 +102,7 @@ TEST_F(PresetTest, FormDestroyFreesTheSettingsObjectAndThePresetStillWorks) {
 TEST_F(PresetWindowTest, WithoutStartUpThePresetComesFromTheDefaults) {
   ASSERT_EQ(form.SettingsFile, nullptr);
   form.QQ1->trigger();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(form.Edit2->text(), "qq2008.mrp");
   EXPECT_EQ(form.Edit4->text(), "203103");
   EXPECT_EQ(form.Edit6->text(), "Morwenfeld");

@@ -31,7 +31,7 @@ TEST_F(RefusedSettingsTest, AFolderThatCannotBeMadeGivesUnableToWriteAndTheDefau
   EXPECT_FALSE(fileExists(settingsPath()));
 
   form.QQ1->trigger();
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(form.Edit2->text(), "qq2008.mrp");
   EXPECT_EQ(form.Edit4->text(), "203103");
   EXPECT_EQ(form.Edit6->text(), "Morwenfeld");

@@ -12,6 +12,7 @@
 
 namespace {
 
+using qh::test::endsWith;
 using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::TempDir;
@@ -44,10 +45,10 @@ TEST_P(RenameNameRule, FailsWithInvalidFilenameAndNothingMoves) {
     form.Edit2->setText(c.boxBytes);
     form.ReName2->click();
   }
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf8(("Cannot rename " + dir.file("x.mrp") + " to ").c_str())))
-      << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(dialogs.errors[0].endsWith(QStringLiteral(": Invalid filename"))) << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("Cannot rename " + dir.file("x.mrp") + " to ", 0), 0u)
+      << dialogs.errors[0];
+  EXPECT_TRUE(endsWith(dialogs.errors[0], ": Invalid filename")) << dialogs.errors[0];
   EXPECT_EQ(form.currentPath(), dir.file("x.mrp"));
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.mrp"});
   EXPECT_EQ(readFile(dir.file("x.mrp")), "MRPG x bytes");

@@ -18,6 +18,7 @@
 namespace {
 
 using qh::test::fileExists;
+using qh::test::endsWith;
 using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::TempDir;
@@ -72,7 +73,7 @@ TEST_F(RenameTest, DisplayNameGivesItsNameInTheSameFolderWhateverTheCurrentDirec
 
   form.ReName1->click();
 
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_FALSE(fileExists(dir.file("x.mrp")));
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "MRPG x bytes");
   EXPECT_FALSE(fileExists(elsewhere.file("Chess.mrp")));
@@ -86,7 +87,7 @@ TEST_F(RenameTest, TheHiddenHexViewIsReloadedFromTheNewPath) {
   ASSERT_TRUE(form.HexView->isHidden());
   form.Edit1->setText("Chess");
   form.ReName1->click();
-  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(form.HexView->fileName(), dir.file("Chess.mrp"));
   EXPECT_EQ(form.HexView->HexCurrentValue(), 'M');
   EXPECT_TRUE(form.HexView->isHidden());
@@ -96,7 +97,7 @@ TEST_F(RenameTest, InternalNameIsTakenAsItStands) {
   openFile(dir.file("x.mrp"));
   form.Edit2->setText("qq2008.mrp");
   form.ReName2->click();
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(readFile(dir.file("qq2008.mrp")), "MRPG x bytes");
   EXPECT_EQ(form.currentPath(), dir.file("qq2008.mrp"));
   // No extension is added to an internal name without one.
@@ -118,7 +119,7 @@ TEST_F(RenameTest, AChineseDisplayNameGivesAReadableUtf8FileName) {
   openFile(dir.file("x.mrp"));
   form.Edit1->setText(gbk(u8"象棋"));
   form.ReName1->click();
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(readFile(dir.file(u8"象棋.mrp")), "MRPG x bytes");
   EXPECT_EQ(form.currentPath(), dir.file(u8"象棋.mrp"));
   EXPECT_EQ(form.Label9->text(), QString::fromUtf8(dir.file(u8"象棋.mrp").c_str()));
@@ -129,10 +130,8 @@ TEST_F(RenameTest, AnExistingFileOfTheNewNameIsKeptAndTheClashReported) {
   openFile(dir.file("x.mrp"));
   form.Edit1->setText("Chess");
   form.ReName1->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromUtf8(("Cannot rename " + dir.file("x.mrp") + " to " +
-                                                  dir.file("Chess.mrp") + ": File exists")
-                                                     .c_str()));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], "Cannot rename " + dir.file("x.mrp") + " to " + dir.file("Chess.mrp") + ": File exists");
   EXPECT_EQ(readFile(dir.file("x.mrp")), "MRPG x bytes");
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "another file");
   EXPECT_EQ(form.currentPath(), dir.file("x.mrp"));
@@ -142,8 +141,8 @@ TEST_F(RenameTest, AGoneFileIsReportedAndThePathLabelKept) {
   openFile(dir.file("gone.mrp"));
   form.Edit1->setText("Chess");
   form.ReName1->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].endsWith(QStringLiteral(": No such file or directory"))) << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(endsWith(dialogs.errors[0], ": No such file or directory")) << dialogs.errors[0];
   EXPECT_FALSE(fileExists(dir.file("Chess.mrp")));
   EXPECT_EQ(form.currentPath(), dir.file("gone.mrp"));
 }
@@ -170,9 +169,9 @@ TEST_P(RenameRefused, MovesNothingAndReportsTheName) {
     form.Edit2->setText(c.boxBytes);
     form.ReName2->click();
   }
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf8(("Cannot rename " + dir.file("sub/x.mrp") + " to ").c_str())))
-      << dialogs.errors[0].toStdString();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind("Cannot rename " + dir.file("sub/x.mrp") + " to ", 0), 0u)
+      << dialogs.errors[0];
   EXPECT_EQ(readFile(dir.file("sub/x.mrp")), "MRPG x bytes");
   EXPECT_EQ(form.currentPath(), dir.file("sub/x.mrp"));
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sub", "x.mrp"}));
@@ -200,9 +199,9 @@ TEST_F(RenameTest, WithNoFileOpenNothingMovesAndAnErrorIsShown) {
   writeFile(elsewhere.file("x.mrp"), "here");
   form.ReName1->click();
   form.ReName2->click();
-  ASSERT_EQ(dialogs.errors.size(), 2);
-  EXPECT_EQ(dialogs.errors[0], QStringLiteral("Cannot rename: no file is open"));
-  EXPECT_EQ(dialogs.errors[1], QStringLiteral("Cannot rename: no file is open"));
+  ASSERT_EQ(dialogs.errors.size(), 2u);
+  EXPECT_EQ(dialogs.errors[0], std::string("Cannot rename: no file is open"));
+  EXPECT_EQ(dialogs.errors[1], std::string("Cannot rename: no file is open"));
   EXPECT_FALSE(fileExists(elsewhere.file("Chess.mrp")));
   EXPECT_FALSE(fileExists(elsewhere.file("qq2008.mrp")));
   EXPECT_EQ(readFile(elsewhere.file(".mrp")), "hidden");
@@ -215,7 +214,7 @@ TEST_F(RenameTest, RenamingToTheNameItHasChangesNothing) {
   openFile(dir.file("Chess.mrp"));
   form.Edit1->setText("Chess");
   form.ReName1->click();
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QStringLiteral("; ")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "chess bytes");
   EXPECT_EQ(form.currentPath(), dir.file("Chess.mrp"));
 }

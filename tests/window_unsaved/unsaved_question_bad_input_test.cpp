@@ -57,7 +57,7 @@ TEST_F(BadInputTest, RepeatedHeaderSavesWhileAskingWriteNothing) {
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(readFile(path), original);
   EXPECT_TRUE(form.HexView->isModified());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(BadInputTest, RepeatedOpensWhileAskingOpenOnlyOnceTheAnswerIsGiven) {
@@ -78,7 +78,7 @@ TEST_F(BadInputTest, RepeatedOpensWhileAskingOpenOnlyOnceTheAnswerIsGiven) {
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(form.currentPath(), other);
   EXPECT_EQ(form.Edit1->text(), "Other");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(BadInputTest, ClosingTheWindowWhileAskingIsRefused) {
@@ -171,40 +171,40 @@ INSTANTIATE_TEST_SUITE_P(
         VanishCase{"HeaderSave", Unsaved::Bytes,
                    [](BadInputTest& t) {
                      QTest::mouseClick(t.form.InfoSaveBtn, Qt::LeftButton);
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_TRUE(t.form.HexView->isModified());
                    }},
         VanishCase{"RenameToTheDisplayName", Unsaved::Bytes,
                    [](BadInputTest& t) {
                      QTest::mouseClick(t.form.ReName1, Qt::LeftButton);
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_EQ(t.form.currentPath(), t.path);
                      EXPECT_TRUE(t.form.HexView->isModified());
                    }},
         VanishCase{"RenameToTheInternalName", Unsaved::Bytes,
                    [](BadInputTest& t) {
                      QTest::mouseClick(t.form.ReName2, Qt::LeftButton);
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_TRUE(t.form.HexView->isModified());
                    }},
         VanishCase{"TickHexView", Unsaved::Bytes,
                    [](BadInputTest& t) {
                      t.clickHexCheck();  // off: nothing asked
                      t.clickHexCheck();
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_TRUE(t.form.HexView->isModified());
                    }},
         VanishCase{"OpenThroughTheDialog", Unsaved::Boxes,
                    [](BadInputTest& t) {
                      t.dialogs.openAnswers.push_back(t.other);
                      QTest::mouseClick(t.form.openmrp, Qt::LeftButton);
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_EQ(t.form.Edit1->text(), "SnakeX");
                    }},
         VanishCase{"Drop", Unsaved::Boxes,
                    [](BadInputTest& t) {
                      t.dropFiles(&t.form, {t.other});
-                     EXPECT_EQ(t.dialogs.errors.size(), 1);
+                     EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_EQ(t.form.Edit1->text(), "SnakeX");
                    }},
         VanishCase{"Exit", Unsaved::Bytes,

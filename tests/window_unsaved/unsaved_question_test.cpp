@@ -95,15 +95,15 @@ TEST_P(UnsavedQuestion, AsksOnlyWhenWorkWouldBeLostAndCancelChangesNothing) {
 
   const bool asked = (action.drops & kindOf(unsaved)) != 0;
   ASSERT_EQ(dialogs.questions.size(), asked ? 1u : 0u);
-  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   if (asked) {
     const qh::ui::Question& q = dialogs.questions.front();
-    EXPECT_EQ(q.answers, (std::vector<QString>{u("继续"), u("取消")}));
+    EXPECT_EQ(q.answers, (std::vector<std::string>{"继续", "取消"}));
     EXPECT_EQ(q.cancelAnswer, 1);
     if (unsaved == Unsaved::Bytes) {
-      EXPECT_EQ(q.text, u("继续将丢失Hex 查看中未保存的字节修改。\n是否继续？"));
+      EXPECT_EQ(q.text, "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？");
     } else {
-      EXPECT_EQ(q.text, u("继续将丢失输入框中未保存的修改（显示名）。\n是否继续？"));
+      EXPECT_EQ(q.text, "继续将丢失输入框中未保存的修改（显示名）。\n是否继续？");
     }
   }
   if (asked && !goOn) {
@@ -145,7 +145,7 @@ TEST_F(UnsavedTest, BoxValuesAreUnsavedWhileTheyDifferFromTheLastLoadOrSave) {
   EXPECT_EQ(form.unsavedWork(boxes), boxes);
   dialogs.clear();
   QTest::mouseClick(form.InfoSaveBtn, Qt::LeftButton);
-  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u("|")).toStdString();
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(form.unsavedWork(boxes), 0u);
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::internalName), form.Edit2->text());
@@ -156,14 +156,14 @@ TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
   form.Edit4->setText("");  // the App ID cannot be converted: the save stops there
   dialogs.clear();
   QTest::mouseClick(form.InfoSaveBtn, Qt::LeftButton);
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Renamed");  // written before the App ID
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::appId), "203103");
   // Only the App ID would be lost now.
   dialogs.clear();
   form.close();
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions.front().text, u("继续将丢失输入框中未保存的修改（App ID）。\n是否继续？"));
+  EXPECT_EQ(dialogs.questions.front().text, std::string("继续将丢失输入框中未保存的修改（App ID）。\n是否继续？"));
   EXPECT_FALSE(form.isHidden());
 }
 
@@ -175,14 +175,14 @@ TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
   dialogs.clear();
   dialogs.askAnswers.push_back(0);
   dropFiles(&form, {shortFile});
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(form.Edit1->text(), "Other");
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Other");
   EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), TForm1::kUnsavedBoxes);  // the typed description is still unsaved
   dialogs.clear();
   form.close();
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions.front().text, u("继续将丢失输入框中未保存的修改（应用说明）。\n是否继续？"));
+  EXPECT_EQ(dialogs.questions.front().text, std::string("继续将丢失输入框中未保存的修改（应用说明）。\n是否继续？"));
 }
 
 TEST_F(UnsavedTest, BothKindsAreNamedInOneQuestion) {
@@ -193,7 +193,7 @@ TEST_F(UnsavedTest, BothKindsAreNamedInOneQuestion) {
   QTest::mouseClick(form.backBtn, Qt::LeftButton);
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions.front().text,
-            u("继续将丢失Hex 查看中未保存的字节修改和输入框中未保存的修改（显示名、内部名）。\n是否继续？"));
+            std::string("继续将丢失Hex 查看中未保存的字节修改和输入框中未保存的修改（显示名、内部名）。\n是否继续？"));
   EXPECT_FALSE(form.isHidden());
 }
 

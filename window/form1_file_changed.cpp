@@ -1,6 +1,5 @@
 // Another program changed the open file between load and save: one question,
 // and never a save that writes the user's old view over bytes they have not seen.
-#include <QFile>
 
 #include "header/header_layout.h"
 #include "platform/os/base_file.h"
@@ -9,8 +8,6 @@
 namespace {
 
 using qh::os::FileChange;
-
-std::string shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)).toStdString(); }
 
 std::string whatHappened(FileChange change) {
   switch (change) {
@@ -25,7 +22,7 @@ std::string whatHappened(FileChange change) {
 
 // A header save writes the nine places and nothing else: over a file changed
 // elsewhere it loses nothing unseen as long as the places hold what was loaded.
-bool headerPlacesAsLoaded(const qh::hex::HexEditorControl& view, const std::string& path) {
+bool headerPlacesAsLoaded(const qh::ui::HexView& view, const std::string& path) {
   for (const qh::header::HeaderPlace& place : qh::header::kHeaderPlaces) {
     if (!view.fileBytesAsLoaded(path, place.offset, place.width)) return false;
   }
@@ -51,7 +48,7 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
   if (change == FileChange::Removed && kind == SaveKind::Header) return true;
 
   qh::ui::Question question;
-  question.text = "文件“" + shownPath(path) + "”" + whatHappened(change) + "。\n";
+  question.text = "文件“" + desktop_.displayPath(path) + "”" + whatHappened(change) + "。\n";
   // Saving over it is offered only where that loses nothing the user has not
   // seen: the file is gone and the view can still read all it showed, or (for
   // the header save) the header places are as they were loaded.
@@ -94,7 +91,7 @@ void TForm1::HexViewFileChanged() {
   if (path.empty() || path != currentPath() || HexView->contentReadable()) return;
   const FileChange change = HexView->fileChangeAt(path);
   qh::ui::Question question;
-  question.text = "文件“" + shownPath(path) + "”" +
+  question.text = "文件“" + desktop_.displayPath(path) + "”" +
                   whatHappened(change == FileChange::None ? FileChange::Changed : change) + "，视图无法继续读取。\n";
   if (change == FileChange::Removed) {
     question.answers = {kCancel};

@@ -1,7 +1,5 @@
 // The hex view panel: switching it on and off, the cursor in the status bar,
 // and saving the view's bytes from its context menu.
-#include <QString>
-
 #include <string>
 
 #include "platform/hex/hex_file_error.h"
@@ -33,20 +31,20 @@ void TForm1::HexCheckClick() {
       HexCheck->setChecked(false);
       return;
     }
-    setOuterWidth(kWidthWithHexView);
-    HexView->show();
+    window_.setOuterWidth(kWidthWithHexView);
+    HexView->setVisible(true);
     // Switching on always shows the file as it is now; unsaved byte changes go
     // once the user has agreed.
     ReloadHexView();
   } else {
-    setOuterWidth(kWidthWithoutHexView);
-    HexView->hide();
+    window_.setOuterWidth(kWidthWithoutHexView);
+    HexView->setVisible(false);
   }
 }
 
 void TForm1::HexViewClick() {
-  StatusBar1->setPanelText(2, QString::fromUtf8("偏移：") + QString::number(HexView->HexCursorOffset()));
-  StatusBar1->setPanelText(3, QString::fromUtf8("数值：") + QString::number(HexView->HexCurrentValue()));
+  StatusBar1->setPanelText(2, "偏移：" + std::to_string(HexView->HexCursorOffset()));
+  StatusBar1->setPanelText(3, "数值：" + std::to_string(HexView->HexCurrentValue()));
 }
 
 void TForm1::N7Click() {

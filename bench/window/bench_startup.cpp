@@ -1,6 +1,6 @@
 // Start-up of the window program: from the start of a new process to the first
 // paint of its empty main window, on the offscreen platform. Each iteration
-// starts this binary again as the program (the same steps as app/main.cpp) with
+// starts this binary again as the program (app/program.h, as main() runs it) with
 // a settings folder of its own; the child reports the moment of its first paint
 // on the system's monotonic clock and ends. Target: today's figure (below), so
 // later changes are held to it.
@@ -19,14 +19,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
 
-#include "about/form2.h"
-#include "app/quillhaven_application.h"
-#include "platform/ui/application_title.h"
-#include "platform/ui/error_text.h"
-#include "platform/ui/qt_dialogs.h"
-#include "platform/ui/qt_translations.h"
-#include "window/form1.h"
+#include "app/program.h"
+
 
 extern char** environ;
 
@@ -59,26 +55,10 @@ class FirstPaint : public QObject {
   bool reported_ = false;
 };
 
-// The program's start, as app/main.cpp does it, up to the first paint.
-int runProgram(int argc, char** argv) {
-  QuillhavenApplication app(argc, argv);
-  qh::ui::installChineseQtTranslations(app);
-  qh::ui::QtDialogs dialogs(qh::ui::applicationTitle(QCoreApplication::applicationFilePath()));
-  app.setErrorDialogs(&dialogs);
-  TForm1 form1(dialogs);
-  try {
-    form1.FormCreate();
-  } catch (const std::exception&) {
-    qh::ui::reportError(dialogs, std::current_exception());
-  }
-  TForm2 form2;
-  form1.Form2 = &form2;
+// The program as app/main.cpp runs it, ended at its first paint.
+int runProgramToFirstPaint(int argc, char** argv) {
   FirstPaint firstPaint;
-  form1.installEventFilter(&firstPaint);
-  form1.show();
-  const int result = app.exec();
-  form1.FormDestroy();
-  return result;
+  return runProgram(argc, argv, [&firstPaint](QMainWindow& window) { window.installEventFilter(&firstPaint); });
 }
 
 std::string folder;
@@ -135,7 +115,7 @@ void summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--program") return runProgram(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--program") return runProgramToFirstPaint(argc, argv);
 
   // The child paints offscreen and writes its settings into a folder of its own.
   const char* tmp = std::getenv("TMPDIR");

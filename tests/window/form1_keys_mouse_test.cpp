@@ -10,7 +10,7 @@
 #include <QToolTip>
 
 #include "form1_fixture.h"
-#include "platform/ui/hover_hint.h"
+#include "platform/ui/qt/hover_hint.h"
 
 namespace qh::test {
 namespace {

@@ -25,6 +25,11 @@ void refuseSaveOverAnotherFile(const std::string& held, const std::string& curre
 }  // namespace
 
 void TForm1::HexCheckClick() {
+  // Under an open question the click is ignored: the tick goes back.
+  if (dialogs_.questionOpen()) {
+    HexCheck->setChecked(!HexCheck->isChecked());
+    return;
+  }
   if (HexCheck->isChecked()) {
     if (!mayDropUnsavedWork(kUnsavedBytes)) {
       // Cancelled: the tick goes back, as if never clicked.

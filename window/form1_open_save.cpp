@@ -13,6 +13,8 @@ void TForm1::setCurrentPath(const std::string& path) {
 }
 
 void TForm1::openmrpClick() {
+  // Under an open question a click is ignored, like any other request.
+  if (dialogs_.questionOpen()) return;
   qh::ui::OpenFileRequest request;
   request.title = "打开mrp";
   request.filterText = "mrp文件";

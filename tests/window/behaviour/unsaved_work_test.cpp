@@ -122,7 +122,10 @@ TEST_F(Form1Unsaved, NothingGetsInWhileAQuestionIsOpen) {
   fake.HexView.edit();
   bool sessionMayEnd = true;
   dialogs.whileAsking = [&] {
+    dialogs.openAnswers.push_back(other);
     fake.openmrp.click();
+    fake.QQ1.click();
+    fake.HexCheck.click();
     fake.window.drop({other});
     fake.InfoSaveBtn.click();
     fake.N7.click();
@@ -134,6 +137,10 @@ TEST_F(Form1Unsaved, NothingGetsInWhileAQuestionIsOpen) {
   fake.ReName1.click();  // asks: the view's bytes would go
   EXPECT_FALSE(sessionMayEnd);
   EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(dialogs.openRequests.empty()) << "no open dialog over the question";
+  EXPECT_EQ(fake.Edit2.text(), kSnake.internalName) << "no preset over the question";
+  EXPECT_TRUE(fake.HexCheck.isChecked());
+  EXPECT_TRUE(fake.HexView.isVisible());
   EXPECT_FALSE(fake.window.closed);
   EXPECT_TRUE(fake.HexView.saves.empty());
   EXPECT_EQ(form.currentPath(), dir.file("Snake.mrp")) << "the rename the user agreed to went on";

@@ -1,42 +1,42 @@
 #pragma once
-// The About window. Built hidden at start, shown modally from the main window's
+// The About window. Built hidden at start by a face (Qt:
+// platform/ui/qt/form2_window.h), shown modally from the main window's
 // "帮助" → "关于" and reused every time.
 
-#include <QDialog>
-#include <QString>
-
 #include <functional>
+#include <string>
 
-class QLabel;
-class DoubleClickLabel;
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/form_window.h"
 
-class TForm2 : public QDialog {
-  Q_OBJECT
+// The controls the About window's behaviour uses, as a face built them.
+struct Form2Controls {
+  qh::ui::ModalWindow* window = nullptr;
+  qh::ui::Label* Label5 = nullptr;  // the website's address
+};
+
+class TForm2 {
  public:
-  using WebAddressOpener = std::function<void(const QString& url)>;
+  using WebAddressOpener = std::function<void(const std::string& address)>;
 
-  explicit TForm2(QWidget* parent = nullptr);
+  // The controls and `desktop` must outlive the form.
+  TForm2(const Form2Controls& controls, qh::ui::Desktop& desktop);
+  virtual ~TForm2() = default;
+  TForm2(const TForm2&) = delete;
+  TForm2& operator=(const TForm2&) = delete;
 
-  // Shows the window modally where it stands (left 668, top 573 at first, never
-  // moved to stay on the screen) and returns when it is closed.
+  // Shows the window modally where it stands and returns when it is closed.
   void showAbout();
 
-  // What opens a web address; qh::shell::openWebAddress unless replaced (tests
+  // What opens a web address; the desktop's browser unless replaced (tests
   // record the address instead of starting a browser).
   void setWebAddressOpener(WebAddressOpener opener);
 
-  QLabel* Image1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  DoubleClickLabel* Label5;
-  QLabel* Label6;
-
- public slots:
   // Opens the makers' website.
   void Label5DblClick();
 
  private:
+  qh::ui::ModalWindow& window_;
   WebAddressOpener openWebAddress_;
 };

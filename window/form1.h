@@ -1,6 +1,9 @@
 #pragma once
-// The main window. One class; its sources are split by concern:
-//   form1_startup.cpp       controls, start-up, notices, exit
+// The main window. One class, plain C++: it holds the window's state and rules
+// and talks to its controls only through the toolkit-neutral interfaces of
+// platform/ui/, which a face builds (Qt: platform/ui/qt/form1_window.h; tests:
+// platform/ui/testing/fake_form1.h). Its sources are split by concern:
+//   form1_startup.cpp       wiring of the controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
 //   form1_open_save.cpp     the open dialog, the open sequence, the save command
 //   form1_drop.cpp          files dropped onto the window
@@ -10,26 +13,7 @@
 //   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
-
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSessionManager>
-
-#include "header/header_layout.h"
-#include "platform/hex/hex_editor_control.h"
-#include "platform/ui/gbk_line_edit.h"
-#include "platform/ui/gbk_memo.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/locale_time.h"
-#include "platform/ui/notice_timer.h"
-#include "platform/ui/panel_status_bar.h"
-
-class TForm2;
+// The seven boxes are described once, in form1_boxes.h.
 
 #include <cstdint>
 #include <exception>
@@ -37,28 +21,32 @@ class TForm2;
 #include <string>
 #include <vector>
 
+#include "header/header_layout.h"
 #include "platform/profile/profile_file.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/error_text.h"
+#include "window/form1_controls.h"
 
-class TForm1 : public QMainWindow {
-  Q_OBJECT
+class TForm2;
 
+class TForm1 {
  public:
-  // Builds every control in its start state; FormCreate is a separate step.
-  // `dialogs` shows every box of the window and must outlive it.
-  explicit TForm1(qh::ui::Dialogs& dialogs, QWidget* parent = nullptr);
+  // Takes the controls a face built in their start state and wires their
+  // events; FormCreate is a separate step. `dialogs` shows every box of the
+  // window; the controls, `dialogs` and `desktop` must outlive the form.
+  TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::Desktop& desktop);
+  virtual ~TForm1() = default;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
 
   qh::ui::Dialogs& dialogs() const { return dialogs_; }
   // The About window, created hidden by the program entry.
   TForm2* Form2 = nullptr;
 
-  // Outer width in pixels (frame included once the window system reports it).
-  void setOuterWidth(int width);
-  int outerWidth() const { return frameGeometry().width(); }
-
-  // The current file path is the text of Label9. The label shows it decoded for
-  // display and keeps the exact bytes, which every file operation uses.
-  std::string currentPath() const;
+  // The current file path is what Label9 shows: the exact bytes, which every
+  // file operation uses; the label shows them decoded.
+  const std::string& currentPath() const { return currentPath_; }
   void setCurrentPath(const std::string& path);
 
   // The open sequence: path label, caption, hex view, header values into the boxes.
@@ -83,10 +71,10 @@ class TForm1 : public QMainWindow {
   // Which of `kinds` holds work that is not saved.
   unsigned unsavedWork(unsigned kinds) const;
   // Before an action that would drop work of `kinds`: asks the user, naming what
-  // would be lost, when any of it is unsaved. True to go on. While a question
+  // would be lost, when any of it is unsaved. True to go on. While any question
   // is open every further request is refused, so no second action slips in.
   bool mayDropUnsavedWork(unsigned kinds);
-  bool isAskingAboutUnsavedWork() const { return askingAboutUnsavedWork_; }
+  bool isAskingAboutUnsavedWork() const { return dialogs_.questionOpen(); }
   // The box's text, by the header value it holds.
   std::string boxText(qh::header::Member member) const;
   // What the last load or save put into the box.
@@ -94,71 +82,61 @@ class TForm1 : public QMainWindow {
   // The system is ending the session: whether the program may go with it.
   // Without leave to interact nothing is asked, and nothing is written either.
   bool mayEndSession(bool interactionAllowed);
+  // The window is asked to close ("退出", the menu's "退出", the close box, a quit
+  // of the whole program): whether it may.
+  bool FormCloseQuery();
 
   // Runs one command as the top-level handler of its message: an error ends the
   // command and goes to the error box; the program goes on.
   template <class Handler>
   void runCommand(Handler&& handler);
 
-  // The user's date and time settings, read once when the window is built.
-  const qh::ui::LocaleTimeSettings& localeSettings() const { return localeSettings_; }
-  void setLocaleSettings(const qh::ui::LocaleTimeSettings& s) { localeSettings_ = s; }
-
-  // Controls, by their designer names.
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QLabel* Label7;
-  QLabel* Label8;
-  QLabel* Label9;   // the current file path
-  QLabel* Label10;  // the notice label
-  qh::ui::GbkLineEdit* Edit1;  // display name
-  qh::ui::GbkLineEdit* Edit2;  // internal name
-  qh::ui::GbkLineEdit* Edit3;  // code field
-  qh::ui::GbkLineEdit* Edit4;  // App ID
-  qh::ui::GbkLineEdit* Edit5;  // version
-  qh::ui::GbkLineEdit* Edit6;  // author
-  qh::ui::GbkMemo* Edit7;      // description
-  QPushButton* InfoSaveBtn;
-  QPushButton* openmrp;
-  QPushButton* backBtn;
-  QPushButton* ReName1;
-  QPushButton* ReName2;
-  QCheckBox* HexCheck;
-  qh::hex::HexEditorControl* HexView;
-  qh::ui::PanelStatusBar* StatusBar1;
-  qh::ui::NoticeTimer* Timer1;
-
-  QMenuBar* MainMenu1;
-  QMenu* N1;  // 文件
-  QAction* N2;
-  QAction* N3;
-  QMenu* N4;  // 帮助
-  QAction* N5;
-  QAction* N6;
-  QMenu* PopupMenu2;  // the window's context menu
-  QAction* QQ1;
-  QAction* N8;
-  QMenu* PopupMenu1;  // the hex view's context menu
-  QAction* N7;
+  // Controls, by their designer names (see Form1Controls).
+  qh::ui::Label* Label1;
+  qh::ui::Label* Label2;
+  qh::ui::Label* Label3;
+  qh::ui::Label* Label4;
+  qh::ui::Label* Label5;
+  qh::ui::Label* Label6;
+  qh::ui::Label* Label7;
+  qh::ui::Label* Label8;
+  qh::ui::Label* Label9;   // the current file path
+  qh::ui::Label* Label10;  // the notice label
+  qh::ui::TextBox* Edit1;  // display name
+  qh::ui::TextBox* Edit2;  // internal name
+  qh::ui::TextBox* Edit3;  // code field
+  qh::ui::TextBox* Edit4;  // App ID
+  qh::ui::TextBox* Edit5;  // version
+  qh::ui::TextBox* Edit6;  // author
+  qh::ui::TextBox* Edit7;  // description
+  qh::ui::Button* InfoSaveBtn;
+  qh::ui::Button* openmrp;
+  qh::ui::Button* backBtn;
+  qh::ui::Button* ReName1;
+  qh::ui::Button* ReName2;
+  qh::ui::CheckBox* HexCheck;
+  qh::ui::HexView* HexView;
+  qh::ui::StatusBar* StatusBar1;
+  qh::ui::Timer* Timer1;
+  qh::ui::MenuItem* N2;
+  qh::ui::MenuItem* N3;
+  qh::ui::MenuItem* N5;
+  qh::ui::MenuItem* N6;
+  qh::ui::MenuItem* QQ1;
+  qh::ui::MenuItem* N8;
+  qh::ui::MenuItem* N7;
 
   // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
   // by QQ1Click, freed by FormDestroy.
   std::unique_ptr<qh::profile::ProfileFile> SettingsFile;
 
- public slots:
   // Start-up, notices, exit (form1_startup.cpp)
   void FormCreate();
   void FormDestroy();
-  void ShowNotice(const QString& text);
+  void ShowNotice(const std::string& text);
   void Timer1Timer();
   void backBtnClick();
   void N3Click();
-  // The session manager asks the program to save before the session ends.
-  void commitData(QSessionManager& manager);
 
   // Input rules (form1_input_rules.cpp)
   void Edit1Change();
@@ -186,24 +164,15 @@ class TForm1 : public QMainWindow {
   // The hex view could not read more of a file another program wrote.
   void HexViewFileChanged();
 
- protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
-  // Opening, dropping and saving
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
-  void buildControls();
-  void buildMenus();
   void connectRules();
   void connectCommands();
-  void applyOuterWidth();
-  void showNoticeAtLength(std::size_t length, std::size_t threshold, const char* text);
+  // The box that holds a header value (form1_boxes.h).
+  qh::ui::TextBox& box(qh::header::Member member) const;
+  // The change rule of a text box: the notice once its bytes reach the typing limit.
+  void textBoxChange(qh::header::Member member);
+  // The change rule of a number box: the notice once the value is above the largest 32-bit one.
+  void numberBoxChange(qh::header::Member member);
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file
@@ -213,19 +182,19 @@ class TForm1 : public QMainWindow {
   bool confirmFileUnchanged(SaveKind kind);
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(qh::header::Member member, const std::string& value);
-  QString unsavedWorkQuestion(unsigned unsaved) const;
+  std::string unsavedWorkQuestion(unsigned unsaved) const;
 
+  qh::ui::FormWindow& window_;
   qh::ui::Dialogs& dialogs_;
-  qh::ui::LocaleTimeSettings localeSettings_;
-  QWidget* client_;
-  int outerWidth_ = 0;
+  qh::ui::Desktop& desktop_;
+  Form1Controls controls_;
+  std::string currentPath_;  // exact bytes; Label9 shows them decoded
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
 
   // Unsaved work
   qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box
-  bool askingAboutUnsavedWork_ = false;
   // The user let the session end with this work unsaved: the close that follows
   // need not ask again, unless something changed since.
   struct SessionEndLeave {

@@ -1,7 +1,5 @@
 // Another program changed the open file between load and save: one question,
 // and never a save that writes the user's old view over bytes they have not seen.
-#include <QFile>
-#include <QString>
 
 #include "header/header_layout.h"
 #include "platform/os/base_file.h"
@@ -11,22 +9,20 @@ namespace {
 
 using qh::os::FileChange;
 
-QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-QString whatHappened(FileChange change) {
+std::string whatHappened(FileChange change) {
   switch (change) {
-    case FileChange::Changed: return QString::fromUtf8("已被其他程序修改");
-    case FileChange::Shortened: return QString::fromUtf8("已被其他程序截短");
-    case FileChange::Replaced: return QString::fromUtf8("已被其他程序替换");
-    case FileChange::Removed: return QString::fromUtf8("已被其他程序删除");
+    case FileChange::Changed: return "已被其他程序修改";
+    case FileChange::Shortened: return "已被其他程序截短";
+    case FileChange::Replaced: return "已被其他程序替换";
+    case FileChange::Removed: return "已被其他程序删除";
     case FileChange::None: break;
   }
-  return QString();
+  return std::string();
 }
 
 // A header save writes the nine places and nothing else: over a file changed
 // elsewhere it loses nothing unseen as long as the places hold what was loaded.
-bool headerPlacesAsLoaded(const qh::hex::HexEditorControl& view, const std::string& path) {
+bool headerPlacesAsLoaded(const qh::ui::HexView& view, const std::string& path) {
   for (const qh::header::HeaderPlace& place : qh::header::kHeaderPlaces) {
     if (!view.fileBytesAsLoaded(path, place.offset, place.width)) return false;
   }
@@ -40,6 +36,8 @@ const char kCancel[] = "取消";
 }  // namespace
 
 bool TForm1::confirmFileUnchanged(SaveKind kind) {
+  // Under another question, a save request is ignored.
+  if (dialogs_.questionOpen()) return false;
   const std::string path = currentPath();
   // Compared only with what the view loaded from this very path; after a failed
   // load there is nothing of it to compare with.
@@ -50,57 +48,59 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
   if (change == FileChange::Removed && kind == SaveKind::Header) return true;
 
   qh::ui::Question question;
-  question.text = QString::fromUtf8("文件“%1”%2。\n").arg(shownPath(path), whatHappened(change));
+  question.text = "文件“" + desktop_.displayPath(path) + "”" + whatHappened(change) + "。\n";
   // Saving over it is offered only where that loses nothing the user has not
   // seen: the file is gone and the view can still read all it showed, or (for
   // the header save) the header places are as they were loaded.
   const bool canSaveAnyway =
       change == FileChange::Removed && kind == SaveKind::Hex && HexView->contentReadable();
   if (canSaveAnyway) {
-    question.text += QString::fromUtf8("仍然把视图中的内容保存到原处，还是取消保存？");
-    question.answers = {QString::fromUtf8(kSaveAnyway), QString::fromUtf8(kCancel)};
+    question.text += "仍然把视图中的内容保存到原处，还是取消保存？";
+    question.answers = {kSaveAnyway, kCancel};
     question.cancelAnswer = 1;
     return dialogs().ask(question) == 0;
   }
   if (change == FileChange::Removed) {
-    question.text += QString::fromUtf8("视图中的内容已无法完整读取，无法保存。");
-    question.answers = {QString::fromUtf8(kCancel)};
+    question.text += "视图中的内容已无法完整读取，无法保存。";
+    question.answers = {kCancel};
     question.cancelAnswer = 0;
     dialogs().ask(question);
     return false;
   }
   if (kind == SaveKind::Header && headerPlacesAsLoaded(*HexView, path)) {
-    question.text += QString::fromUtf8("文件头的内容未被改动：重新载入它（未保存的修改将丢失）、仍然保存文件头，还是取消保存？");
-    question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kSaveAnyway), QString::fromUtf8(kCancel)};
+    question.text += "文件头的内容未被改动：重新载入它（未保存的修改将丢失）、仍然保存文件头，还是取消保存？";
+    question.answers = {kReload, kSaveAnyway, kCancel};
     question.cancelAnswer = 2;
     const int answer = dialogs().ask(question);
     if (answer == 0) LoadMrpFile(path);
     return answer == 1;
   }
-  question.text += QString::fromUtf8("重新载入它（未保存的修改将丢失），还是取消保存？");
-  question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kCancel)};
+  question.text += "重新载入它（未保存的修改将丢失），还是取消保存？";
+  question.answers = {kReload, kCancel};
   question.cancelAnswer = 1;
   if (dialogs().ask(question) == 0) LoadMrpFile(path);
   return false;
 }
 
 void TForm1::HexViewFileChanged() {
+  // Reported while another question is open: no second question on top of it.
+  if (dialogs_.questionOpen()) return;
   const std::string path = HexView->fileName();
   // Reported late (the view has since loaded the file again, e.g. after its own
   // save wrote it in place): nothing to ask about.
   if (path.empty() || path != currentPath() || HexView->contentReadable()) return;
   const FileChange change = HexView->fileChangeAt(path);
   qh::ui::Question question;
-  question.text = QString::fromUtf8("文件“%1”%2，视图无法继续读取。\n")
-                      .arg(shownPath(path), whatHappened(change == FileChange::None ? FileChange::Changed : change));
+  question.text = "文件“" + desktop_.displayPath(path) + "”" +
+                  whatHappened(change == FileChange::None ? FileChange::Changed : change) + "，视图无法继续读取。\n";
   if (change == FileChange::Removed) {
-    question.answers = {QString::fromUtf8(kCancel)};
+    question.answers = {kCancel};
     question.cancelAnswer = 0;
     dialogs().ask(question);
     return;
   }
-  question.text += QString::fromUtf8("重新载入它（未保存的修改将丢失）？");
-  question.answers = {QString::fromUtf8(kReload), QString::fromUtf8(kCancel)};
+  question.text += "重新载入它（未保存的修改将丢失）？";
+  question.answers = {kReload, kCancel};
   question.cancelAnswer = 1;
   if (dialogs().ask(question) == 0) LoadMrpFile(path);
 }

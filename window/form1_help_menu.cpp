@@ -1,9 +1,6 @@
 // The help menu: About window and update page.
-#include <QString>
-
 #include "about/form2.h"
 #include "about/web_addresses.h"
-#include "platform/shell/web_address.h"
 #include "window/form1.h"
 
 void TForm1::N5Click() {
@@ -12,4 +9,4 @@ void TForm1::N5Click() {
 }
 
 // What the shell makes of the address is not looked at: nothing is shown when no browser opens.
-void TForm1::N6Click() { qh::shell::openWebAddress(QString::fromLatin1(qh::about::kUpdatePageAddress)); }
+void TForm1::N6Click() { desktop_.openWebAddress(qh::about::kUpdatePageAddress); }

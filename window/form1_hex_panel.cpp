@@ -1,7 +1,5 @@
 // The hex view panel: switching it on and off, the cursor in the status bar,
 // and saving the view's bytes from its context menu.
-#include <QString>
-
 #include <string>
 
 #include "platform/hex/hex_file_error.h"
@@ -27,26 +25,31 @@ void refuseSaveOverAnotherFile(const std::string& held, const std::string& curre
 }  // namespace
 
 void TForm1::HexCheckClick() {
+  // Under an open question the click is ignored: the tick goes back.
+  if (dialogs_.questionOpen()) {
+    HexCheck->setChecked(!HexCheck->isChecked());
+    return;
+  }
   if (HexCheck->isChecked()) {
     if (!mayDropUnsavedWork(kUnsavedBytes)) {
       // Cancelled: the tick goes back, as if never clicked.
       HexCheck->setChecked(false);
       return;
     }
-    setOuterWidth(kWidthWithHexView);
-    HexView->show();
+    window_.setOuterWidth(kWidthWithHexView);
+    HexView->setVisible(true);
     // Switching on always shows the file as it is now; unsaved byte changes go
     // once the user has agreed.
     ReloadHexView();
   } else {
-    setOuterWidth(kWidthWithoutHexView);
-    HexView->hide();
+    window_.setOuterWidth(kWidthWithoutHexView);
+    HexView->setVisible(false);
   }
 }
 
 void TForm1::HexViewClick() {
-  StatusBar1->setPanelText(2, QString::fromUtf8("偏移：") + QString::number(HexView->HexCursorOffset()));
-  StatusBar1->setPanelText(3, QString::fromUtf8("数值：") + QString::number(HexView->HexCurrentValue()));
+  StatusBar1->setPanelText(2, "偏移：" + std::to_string(HexView->HexCursorOffset()));
+  StatusBar1->setPanelText(3, "数值：" + std::to_string(HexView->HexCurrentValue()));
 }
 
 void TForm1::N7Click() {
@@ -55,7 +58,13 @@ void TForm1::N7Click() {
   // The boxes are filled again from the saved file.
   if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
   // A cancelled save leaves the file, and the view with its changes, as they were.
-  if (!HexView->SaveHexFile(currentPath())) return;
+  // Its progress box counts as a question: requests wait until it is gone.
+  bool saved = false;
+  {
+    const qh::ui::Dialogs::QuestionOpen busy(dialogs_);
+    saved = HexView->SaveHexFile(currentPath());
+  }
+  if (!saved) return;
   // The boxes and the view are filled again from what was just written.
   LoadMrpFile(currentPath());
 }

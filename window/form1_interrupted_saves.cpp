@@ -1,8 +1,6 @@
 // Saves written in place that were killed or failed part-way: at start and
 // when such a file is opened again, one question: restore the new content from
 // the copy kept, or keep the file as it is.
-#include <QFile>
-
 #include <exception>
 
 #include "platform/os/save_journal.h"
@@ -13,10 +11,6 @@ namespace {
 
 const char kRestore[] = "恢复";
 const char kKeepFile[] = "保留当前文件";
-
-QString shown(const std::string& path) {
-  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
 
 }  // namespace
 
@@ -29,11 +23,9 @@ void TForm1::AskAboutInterruptedSaves(const std::string* path) {
   }
   for (const qh::os::PendingSave& save : pending) {
     qh::ui::Question question;
-    question.text = QString::fromUtf8(
-                        "文件“%1”上次保存时被中断，可能混有新旧内容。要保存的完整内容留在“%2”。\n"
-                        "恢复：用它写回文件。保留当前文件：文件保持现状，删除这份内容。")
-                        .arg(shown(save.target), shown(save.copy));
-    question.answers = {QString::fromUtf8(kRestore), QString::fromUtf8(kKeepFile)};
+    question.text = "文件“" + desktop_.displayPath(save.target) + "”上次保存时被中断，可能混有新旧内容。要保存的完整内容留在“" +
+                    desktop_.displayPath(save.copy) + "”。\n恢复：用它写回文件。保留当前文件：文件保持现状，删除这份内容。";
+    question.answers = {kRestore, kKeepFile};
     // Escape restores: what the user last asked to save stays the safe default.
     question.cancelAnswer = 0;
     try {

@@ -1,44 +1,28 @@
 // Opening and saving files: the open dialog, the open sequence and the save command.
-#include <QFile>
-
 #include <optional>
 #include <utility>
 
-#include "platform/os/errors.h"
 #include "header/header_access.h"
+#include "platform/os/errors.h"
 #include "platform/os/paths.h"
 #include "window/form1.h"
 
-namespace {
-
-// Label9 keeps the exact path bytes beside the text it shows.
-constexpr char kPathBytesProperty[] = "pathBytes";
-
-QString displayPath(std::string_view bytes) {
-  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-}  // namespace
-
-std::string TForm1::currentPath() const {
-  return Label9->property(kPathBytesProperty).toByteArray().toStdString();
-}
-
 void TForm1::setCurrentPath(const std::string& path) {
-  const QByteArray bytes = QByteArray::fromStdString(path);
-  Label9->setProperty(kPathBytesProperty, bytes);
-  Label9->setText(QFile::decodeName(bytes));
+  currentPath_ = path;
+  Label9->setText(desktop_.displayPath(path));
 }
 
 void TForm1::openmrpClick() {
+  // Under an open question a click is ignored, like any other request.
+  if (dialogs_.questionOpen()) return;
   qh::ui::OpenFileRequest request;
-  request.title = QString::fromUtf8("打开mrp");
-  request.filterText = QString::fromUtf8("mrp文件");
-  request.filterPattern = QStringLiteral("*.mrp");
+  request.title = "打开mrp";
+  request.filterText = "mrp文件";
+  request.filterPattern = "*.mrp";
   // The dialog comes back to the file chosen last, as a kept dialog would.
   if (!openDialogFile_.empty()) {
-    request.startFolder = displayPath(qh::os::folderPart(openDialogFile_));
-    request.startName = displayPath(qh::os::namePart(openDialogFile_));
+    request.startFolder = desktop_.displayPath(qh::os::folderPart(openDialogFile_));
+    request.startName = desktop_.displayPath(qh::os::namePart(openDialogFile_));
   }
   const std::optional<std::string> chosen = dialogs().chooseOpenFile(request);
   if (!chosen) return;
@@ -52,25 +36,17 @@ void TForm1::openmrpClick() {
 // even when no value could be read, and boxes keep what had arrived.
 void TForm1::LoadMrpFile(const std::string& path) {
   if (path.empty()) {
-    dialogs().messageBox(QString::fromUtf8("无效路径！"));
+    dialogs().messageBox("无效路径！");
     return;
   }
   AskAboutInterruptedSaves(&path);
   setCurrentPath(path);
-  setWindowTitle(QString::fromUtf8("Quillhaven[支持拖放打开]   分析文件→") + displayPath(path));
+  window_.setCaption("Quillhaven[支持拖放打开]   分析文件→" + desktop_.displayPath(path));
   HexCheck->setEnabled(true);
   ReloadHexView();
   // Each value goes into its box as soon as it is read, so the box's change rules run for it.
   qh::header::ReadHeader(path, [this](qh::header::Member member, const std::string& value) {
-    switch (member) {
-      case qh::header::Member::displayName: Edit1->setText(value); break;
-      case qh::header::Member::internalName: Edit2->setText(value); break;
-      case qh::header::Member::code: Edit3->setText(value); break;
-      case qh::header::Member::appId: Edit4->setText(value); break;
-      case qh::header::Member::version: Edit5->setText(value); break;
-      case qh::header::Member::author: Edit6->setText(value); break;
-      case qh::header::Member::description: Edit7->setText(value); break;
-    }
+    box(member).setText(value);
     // As the box shows it (the description box turns line feeds into CR LF).
     rememberBoxValue(member, boxText(member));
   });
@@ -107,6 +83,6 @@ void TForm1::InfoSaveBtnClick() {
     ReloadHexView();
     std::rethrow_exception(saveError);
   }
-  ShowNotice(QString::fromUtf8("修改成功！"));
+  ShowNotice("修改成功！");
   ReloadHexView();
 }

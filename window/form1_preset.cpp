@@ -5,6 +5,8 @@
 #include "window/form1.h"
 
 void TForm1::QQ1Click() {
+  // Under an open question the boxes it may be about stay as they are.
+  if (dialogs_.questionOpen()) return;
   // The file is read afresh, so edits made to it while the program runs count.
   // Without a settings object (start-up did not get that far) the defaults serve.
   const qh::profile::QqPreset preset =

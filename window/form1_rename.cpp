@@ -1,8 +1,6 @@
 // Renaming the current file after its display name or internal name, within its folder.
-#include <QFile>
-
-#include "platform/os/errors.h"
 #include "platform/codepage/gbk.h"
+#include "platform/os/errors.h"
 #include "platform/os/paths.h"
 #include "platform/os/rename.h"
 #include "window/form1.h"
@@ -16,21 +14,6 @@ bool holdsBytesThatAreNotGbk(const std::string& bytes) {
   return false;
 }
 
-// The box texts are GBK bytes, but Linux file names are read as UTF-8 by every
-// other program (QFile::encodeName gives the file system's encoding), so the name
-// goes GBK -> Unicode -> file system bytes and a Chinese display name stays
-// readable. A byte that is not valid GBK has no character to carry over; such a
-// name is refused rather than turned into private-use characters.
-std::string fileSystemName(const std::string& path, const std::string& gbkName) {
-  if (holdsBytesThatAreNotGbk(gbkName)) {
-    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + qh::gbk::gbkToUtf8(gbkName, true), 0,
-                              "the new name holds bytes that are not valid GBK");
-  }
-  const std::u16string text = qh::gbk::decode(gbkName);
-  const QString name(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-  return QFile::encodeName(name).toStdString();
-}
-
 }  // namespace
 
 // Both commands: a failed rename leaves the path label on the old name, so a
@@ -39,12 +22,21 @@ std::string fileSystemName(const std::string& path, const std::string& gbkName) 
 void TForm1::renameCurrentFile(const std::string& gbkName) {
   const std::string path = currentPath();
   if (path.empty()) throw qh::os::MrpError("Cannot rename: no file is open");
-  const std::string name = fileSystemName(path, gbkName);
+  // The box texts are GBK bytes, but file names are read in the file system's
+  // own encoding by every other program, so the name goes GBK -> text -> file
+  // system bytes and a Chinese display name stays readable. A byte that is not
+  // valid GBK has no character to carry over; such a name is refused rather
+  // than turned into private-use characters.
+  if (holdsBytesThatAreNotGbk(gbkName)) {
+    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + qh::gbk::gbkToUtf8(gbkName, true), 0,
+                              "the new name holds bytes that are not valid GBK");
+  }
+  const std::string name = desktop_.fileSystemName(qh::gbk::toUtf8(qh::gbk::decode(gbkName)));
   // The hex view is loaded again from the renamed file.
   if (!mayDropUnsavedWork(kUnsavedBytes)) return;
   const std::string newPath = qh::os::renameInFolder(path, name);
   setCurrentPath(newPath);
-  repaint();
+  window_.repaint();
   ReloadHexView();
 }
 

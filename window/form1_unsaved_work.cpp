@@ -1,57 +1,23 @@
 // Work the user has not saved yet: byte changes in the hex view, and box values
 // that differ from what the last load or save put into the boxes. Every action
 // that would drop such work asks first and does nothing at all on "取消".
-#include <QCloseEvent>
-#include <QStringList>
-
 #include "window/form1.h"
+#include "window/form1_boxes.h"
 
 namespace {
-
-// The boxes by the names their labels give them, in the window's order.
-const char* boxLabel(qh::header::Member member) {
-  switch (member) {
-    case qh::header::Member::displayName: return "显示名";
-    case qh::header::Member::internalName: return "内部名";
-    case qh::header::Member::code: return "序列号";
-    case qh::header::Member::appId: return "App ID";
-    case qh::header::Member::version: return "版本 ID";
-    case qh::header::Member::author: return "制作人";
-    case qh::header::Member::description: return "应用说明";
-  }
-  return "";
-}
 
 constexpr int kGoOn = 0;
 constexpr int kCancel = 1;
 
-// Marks the question as open for as long as it is on screen, also when the
-// dialog throws.
-class QuestionOpen {
- public:
-  explicit QuestionOpen(bool& flag) : flag_(flag) { flag_ = true; }
-  ~QuestionOpen() { flag_ = false; }
-  QuestionOpen(const QuestionOpen&) = delete;
-  QuestionOpen& operator=(const QuestionOpen&) = delete;
-
- private:
-  bool& flag_;
-};
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
+  return text;
+}
 
 }  // namespace
 
-std::string TForm1::boxText(qh::header::Member member) const {
-  switch (member) {
-    case qh::header::Member::displayName: return Edit1->text();
-    case qh::header::Member::internalName: return Edit2->text();
-    case qh::header::Member::code: return Edit3->text();
-    case qh::header::Member::appId: return Edit4->text();
-    case qh::header::Member::version: return Edit5->text();
-    case qh::header::Member::author: return Edit6->text();
-    case qh::header::Member::description: return Edit7->text();
-  }
-  return std::string();
-}
+std::string TForm1::boxText(qh::header::Member member) const { return box(member).text(); }
 
 void TForm1::rememberBoxValue(qh::header::Member member, const std::string& value) { savedBoxValues_[member] = value; }
 
@@ -66,31 +32,30 @@ unsigned TForm1::unsavedWork(unsigned kinds) const {
   return unsaved;
 }
 
-QString TForm1::unsavedWorkQuestion(unsigned unsaved) const {
-  QStringList lost;
-  if (unsaved & kUnsavedBytes) lost << QString::fromUtf8("Hex 查看中未保存的字节修改");
+std::string TForm1::unsavedWorkQuestion(unsigned unsaved) const {
+  std::vector<std::string> lost;
+  if (unsaved & kUnsavedBytes) lost.emplace_back("Hex 查看中未保存的字节修改");
   if (unsaved & kUnsavedBoxes) {
-    QStringList boxes;
+    std::vector<std::string> boxes;
     for (qh::header::Member member : qh::header::kAllMembers) {
-      if (boxText(member) != savedBoxValues_[member]) boxes << QString::fromUtf8(boxLabel(member));
+      if (boxText(member) != savedBoxValues_[member]) boxes.emplace_back(boxRow(member).label);
     }
-    lost << QString::fromUtf8("输入框中未保存的修改（") + boxes.join(QString::fromUtf8("、")) + QString::fromUtf8("）");
+    lost.push_back("输入框中未保存的修改（" + joined(boxes, "、") + "）");
   }
-  return QString::fromUtf8("继续将丢失") + lost.join(QString::fromUtf8("和")) + QString::fromUtf8("。\n是否继续？");
+  return "继续将丢失" + joined(lost, "和") + "。\n是否继续？";
 }
 
 bool TForm1::mayDropUnsavedWork(unsigned kinds) {
-  // A second action while the question is on screen (a queued drop, a close
+  // A second action while a question is on screen (a queued drop, a close
   // request, a click that reached a button) does nothing; the first one goes
   // on as the answer says.
-  if (askingAboutUnsavedWork_) return false;
+  if (dialogs_.questionOpen()) return false;
   const unsigned unsaved = unsavedWork(kinds);
   if (unsaved == kNothingUnsaved) return true;
   qh::ui::Question question;
   question.text = unsavedWorkQuestion(unsaved);
-  question.answers = {QString::fromUtf8("继续"), QString::fromUtf8("取消")};
+  question.answers = {"继续", "取消"};
   question.cancelAnswer = kCancel;
-  QuestionOpen open(askingAboutUnsavedWork_);
   return dialogs().ask(question) == kGoOn;
 }
 
@@ -99,31 +64,15 @@ bool TForm1::mayEndSession(bool interactionAllowed) {
   if (!interactionAllowed) return true;
   if (!mayDropUnsavedWork(kAllUnsavedWork)) return false;
   sessionEndLeave_.given = true;
-  sessionEndLeave_.hexChange = HexView->model().changeCount();
+  sessionEndLeave_.hexChange = HexView->changeCount();
   for (qh::header::Member member : qh::header::kAllMembers) sessionEndLeave_.boxes[member] = boxText(member);
   return true;
 }
 
-void TForm1::commitData(QSessionManager& manager) {
-  const bool interact = manager.allowsInteraction();
-  const bool endSession = mayEndSession(interact);
-  if (!endSession) {
-    manager.cancel();
-  } else if (interact) {
-    manager.release();
-  }
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  // "退出", the menu's "退出", the close box and a quit of the whole program
-  // (which closes the window) all come through here.
-  bool leaveStands = sessionEndLeave_.given && sessionEndLeave_.hexChange == HexView->model().changeCount();
+bool TForm1::FormCloseQuery() {
+  bool leaveStands = sessionEndLeave_.given && sessionEndLeave_.hexChange == HexView->changeCount();
   for (qh::header::Member member : qh::header::kAllMembers) {
     if (leaveStands && sessionEndLeave_.boxes[member] != boxText(member)) leaveStands = false;
   }
-  if (leaveStands || mayDropUnsavedWork(kAllUnsavedWork)) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
+  return leaveStands || mayDropUnsavedWork(kAllUnsavedWork);
 }

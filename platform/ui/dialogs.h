@@ -1,28 +1,27 @@
 #pragma once
 // The modal boxes of the program behind one interface, so that tests answer
-// them instead of a user (platform/ui/testing/recording_dialogs.h).
+// them instead of a user (platform/ui/testing/recording_dialogs.h). Texts are
+// UTF-8; paths are the file system's exact bytes. No toolkit type crosses it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QString>
-
 namespace qh::ui {
 
 struct OpenFileRequest {
-  QString title;
-  QString filterText;     // e.g. "mrp文件"
-  QString filterPattern;  // e.g. "*.mrp"
-  QString startFolder;    // empty: the current folder
-  QString startName;      // put into the name box
+  std::string title;
+  std::string filterText;     // e.g. "mrp文件"
+  std::string filterPattern;  // e.g. "*.mrp"
+  std::string startFolder;    // shown text of the folder; empty: the current folder
+  std::string startName;      // put into the name box
 };
 
 // A question with buttons of our own words, e.g. whether to drop unsaved work.
 struct Question {
-  QString text;
-  std::vector<QString> answers;  // button texts, in the order shown; the first is the default
-  int cancelAnswer = 0;          // the index that Escape or the close box gives
+  std::string text;
+  std::vector<std::string> answers;  // button texts, in the order shown; the first is the default
+  int cancelAnswer = 0;              // the index that Escape or the close box gives
 };
 
 class Dialogs {
@@ -32,19 +31,49 @@ class Dialogs {
   // The error box: stop icon, OK, the application title as caption. `message`
   // is the error's text as raised; the box appends the closing period itself
   // (see withClosingPeriod).
-  virtual void errorBox(const QString& message) = 0;
+  virtual void errorBox(const std::string& message) = 0;
 
   // The plain message box: no icon, word-wrapped, one OK (Enter and Escape
   // close it), centred on the screen.
-  virtual void messageBox(const QString& text) = 0;
+  virtual void messageBox(const std::string& text) = 0;
 
   // The file-open dialog: one file, which need not exist. The chosen path as the
   // file system's bytes; nullopt when cancelled.
   virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
 
   // A question box (question icon, the application title as caption): the index
-  // into question.answers of the button chosen.
-  virtual int ask(const Question& question) = 0;
+  // into question.answers of the button chosen. The question counts as open
+  // (questionOpen) until the answer is back, also when the box throws.
+  int ask(const Question& question) {
+    const QuestionOpen open(*this);
+    return showQuestion(question);
+  }
+
+  // Whether a question (or other modal work, see QuestionOpen) is on screen.
+  // While one is, the window ignores new requests (clicks, drops, a close, the
+  // end of the session), so nothing slips in under the question; the first
+  // request goes on as its answer says.
+  bool questionOpen() const { return openQuestions_ > 0; }
+
+  // Marks modal work as open for the life of the object, e.g. a save that shows
+  // a progress box with a cancel button.
+  class QuestionOpen {
+   public:
+    explicit QuestionOpen(Dialogs& dialogs) : dialogs_(dialogs) { ++dialogs_.openQuestions_; }
+    ~QuestionOpen() { --dialogs_.openQuestions_; }
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+
+   private:
+    Dialogs& dialogs_;
+  };
+
+ protected:
+  // Shows the question box and waits for the answer.
+  virtual int showQuestion(const Question& question) = 0;
+
+ private:
+  int openQuestions_ = 0;
 };
 
 }  // namespace qh::ui

@@ -1,9 +1,8 @@
 #pragma once
-// The text an error shows in the error box.
+// The text an error shows in the error box, UTF-8.
 
 #include <exception>
-
-#include <QString>
+#include <string>
 
 namespace qh::ui {
 
@@ -17,11 +16,11 @@ inline constexpr const char* kOutOfMemoryMessage =
 // The message of an error as raised: a conversion error names the refused text
 // (GBK bytes decoded for display), running out of memory gives
 // kOutOfMemoryMessage; any other error gives its what(), UTF-8.
-QString errorMessage(std::exception_ptr error);
+std::string errorMessage(std::exception_ptr error);
 
 // The error box text: a period is appended when the last character sorts after
 // "." (letters, digits, Chinese...); a message ending in "." or ")" stays as it is.
-QString withClosingPeriod(const QString& message);
+std::string withClosingPeriod(const std::string& message);
 
 // Shows the error in the error box.
 void reportError(Dialogs& dialogs, std::exception_ptr error);

@@ -1,7 +1,7 @@
 // The About window: its looks, the website link on Label5 and the modal showing.
-#include "about/form2.h"
+#include "platform/ui/qt/form2_window.h"
 
-#include "about/double_click_label.h"
+#include "platform/ui/qt/double_click_label.h"
 #include "about/web_addresses.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 class Form2Label : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(Form2Label, StandsAtItsPlaceWithAFixedSize) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   auto* label = form.findChild<QLabel*>(QString::fromLatin1(GetParam().name));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->geometry(), GetParam().place);
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, Form2Label,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Form2, WindowCaptionPlaceSizeAndBorder) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("关于..."));
   EXPECT_EQ(form.pos(), QPoint(668, 573));
   EXPECT_EQ(form.size(), QSize(324, 198));
@@ -67,7 +67,7 @@ TEST(Form2, WindowCaptionPlaceSizeAndBorder) {
 }
 
 TEST(Form2, ButtonFaceColourAndEightPointFont) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(240, 240, 240));
   EXPECT_TRUE(form.autoFillBackground());
   EXPECT_EQ(form.font().family(), QStringLiteral("MS Sans Serif"));
@@ -75,7 +75,7 @@ TEST(Form2, ButtonFaceColourAndEightPointFont) {
 }
 
 TEST(Form2, TextsAndColours) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   EXPECT_EQ(form.Label2->text(), QStringLiteral("Quillhaven 1.0"));
   EXPECT_EQ(form.Label6->text(),
             QString::fromUtf8("功能简介：1.真正智能化编辑mrp各个参数，确保手机流畅运行。2.可以一键修改为替换内置QQ，"
@@ -88,7 +88,7 @@ TEST(Form2, TextsAndColours) {
 }
 
 TEST(Form2, PictureComesFromTheResources) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   QPixmap picture = form.Image1->pixmap();
   ASSERT_FALSE(picture.isNull());
   EXPECT_LE(picture.width(), 105);
@@ -98,11 +98,11 @@ TEST(Form2, PictureComesFromTheResources) {
 class Form2Link : public ::testing::Test {
  protected:
   void SetUp() override {
-    form.setWebAddressOpener([this](const QString& url) { opened << url; });
+    form.setWebAddressOpener([this](const std::string& url) { opened << QString::fromStdString(url); });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   QStringList opened;
 };
 
@@ -126,7 +126,7 @@ struct SeenWhileModal {
 };
 
 // Runs showAbout; once the window is up, notes what is seen and closes it with its close box.
-SeenWhileModal showAndClose(TForm2& form) {
+SeenWhileModal showAndClose(qh::ui::qt::Form2Window& form) {
   SeenWhileModal seen;
   QTimer::singleShot(0, &form, [&] {
     seen.visible = form.isVisible();
@@ -140,7 +140,7 @@ SeenWhileModal showAndClose(TForm2& form) {
 }
 
 TEST(Form2Modal, ShownModallyAtItsPlaceAndReused) {
-  QPointer<TForm2> form = new TForm2;
+  QPointer<qh::ui::qt::Form2Window> form = new qh::ui::qt::Form2Window;
   for (int time = 1; time <= 2; ++time) {
     SeenWhileModal seen = showAndClose(*form);
     EXPECT_TRUE(seen.visible) << "time " << time;
@@ -154,7 +154,7 @@ TEST(Form2Modal, ShownModallyAtItsPlaceAndReused) {
 }
 
 TEST(Form2Modal, PartlyOffTheScreenItIsNotMovedBack) {
-  TForm2 form;
+  qh::ui::qt::Form2Window form;
   // The offscreen platform's screen is 800 x 600, so the window's place leaves
   // part of it outside; it must stay there all the same.
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

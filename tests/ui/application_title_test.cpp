@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/application_title.h"
+#include "platform/ui/qt/application_title.h"
 
 namespace qh::ui {
 namespace {

@@ -11,8 +11,6 @@
 namespace qh::ui {
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
 TEST(ErrorText, PeriodOnlyAfterCharactersThatSortAfterThePeriod) {
   const struct {
     const char* message;
@@ -29,32 +27,35 @@ TEST(ErrorText, PeriodOnlyAfterCharactersThatSortAfterThePeriod) {
       {"错误！", "错误！."},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(withClosingPeriod(u(c.message)), u(c.shown)) << c.message;
+  for (const auto& c : cases) EXPECT_EQ(withClosingPeriod(c.message), c.shown) << c.message;
 }
 
 TEST(ErrorText, ConversionErrorShowsTheRefusedTextDecoded) {
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError(""))), u("'' is not a valid integer value"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError(""))), "'' is not a valid integer value");
   EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError("\xD6\xD0" "1"))),
-            u("'中1' is not a valid integer value"));
+            "'中1' is not a valid integer value");
+  // A byte that is not GBK shows as its reserved character, as in a box.
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::header::ConvertError("\xFF"))),
+            "'\xEE\xBF\xBF' is not a valid integer value");
 }
 
 TEST(ErrorText, OtherErrorsShowTheirMessage) {
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::os::IoError(2))), u("File not found"));
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::os::IoError(2))), "File not found");
   EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("Cannot open /tmp/\xC3\xA4.mrp"))),
-            u("Cannot open /tmp/ä.mrp"));
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), u("Unknown error"));
+            "Cannot open /tmp/ä.mrp");
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), "Unknown error");
 }
 
 TEST(ErrorText, OutOfMemorySaysWhatTheUserCanDo) {
-  const QString shown = withClosingPeriod(errorMessage(std::make_exception_ptr(std::bad_alloc())));
-  EXPECT_EQ(shown, u("Out of memory: the command was stopped. Close other programs or open a smaller file, then try again."));
+  const std::string shown = withClosingPeriod(errorMessage(std::make_exception_ptr(std::bad_alloc())));
+  EXPECT_EQ(shown, "Out of memory: the command was stopped. Close other programs or open a smaller file, then try again.");
 }
 
 TEST(ErrorText, ReportGoesToTheErrorBox) {
   RecordingDialogs dialogs;
   reportError(dialogs, std::make_exception_ptr(qh::os::IoError(101)));
-  EXPECT_EQ(dialogs.errors, QStringList{u("Disk full")});
-  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Disk full"});
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 }  // namespace

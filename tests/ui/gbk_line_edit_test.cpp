@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ui/gbk_line_edit.h"
-#include "platform/ui/gbk_text.h"
-#include "platform/ui/hover_hint.h"
+#include "platform/ui/qt/gbk_line_edit.h"
+#include "platform/ui/qt/gbk_text.h"
+#include "platform/ui/qt/hover_hint.h"
 #include "typing.h"
 
 namespace qh::ui {

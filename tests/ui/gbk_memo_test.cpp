@@ -7,8 +7,8 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/ui/gbk_memo.h"
-#include "platform/ui/gbk_text.h"
+#include "platform/ui/qt/gbk_memo.h"
+#include "platform/ui/qt/gbk_text.h"
 #include "typing.h"
 
 namespace qh::ui {

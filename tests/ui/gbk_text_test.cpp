@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/gbk_text.h"
+#include "platform/ui/qt/gbk_text.h"
 
 namespace qh::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/locale_time.h"
+#include "platform/ui/qt/locale_time.h"
 
 namespace qh::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ui/notice_timer.h"
+#include "platform/ui/qt/notice_timer.h"
 
 namespace qh::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "platform/ui/panel_status_bar.h"
+#include "platform/ui/qt/panel_status_bar.h"
 
 namespace qh::ui {
 namespace {

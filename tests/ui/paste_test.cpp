@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/ui/gbk_line_edit.h"
-#include "platform/ui/gbk_memo.h"
-#include "platform/ui/gbk_text.h"
+#include "platform/ui/qt/gbk_line_edit.h"
+#include "platform/ui/qt/gbk_memo.h"
+#include "platform/ui/qt/gbk_text.h"
 
 namespace qh::ui {
 namespace {

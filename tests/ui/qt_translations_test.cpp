@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/ui/qt_translations.h"
+#include "platform/ui/qt/qt_translations.h"
 
 namespace qh::ui {
 namespace {

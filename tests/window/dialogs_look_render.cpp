@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/ui/application_title.h"
-#include "platform/ui/qt_dialogs.h"
-#include "platform/ui/qt_translations.h"
-#include "window/form1.h"
+#include "platform/ui/qt/application_title.h"
+#include "platform/ui/qt/qt_dialogs.h"
+#include "platform/ui/qt/qt_translations.h"
+#include "platform/ui/qt/form1_window.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
 
   qh::ui::QtDialogs dialogs(qh::ui::applicationTitle(QStringLiteral("/usr/bin/quillhaven")));
-  TForm1 form(dialogs);
+  qh::ui::qt::Form1Window form(dialogs);
   form.FormCreate();
   form.show();
 

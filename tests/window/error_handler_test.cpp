@@ -41,23 +41,23 @@ TEST_F(ErrorHandler, ErrorInAHandlerGoesToTheErrorBoxAndTheProgramGoesOn) {
   QTest::mouseClick(&button, Qt::LeftButton);
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(dialogs.errors, (QStringList{QStringLiteral("File access denied"), QStringLiteral("File access denied")}));
+  EXPECT_EQ(dialogs.errors, (std::vector<std::string>{std::string("File access denied"), std::string("File access denied")}));
 }
 
 TEST_F(ErrorHandler, ConversionErrorShowsItsTextDecoded) {
   QPushButton button;
   QObject::connect(&button, &QPushButton::clicked, [] { throw qh::header::ConvertError("\xD6\xD0"); });
   QTest::mouseClick(&button, Qt::LeftButton);
-  EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("'中' is not a valid integer value")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("'中' is not a valid integer value")});
 }
 
 TEST_F(ErrorHandler, OutOfMemoryGetsAMessageAUserCanActOn) {
   QPushButton button;
   QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
   QTest::mouseClick(&button, Qt::LeftButton);
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Out of memory: "))) << dialogs.errors[0].toStdString();
-  EXPECT_FALSE(dialogs.errors[0].contains(QStringLiteral("bad_alloc")));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].rfind(std::string("Out of memory: "), 0), 0u) << dialogs.errors[0];
+  EXPECT_EQ(dialogs.errors[0].find("bad_alloc"), std::string::npos);
 }
 
 TEST_F(ErrorHandler, ErrorInAKeyHandlerToo) {
@@ -65,7 +65,7 @@ TEST_F(ErrorHandler, ErrorInAKeyHandlerToo) {
     void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("Cannot open file \"/tmp/\xC3\xA4\". gone"); }
   } widget;
   QTest::keyClick(&widget, Qt::Key_A);
-  EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8("Cannot open file \"/tmp/ä\". gone")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Cannot open file \"/tmp/ä\". gone")});
 }
 
 }  // namespace

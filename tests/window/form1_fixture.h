@@ -6,9 +6,9 @@
 #include <QString>
 #include <string>
 
-#include "platform/ui/gbk_text.h"
+#include "platform/ui/qt/gbk_text.h"
 #include "platform/ui/testing/recording_dialogs.h"
-#include "window/form1.h"
+#include "platform/ui/qt/form1_window.h"
 
 namespace qh::test {
 
@@ -17,7 +17,7 @@ inline std::string gbk(const char* utf8) { return qh::ui::toGbk(QString::fromUtf
 
 struct Form1Test : ::testing::Test {
   qh::ui::RecordingDialogs dialogs;
-  TForm1 form{dialogs};
+  qh::ui::qt::Form1Window form{dialogs};
 
   Form1Test() { form.FormCreate(); }
 

@@ -65,7 +65,7 @@ TEST_F(Form1Test, EqualTextRunsNoRule) {
   form.Edit1->setText("");
   EXPECT_FALSE(form.InfoSaveBtn->isEnabled());
   form.Edit4->setText("");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(Form1Test, DescriptionWithLoneLineFeedsPassesTheThreshold) {
@@ -129,30 +129,30 @@ TEST_F(Form1Test, NumberBoxesRefuseMinusButShiftInsertPastesUnfiltered) {
   QTest::keyClick(form.Edit4, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(form.Edit4->text(), "-5");
   EXPECT_FALSE(noticeShown());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 
   QGuiApplication::clipboard()->setText(QStringLiteral("x1"));
   QTest::keyClick(form.Edit5, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(form.Edit5->text(), "x1");  // hexadecimal by the number rule
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   QGuiApplication::clipboard()->setText(QStringLiteral("z"));
   QTest::keyClick(form.Edit5, Qt::Key_Insert, Qt::ShiftModifier);
-  EXPECT_EQ(dialogs.errors, QStringList{u("'x1z' is not a valid integer value")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("'x1z' is not a valid integer value")});
 }
 
 TEST_F(Form1Test, DeletingTheLastDigitReportsTheEmptyText) {
   QTest::keyClicks(form.Edit4, "7");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   QTest::keyClick(form.Edit4, Qt::Key_Backspace);
   EXPECT_EQ(form.Edit4->text(), "");
-  EXPECT_EQ(dialogs.errors, QStringList{u("'' is not a valid integer value")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("'' is not a valid integer value")});
   EXPECT_TRUE(form.InfoSaveBtn->isEnabled());
 }
 
 TEST_F(Form1Test, TenDigitsBeyondTheIntegerRangeReportTheText) {
   QTest::keyClicks(form.Edit5, "4294967296");
   EXPECT_EQ(form.Edit5->text(), "4294967296");
-  EXPECT_EQ(dialogs.errors, QStringList{u("'4294967296' is not a valid integer value")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("'4294967296' is not a valid integer value")});
   QTest::keyClicks(form.Edit5, "1");  // the limit holds
   EXPECT_EQ(form.Edit5->text(), "4294967296");
 }
@@ -162,7 +162,7 @@ TEST_F(Form1Test, NegativeNumberFromTheProgramIsKept) {
   form.Edit5->setText("-2147483648");
   EXPECT_EQ(form.Edit4->text(), "-1");
   EXPECT_EQ(form.Edit5->text(), "-2147483648");
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_FALSE(noticeShown());  // the maximum-value notices never show
 }
 
@@ -173,7 +173,7 @@ TEST_F(Form1Test, FailedNumberCheckEndsOnlyThatRule) {
   form.Edit5->setText(gbk("版本"));
   form.Edit6->setText("Morwenfeld");
   EXPECT_EQ(dialogs.errors,
-            (QStringList{u("'abc' is not a valid integer value"), u("'版本' is not a valid integer value")}));
+            (std::vector<std::string>{std::string("'abc' is not a valid integer value"), std::string("'版本' is not a valid integer value")}));
   EXPECT_EQ(form.Edit4->text(), "abc");
   EXPECT_EQ(form.Edit6->text(), "Morwenfeld");
   EXPECT_TRUE(form.InfoSaveBtn->isEnabled());

@@ -10,7 +10,7 @@
 #include <QToolTip>
 
 #include "form1_fixture.h"
-#include "platform/ui/hover_hint.h"
+#include "platform/ui/qt/hover_hint.h"
 
 namespace qh::test {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(Form1Hands, EnterAndKeypadEnterPressAFocusedButtonAsSpaceDoes) {
     EXPECT_EQ(clicks.count(), 3) << button->objectName().toStdString();
   }
   // The save button really saves: with no file open that is the error box.
-  EXPECT_FALSE(dialogs.errors.isEmpty());
+  EXPECT_FALSE(dialogs.errors.empty());
 }
 
 TEST_F(Form1Hands, EnterOnTheExitButtonEndsTheWindowLikeAClick) {

@@ -10,8 +10,8 @@ namespace {
 
 TEST_F(Form1Test, CommandOutOfMemoryShowsWhatToDoAndTheWindowGoesOn) {
   form.runCommand([] { throw std::bad_alloc(); });
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(dialogs.errors[0], QString::fromLatin1(qh::ui::kOutOfMemoryMessage));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], std::string(qh::ui::kOutOfMemoryMessage));
   form.Edit1->setText("Chess");
   EXPECT_TRUE(form.InfoSaveBtn->isEnabled());
 }

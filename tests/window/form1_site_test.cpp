@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "about/double_click_label.h"
-#include "about/form2.h"
+#include "platform/ui/qt/double_click_label.h"
+#include "platform/ui/qt/form2_window.h"
 #include "about/web_addresses.h"
 #include "form1_fixture.h"
 
@@ -11,7 +11,7 @@ namespace qh::test {
 namespace {
 
 TEST_F(Form1Test, StatusBarAndAboutWindowNameTheSameSite) {
-  TForm2 about;
+  qh::ui::qt::Form2Window about;
   const QString shown = about.Label5->text();
   ASSERT_FALSE(shown.isEmpty());
 

@@ -23,7 +23,7 @@ TEST_F(Form1Test, StartsNarrowWithNothingOpen) {
   }
   EXPECT_EQ(form.Edit7->text(), "");
   EXPECT_TRUE(form.acceptDrops());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(Form1Test, StaysNarrowOnceShown) {
@@ -185,7 +185,7 @@ TEST_F(Form1Test, OnlyTheInternalNameAndAppIdBoxesHaveHints) {
 }
 
 // Right clicks go through the window system's path, which makes the context menu event.
-void rightClick(TForm1& form, QWidget* target) {
+void rightClick(qh::ui::qt::Form1Window& form, QWidget* target) {
   const QPoint inWindow = target->mapTo(&form, QPoint(3, 3));
   QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, inWindow);
 }
@@ -224,14 +224,14 @@ TEST_F(Form1Test, ExitButtonMenuAndCloseBoxCloseTheWindow) {
 }
 
 TEST_F(Form1Test, SecondNoticeEndsWithTheFirstOnesPeriod) {
-  form.ShowNotice(u("第一"));
+  form.ShowNotice("第一");
   EXPECT_TRUE(noticeShown());
   EXPECT_TRUE(form.Timer1->isEnabled());
   // Wait until the first period has visibly run down, however long that takes.
   QTRY_VERIFY_WITH_TIMEOUT(form.Timer1->remainingTime() < 1900, 5000);
   ASSERT_TRUE(noticeShown());
   const int before = form.Timer1->remainingTime();
-  form.ShowNotice(u("第二"));
+  form.ShowNotice("第二");
   EXPECT_EQ(notice(), u("第二"));
   // A restart would put the remaining time back up to about 2000 ms.
   EXPECT_LE(form.Timer1->remainingTime(), before);
@@ -240,7 +240,7 @@ TEST_F(Form1Test, SecondNoticeEndsWithTheFirstOnesPeriod) {
 }
 
 TEST_F(Form1Test, TimerTickHidesTheNoticeAndStops) {
-  form.ShowNotice(u("修改成功！"));
+  form.ShowNotice("修改成功！");
   EXPECT_EQ(notice(), u("修改成功！"));
   form.Timer1Timer();
   EXPECT_FALSE(noticeShown());

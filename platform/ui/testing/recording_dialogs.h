@@ -8,31 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include <QStringList>
-
 #include "platform/ui/dialogs.h"
 
 namespace qh::ui {
 
 class RecordingDialogs : public Dialogs {
  public:
-  void errorBox(const QString& message) override { errors.push_back(message); }
-  void messageBox(const QString& text) override { messages.push_back(text); }
+  void errorBox(const std::string& message) override { errors.push_back(message); }
+  void messageBox(const std::string& text) override { messages.push_back(text); }
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override {
     openRequests.push_back(request);
     if (openAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = openAnswers.front();
     openAnswers.pop_front();
-    return answer;
-  }
-
-  int ask(const Question& question) override {
-    questions.push_back(question);
-    // Runs once, as if the user did it while the box is on screen.
-    if (whileAsking) std::exchange(whileAsking, nullptr)();
-    if (askAnswers.empty()) return question.cancelAnswer;
-    const int answer = askAnswers.front();
-    askAnswers.pop_front();
     return answer;
   }
 
@@ -43,13 +31,31 @@ class RecordingDialogs : public Dialogs {
     questions.clear();
   }
 
-  QStringList errors;    // error box messages as raised (without the closing period)
-  QStringList messages;  // message box texts
+  // The error messages in one line, for a failure's report.
+  std::string errorsJoined() const {
+    std::string joined;
+    for (const std::string& e : errors) joined += (joined.empty() ? "" : " | ") + e;
+    return joined;
+  }
+
+  std::vector<std::string> errors;    // error box messages as raised (without the closing period)
+  std::vector<std::string> messages;  // message box texts
   std::vector<OpenFileRequest> openRequests;
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::vector<Question> questions;
   std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
   std::function<void()> whileAsking;  // done during the next question, before it is answered
+
+ protected:
+  int showQuestion(const Question& question) override {
+    questions.push_back(question);
+    // Runs once, as if the user did it while the box is on screen.
+    if (whileAsking) std::exchange(whileAsking, nullptr)();
+    if (askAnswers.empty()) return question.cancelAnswer;
+    const int answer = askAnswers.front();
+    askAnswers.pop_front();
+    return answer;
+  }
 };
 
 }  // namespace qh::ui

@@ -1,0 +1,47 @@
+#pragma once
+// The hex view control as the main window uses it: the file it shows, its
+// changes, the caret's byte, and two events. The view itself (caret,
+// selection, typing, painting) lies behind it; its context menu is built by the
+// face with the view.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/os/base_file.h"
+#include "platform/ui/controls.h"
+
+namespace qh::ui {
+
+class HexView : public Control {
+ public:
+  // Makes the file at `path` (exact bytes) the content; throws on failure
+  // (everything else stays, the file counts as not writable).
+  virtual void LoadHexFile(const std::string& path) = 0;
+  // Writes the whole content to `path`; false when the user cancelled it.
+  virtual bool SaveHexFile(const std::string& path) = 0;
+  // The caret's byte offset, and the byte there (-1 when there is none).
+  virtual std::int64_t HexCursorOffset() const = 0;
+  virtual int HexCurrentValue() const = 0;
+
+  // The path of the file loaded last (empty when none).
+  virtual std::string fileName() const = 0;
+  // Whether the content differs from what was loaded or saved last.
+  virtual bool isModified() const = 0;
+  // Counts every change of the content, undo included, so that "unchanged
+  // since" can be told.
+  virtual std::uint64_t changeCount() const = 0;
+  // How the file under `path` stands against the version loaded.
+  virtual qh::os::FileChange fileChangeAt(const std::string& path) const = 0;
+  // Whether the loaded file still holds all that was loaded.
+  virtual bool contentReadable() const = 0;
+  // Whether the file under `path` holds at [offset, offset + count) what it held at the load.
+  virtual bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const = 0;
+
+  // A click in the view (the caret may have moved).
+  std::function<void()> onClick;
+  // The view could not read more of a file another program changed.
+  std::function<void()> onFileChanged;
+};
+
+}  // namespace qh::ui

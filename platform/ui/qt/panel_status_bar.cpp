@@ -1,0 +1,49 @@
+#include "platform/ui/qt/panel_status_bar.h"
+
+#include "platform/ui/qt/system_palette.h"
+#include <QLabel>
+
+namespace qh::ui {
+namespace {
+constexpr int kGap = 2;
+constexpr int kTopMargin = 2;
+}  // namespace
+
+PanelStatusBar::PanelStatusBar(const QList<int>& widths, QWidget* parent) : QWidget(parent), widths_(widths) {
+  // The bar keeps the system's face colour, not its window's.
+  setPalette(systemPalette());
+  setAutoFillBackground(true);
+  setFixedHeight(kHeight);
+  for (qsizetype i = 0; i < widths.size(); ++i) {
+    auto* label = new QLabel(this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setIndent(2);
+    panels_.push_back(label);
+  }
+  placePanels();
+}
+
+void PanelStatusBar::setPanelText(int index, const QString& text) { panels_.at(index)->setText(text); }
+
+QString PanelStatusBar::panelText(int index) const { return panels_.at(index)->text(); }
+
+void PanelStatusBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placePanels();
+}
+
+// Fixed widths from the left; text wider than its panel is clipped. The last
+// panel takes whatever is left up to the right edge.
+void PanelStatusBar::placePanels() {
+  int x = 0;
+  for (qsizetype i = 0; i < panels_.size(); ++i) {
+    const bool last = i + 1 == panels_.size();
+    const int w = last ? std::max(widths_.at(i), width() - x) : widths_.at(i);
+    panels_.at(i)->setGeometry(x, kTopMargin, w, height() - kTopMargin);
+    x += w + kGap;
+  }
+}
+
+}  // namespace qh::ui

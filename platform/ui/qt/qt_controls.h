@@ -1,0 +1,151 @@
+#pragma once
+// The Qt face of the neutral controls (platform/ui/controls.h): each adapter
+// stands for one Qt widget, which stays the widget's parent's to own, and turns
+// its signals into the interface's events.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QWidget>
+
+#include <string>
+
+#include "platform/hex/hex_editor_control.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/hex_view.h"
+#include "platform/ui/qt/double_click_label.h"
+#include "platform/ui/qt/gbk_line_edit.h"
+#include "platform/ui/qt/gbk_memo.h"
+#include "platform/ui/qt/notice_timer.h"
+#include "platform/ui/qt/panel_status_bar.h"
+
+namespace qh::ui::qt {
+
+// Visible, enabled and focus of any widget.
+template <class Interface>
+class QtControl : public Interface {
+ public:
+  explicit QtControl(QWidget* widget) : widget_(widget) {}
+  void setVisible(bool visible) override { widget_->setVisible(visible); }
+  bool isVisible() const override { return !widget_->isHidden(); }
+  void setEnabled(bool enabled) override { widget_->setEnabled(enabled); }
+  bool isEnabled() const override { return widget_->isEnabled(); }
+  void setFocus() override { widget_->setFocus(); }
+
+ private:
+  QWidget* widget_;
+};
+
+class QtLabel : public QtControl<Label> {
+ public:
+  explicit QtLabel(QLabel* label);
+  explicit QtLabel(DoubleClickLabel* label);
+  void setText(const std::string& utf8) override { label_->setText(QString::fromStdString(utf8)); }
+  std::string text() const override { return label_->text().toStdString(); }
+
+ private:
+  QLabel* label_;
+};
+
+// GbkLineEdit or GbkMemo.
+template <class Box>
+class QtTextBox : public QtControl<TextBox> {
+ public:
+  explicit QtTextBox(Box* box) : QtControl<TextBox>(box), box_(box) {
+    box_->setErrorSink([this](std::exception_ptr error) {
+      if (!onChangeError) std::rethrow_exception(error);
+      onChangeError(error);
+    });
+    box_->setKeyHook([this](char32_t& key) {
+      if (onKeyPress) onKeyPress(key);
+    });
+    QObject::connect(box_, &Box::changed, box_, [this] {
+      if (onChange) onChange();
+    });
+    QObject::connect(box_, &Box::pasteRefused, box_, [this] {
+      if (onPasteRefused) onPasteRefused();
+    });
+  }
+  std::string text() const override { return box_->text(); }
+  void setText(const std::string& gbk) override { box_->setText(gbk); }
+  std::size_t byteLength() const override { return box_->byteLength(); }
+  void setMaxBytes(std::size_t maxBytes) override { box_->setMaxBytes(maxBytes); }
+  std::size_t maxBytes() const override { return box_->maxBytes(); }
+
+ private:
+  Box* box_;
+};
+
+class QtButton : public QtControl<Button> {
+ public:
+  explicit QtButton(QAbstractButton* button);
+  void click() override { button_->click(); }
+
+ private:
+  QAbstractButton* button_;
+};
+
+class QtCheckBox : public QtControl<CheckBox> {
+ public:
+  explicit QtCheckBox(QAbstractButton* box);
+  void setChecked(bool checked) override { box_->setChecked(checked); }
+  bool isChecked() const override { return box_->isChecked(); }
+  void click() override { box_->click(); }
+
+ private:
+  QAbstractButton* box_;
+};
+
+class QtMenuItem : public MenuItem {
+ public:
+  explicit QtMenuItem(QAction* action);
+  void click() override { action_->trigger(); }
+
+ private:
+  QAction* action_;
+};
+
+class QtStatusBar : public StatusBar {
+ public:
+  explicit QtStatusBar(PanelStatusBar* bar) : bar_(bar) {}
+  int panelCount() const override { return bar_->panelCount(); }
+  void setPanelText(int index, const std::string& utf8) override {
+    bar_->setPanelText(index, QString::fromStdString(utf8));
+  }
+  std::string panelText(int index) const override { return bar_->panelText(index).toStdString(); }
+
+ private:
+  PanelStatusBar* bar_;
+};
+
+class QtTimer : public Timer {
+ public:
+  explicit QtTimer(NoticeTimer* timer);
+  void setEnabled(bool enabled) override { timer_->setEnabled(enabled); }
+  bool isEnabled() const override { return timer_->isEnabled(); }
+
+ private:
+  NoticeTimer* timer_;
+};
+
+class QtHexView : public QtControl<HexView> {
+ public:
+  explicit QtHexView(qh::hex::HexEditorControl* view);
+  void LoadHexFile(const std::string& path) override { view_->LoadHexFile(path); }
+  bool SaveHexFile(const std::string& path) override { return view_->SaveHexFile(path); }
+  std::int64_t HexCursorOffset() const override { return view_->HexCursorOffset(); }
+  int HexCurrentValue() const override { return view_->HexCurrentValue(); }
+  std::string fileName() const override { return view_->fileName(); }
+  bool isModified() const override { return view_->isModified(); }
+  std::uint64_t changeCount() const override { return view_->model().changeCount(); }
+  qh::os::FileChange fileChangeAt(const std::string& path) const override { return view_->fileChangeAt(path); }
+  bool contentReadable() const override { return view_->contentReadable(); }
+  bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
+    return view_->fileBytesAsLoaded(path, offset, count);
+  }
+
+ private:
+  qh::hex::HexEditorControl* view_;
+};
+
+}  // namespace qh::ui::qt

@@ -1,0 +1,25 @@
+#pragma once
+// The real dialogs: Qt's message boxes and file dialog.
+
+#include <QString>
+
+#include "platform/ui/dialogs.h"
+
+namespace qh::ui {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
+  void errorBox(const std::string& message) override;
+  void messageBox(const std::string& text) override;
+  std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+
+ protected:
+  int showQuestion(const Question& question) override;
+
+ private:
+  QString title_;
+};
+
+}  // namespace qh::ui

@@ -1,0 +1,261 @@
+#pragma once
+// The fake face: controls that record what they show and let a test type,
+// click, paste, tick and drop as a user would, without any toolkit. The rules
+// a box keeps for typing and pasting are the interface's (platform/ui/controls.h).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage/gbk.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/hex_view.h"
+
+namespace qh::ui::testing {
+
+template <class Interface>
+class FakeControl : public Interface {
+ public:
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool isVisible() const override { return visible_; }
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  bool isEnabled() const override { return enabled_; }
+  void setFocus() override { ++focusCount; }
+  int focusCount = 0;
+
+ private:
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+class FakeLabel : public FakeControl<Label> {
+ public:
+  void setText(const std::string& utf8) override { text_ = utf8; }
+  std::string text() const override { return text_; }
+  void doubleClick() {
+    if (onDoubleClick) onDoubleClick();
+  }
+
+ private:
+  std::string text_;
+};
+
+class FakeTextBox : public FakeControl<TextBox> {
+ public:
+  std::string text() const override { return text_; }
+  void setText(const std::string& gbk) override { change(gbk); }
+  void setMaxBytes(std::size_t maxBytes) override { maxBytes_ = maxBytes; }
+  std::size_t maxBytes() const override { return maxBytes_; }
+
+  // Types one character at the end, as a key press does.
+  void type(char32_t key) {
+    if (onKeyPress) onKeyPress(key);
+    if (key == 0) return;
+    if (key == 8) {  // Backspace: the last character goes
+      std::size_t cut = 0;
+      for (std::size_t i = 0; i < text_.size(); i += lengthAt(i)) cut = i;
+      if (!text_.empty()) change(text_.substr(0, cut));
+      return;
+    }
+    const std::size_t length = qh::gbk::encodedLength(key);
+    if (length == 0 || !fits(length)) return;
+    const std::u16string one = key > 0xFFFF ? std::u16string() : std::u16string(1, static_cast<char16_t>(key));
+    change(text_ + *qh::gbk::encode(one));
+  }
+  // Types each character of `utf8`.
+  void typeText(const std::string& utf8) {
+    for (char16_t unit : *qh::gbk::fromUtf8(utf8)) type(unit);
+  }
+  // Pastes `utf8` at the end: nothing when a character has no GBK form; cut to
+  // what fits on a character boundary.
+  void paste(const std::string& utf8) {
+    const std::optional<std::string> bytes = qh::gbk::encode(*qh::gbk::fromUtf8(utf8));
+    if (!bytes) {
+      if (onPasteRefused) onPasteRefused();
+      return;
+    }
+    const std::size_t room = maxBytes_ == 0 ? bytes->size() : maxBytes_ - std::min(maxBytes_, text_.size());
+    const std::size_t taken = qh::gbk::fitPrefix(*bytes, room);
+    if (taken > 0) change(text_ + bytes->substr(0, taken));
+  }
+
+ private:
+  std::size_t lengthAt(std::size_t i) const {
+    const auto b = static_cast<unsigned char>(text_[i]);
+    return qh::gbk::isLeadByte(b) && i + 1 < text_.size() ? 2 : 1;
+  }
+  bool fits(std::size_t length) const { return maxBytes_ == 0 || text_.size() + length <= maxBytes_; }
+  // A change runs the change event once; an error it raises goes to onChangeError.
+  void change(const std::string& bytes) {
+    if (bytes == text_) return;
+    text_ = bytes;
+    if (!onChange) return;
+    try {
+      onChange();
+    } catch (...) {
+      if (!onChangeError) throw;
+      onChangeError(std::current_exception());
+    }
+  }
+
+  std::string text_;
+  std::size_t maxBytes_ = 0;
+};
+
+class FakeButton : public FakeControl<Button> {
+ public:
+  void click() override {
+    if (isEnabled() && onClick) onClick();
+  }
+};
+
+class FakeCheckBox : public FakeControl<CheckBox> {
+ public:
+  void setChecked(bool checked) override { checked_ = checked; }
+  bool isChecked() const override { return checked_; }
+  void click() override {
+    if (!isEnabled()) return;
+    checked_ = !checked_;
+    if (onClick) onClick();
+  }
+
+ private:
+  bool checked_ = false;
+};
+
+class FakeMenuItem : public MenuItem {
+ public:
+  void click() override {
+    if (onClick) onClick();
+  }
+};
+
+class FakeStatusBar : public StatusBar {
+ public:
+  explicit FakeStatusBar(int panels) : panels_(static_cast<std::size_t>(panels)) {}
+  int panelCount() const override { return static_cast<int>(panels_.size()); }
+  void setPanelText(int index, const std::string& utf8) override { panels_.at(static_cast<std::size_t>(index)) = utf8; }
+  std::string panelText(int index) const override { return panels_.at(static_cast<std::size_t>(index)); }
+
+ private:
+  std::vector<std::string> panels_;
+};
+
+class FakeTimer : public Timer {
+ public:
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  bool isEnabled() const override { return enabled_; }
+  // The period has passed: the tick arrives when the timer runs.
+  void tick() {
+    if (enabled_ && onTimer) onTimer();
+  }
+
+ private:
+  bool enabled_ = false;
+};
+
+// A hex view that records loads and saves; a test sets what the view would
+// report (its changes, the caret, the file's state).
+class FakeHexView : public FakeControl<HexView> {
+ public:
+  void LoadHexFile(const std::string& path) override {
+    loads.push_back(path);
+    fileName_ = path;
+    modified = false;
+    if (!loadError.empty()) throw std::runtime_error(std::exchange(loadError, std::string()));
+  }
+  bool SaveHexFile(const std::string& path) override {
+    saves.push_back(path);
+    if (!saveAnswer) return false;
+    modified = false;
+    return true;
+  }
+  std::int64_t HexCursorOffset() const override { return cursorOffset; }
+  int HexCurrentValue() const override { return currentValue; }
+  std::string fileName() const override { return fileName_; }
+  bool isModified() const override { return modified; }
+  std::uint64_t changeCount() const override { return changes; }
+  qh::os::FileChange fileChangeAt(const std::string&) const override { return fileChange; }
+  bool contentReadable() const override { return readable; }
+  bool fileBytesAsLoaded(const std::string&, std::uint64_t, std::uint64_t) const override { return headerAsLoaded; }
+
+  // A byte typed into the view.
+  void edit() {
+    modified = true;
+    ++changes;
+  }
+  void click() {
+    if (onClick) onClick();
+  }
+  void reportFileChanged() {
+    if (onFileChanged) onFileChanged();
+  }
+
+  std::vector<std::string> loads;
+  std::vector<std::string> saves;
+  std::string loadError;  // the next load throws this, after taking the name
+  bool saveAnswer = true;  // false: the user cancelled the save's progress
+  bool modified = false;
+  std::uint64_t changes = 0;
+  std::int64_t cursorOffset = 0;
+  int currentValue = -1;
+  qh::os::FileChange fileChange = qh::os::FileChange::None;
+  bool readable = true;
+  bool headerAsLoaded = true;
+
+ private:
+  std::string fileName_;
+};
+
+class FakeFormWindow : public FormWindow {
+ public:
+  void setCaption(const std::string& utf8) override { caption = utf8; }
+  void setOuterWidth(int width) override { outerWidth_ = width; }
+  int outerWidth() const override { return outerWidth_; }
+  void close() override {
+    if (!onCloseQuery || onCloseQuery()) closed = true;
+  }
+  void repaint() override { ++repaints; }
+  void setAcceptDrops(bool accept) override { acceptsDrops = accept; }
+
+  // Files dropped on the window, once the drag has ended.
+  void drop(const std::vector<std::string>& names) {
+    if (acceptsDrops && onDropFiles) onDropFiles(names);
+  }
+  bool endSession(bool interactionAllowed) { return !onSessionEnd || onSessionEnd(interactionAllowed); }
+
+  std::string caption;
+  bool closed = false;
+  bool acceptsDrops = false;
+  int repaints = 0;
+
+ private:
+  int outerWidth_ = 0;
+};
+
+class FakeModalWindow : public ModalWindow {
+ public:
+  void showModal() override { ++shown; }
+  int shown = 0;
+};
+
+// File names are UTF-8 bytes; the time is fixed; addresses are recorded.
+class FakeDesktop : public Desktop {
+ public:
+  std::string displayPath(std::string_view bytes) const override { return std::string(bytes); }
+  std::string fileSystemName(const std::string& utf8) const override { return utf8; }
+  std::string dateTimeNow() const override { return now; }
+  void openWebAddress(const std::string& address) override { opened.push_back(address); }
+
+  std::string now = "2026-12-16 09:07:05";
+  std::vector<std::string> opened;
+};
+
+}  // namespace qh::ui::testing

@@ -1,0 +1,184 @@
+// The question before unsaved work goes, on the fake face: which actions ask,
+// what the question names, what "取消" leaves, and that nothing gets in while
+// any question is open.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+#include "tests/window/fake_form1.h"
+#include "tests/window/open_save/mrp_fixture.h"
+
+namespace qh::test {
+namespace {
+
+constexpr int kGoOn = 0;
+
+struct Form1Unsaved : FakeForm1, ::testing::Test {
+  TempDir dir;
+  std::string path = dir.file("snake.mrp");
+  std::string other = dir.file("other.mrp");
+
+  Form1Unsaved() {
+    writeFile(path, mrpFile(kSnake));
+    HeaderValues o = kSnake;
+    o.displayName = "Other";
+    writeFile(other, mrpFile(o));
+    form.FormCreate();
+    form.LoadMrpFile(path);
+    fake.HexCheck.click();  // the view on
+    dialogs.clear();
+  }
+};
+
+struct Action {
+  const char* name;
+  unsigned drops;  // the kinds of work it would drop
+  std::function<void(Form1Unsaved&)> act;
+};
+
+class EveryAction : public Form1Unsaved, public ::testing::WithParamInterface<Action> {};
+
+TEST_P(EveryAction, AsksOnlyAboutWhatItWouldDropAndCancelChangesNothing) {
+  const Action& action = GetParam();
+  for (unsigned kind : {unsigned{TForm1::kUnsavedBytes}, unsigned{TForm1::kUnsavedBoxes}}) {
+    SCOPED_TRACE(kind == TForm1::kUnsavedBytes ? "bytes" : "boxes");
+    if (kind == TForm1::kUnsavedBytes) fake.HexView.edit();
+    if (kind == TForm1::kUnsavedBoxes) fake.Edit1.typeText("X");
+    dialogs.clear();
+    dialogs.openAnswers.push_back(other);
+    const std::string fileBefore = readFile(path);
+    action.act(*this);
+    const bool asked = (action.drops & kind) != 0;
+    ASSERT_EQ(dialogs.questions.size(), asked ? 1u : 0u);
+    if (asked) {
+      EXPECT_EQ(dialogs.questions[0].answers, (std::vector<std::string>{"继续", "取消"}));
+      EXPECT_EQ(dialogs.questions[0].cancelAnswer, 1);
+      EXPECT_EQ(dialogs.questions[0].text, kind == TForm1::kUnsavedBytes
+                                               ? "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？"
+                                               : "继续将丢失输入框中未保存的修改（显示名）。\n是否继续？");
+      EXPECT_EQ(form.currentPath(), path);
+      EXPECT_EQ(readFile(path), fileBefore);
+      EXPECT_FALSE(fake.window.closed);
+      EXPECT_EQ(form.unsavedWork(TForm1::kAllUnsavedWork), kind);
+    }
+    // Back to nothing unsaved for the next kind.
+    form.LoadMrpFile(path);
+    fake.HexView.modified = false;
+    fake.window.closed = false;
+    if (!fake.HexCheck.isChecked()) fake.HexCheck.click();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1, EveryAction,
+    ::testing::Values(
+        Action{"OpenThroughTheDialog", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.openmrp.click(); }},
+        Action{"Drop", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.window.drop({t.other}); }},
+        Action{"HeaderSave", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.InfoSaveBtn.click(); }},
+        Action{"HexSave", TForm1::kUnsavedBoxes, [](Form1Unsaved& t) { t.fake.N7.click(); }},
+        Action{"Rename", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.ReName2.click(); }},
+        Action{"TickHexViewAgain", TForm1::kUnsavedBytes,
+               [](Form1Unsaved& t) {
+                 t.fake.HexCheck.click();  // off: nothing asked
+                 t.fake.HexCheck.click();
+               }},
+        Action{"Exit", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.backBtn.click(); }},
+        Action{"ExitMenu", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.N3.click(); }},
+        Action{"SessionEnd", TForm1::kAllUnsavedWork,
+               [](Form1Unsaved& t) { EXPECT_FALSE(t.fake.window.endSession(true)); }}),
+    [](const ::testing::TestParamInfo<Action>& info) { return std::string(info.param.name); });
+
+TEST_F(Form1Unsaved, GoingOnDropsTheWorkAndDoesTheAction) {
+  fake.Edit1.typeText("X");
+  dialogs.askAnswers.push_back(kGoOn);
+  fake.window.drop({other});
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(form.currentPath(), other);
+  EXPECT_EQ(fake.Edit1.text(), "Other");
+}
+
+TEST_F(Form1Unsaved, TheTickGoesBackWhenTheQuestionIsCancelled) {
+  fake.HexView.edit();
+  fake.HexCheck.click();  // off
+  fake.HexCheck.click();  // on again: asks, cancelled
+  EXPECT_FALSE(fake.HexCheck.isChecked());
+  EXPECT_FALSE(fake.HexView.isVisible());
+}
+
+TEST_F(Form1Unsaved, BothKindsAreNamedInOneQuestion) {
+  fake.HexView.edit();
+  fake.Edit2.typeText("x");
+  fake.Edit1.typeText("x");
+  fake.backBtn.click();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].text,
+            "继续将丢失Hex 查看中未保存的字节修改和输入框中未保存的修改（显示名、内部名）。\n是否继续？");
+}
+
+TEST_F(Form1Unsaved, NothingGetsInWhileAQuestionIsOpen) {
+  fake.HexView.edit();
+  bool sessionMayEnd = true;
+  dialogs.whileAsking = [&] {
+    dialogs.openAnswers.push_back(other);
+    fake.openmrp.click();
+    fake.QQ1.click();
+    fake.HexCheck.click();
+    fake.window.drop({other});
+    fake.InfoSaveBtn.click();
+    fake.N7.click();
+    fake.window.close();
+    sessionMayEnd = fake.window.endSession(true);
+    fake.HexView.reportFileChanged();
+  };
+  dialogs.askAnswers.push_back(kGoOn);
+  fake.ReName1.click();  // asks: the view's bytes would go
+  EXPECT_FALSE(sessionMayEnd);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(dialogs.openRequests.empty()) << "no open dialog over the question";
+  EXPECT_EQ(fake.Edit2.text(), kSnake.internalName) << "no preset over the question";
+  EXPECT_TRUE(fake.HexCheck.isChecked());
+  EXPECT_TRUE(fake.HexView.isVisible());
+  EXPECT_FALSE(fake.window.closed);
+  EXPECT_TRUE(fake.HexView.saves.empty());
+  EXPECT_EQ(form.currentPath(), dir.file("Snake.mrp")) << "the rename the user agreed to went on";
+  EXPECT_FALSE(dialogs.questionOpen());
+}
+
+TEST_F(Form1Unsaved, TheFileChangedQuestionGuardsLikeAnyOther) {
+  fake.HexView.edit();
+  fake.HexView.fileChange = qh::os::FileChange::Changed;
+  fake.HexView.headerAsLoaded = false;
+  bool sessionMayEnd = true;
+  dialogs.whileAsking = [&] {
+    sessionMayEnd = fake.window.endSession(true);
+    fake.window.close();
+    fake.N8.click();
+  };
+  fake.N7.click();  // the file changed: closed without an answer, nothing saved
+  EXPECT_FALSE(sessionMayEnd);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].answers, (std::vector<std::string>{"重新载入", "取消"}));
+  EXPECT_FALSE(fake.window.closed);
+  EXPECT_TRUE(fake.HexView.saves.empty());
+}
+
+TEST_F(Form1Unsaved, ASessionEndTheUserAgreedToIsNotAskedAgainAtTheClose) {
+  fake.Edit1.typeText("X");
+  dialogs.askAnswers.push_back(kGoOn);
+  EXPECT_TRUE(fake.window.endSession(true));
+  fake.window.close();
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(fake.window.closed);
+}
+
+TEST_F(Form1Unsaved, WithoutLeaveToInteractTheSessionEndsWithoutAQuestion) {
+  fake.HexView.edit();
+  EXPECT_TRUE(fake.window.endSession(false));
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+}  // namespace
+}  // namespace qh::test

@@ -1,0 +1,45 @@
+#pragma once
+// The controls of the main window by their designer names, as a face built
+// them (platform/ui/qt/form1_window.cpp; platform/ui/testing/fake_form1.h).
+// Owned by the face; they outlive the form.
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/hex_view.h"
+
+struct Form1Controls {
+  qh::ui::FormWindow* window = nullptr;
+  qh::ui::Label* Label1 = nullptr;
+  qh::ui::Label* Label2 = nullptr;
+  qh::ui::Label* Label3 = nullptr;
+  qh::ui::Label* Label4 = nullptr;
+  qh::ui::Label* Label5 = nullptr;
+  qh::ui::Label* Label6 = nullptr;
+  qh::ui::Label* Label7 = nullptr;
+  qh::ui::Label* Label8 = nullptr;
+  qh::ui::Label* Label9 = nullptr;   // the current file path
+  qh::ui::Label* Label10 = nullptr;  // the notice label
+  qh::ui::TextBox* Edit1 = nullptr;  // display name
+  qh::ui::TextBox* Edit2 = nullptr;  // internal name
+  qh::ui::TextBox* Edit3 = nullptr;  // code field
+  qh::ui::TextBox* Edit4 = nullptr;  // App ID
+  qh::ui::TextBox* Edit5 = nullptr;  // version
+  qh::ui::TextBox* Edit6 = nullptr;  // author
+  qh::ui::TextBox* Edit7 = nullptr;  // description (multi-line)
+  qh::ui::Button* InfoSaveBtn = nullptr;
+  qh::ui::Button* openmrp = nullptr;
+  qh::ui::Button* backBtn = nullptr;
+  qh::ui::Button* ReName1 = nullptr;
+  qh::ui::Button* ReName2 = nullptr;
+  qh::ui::CheckBox* HexCheck = nullptr;
+  qh::ui::HexView* HexView = nullptr;
+  qh::ui::StatusBar* StatusBar1 = nullptr;
+  qh::ui::Timer* Timer1 = nullptr;
+  qh::ui::MenuItem* N2 = nullptr;   // 文件 → 打开mrp
+  qh::ui::MenuItem* N3 = nullptr;   // 文件 → 退出
+  qh::ui::MenuItem* N5 = nullptr;   // 帮助 → 关于
+  qh::ui::MenuItem* N6 = nullptr;   // 帮助 → 检查更新
+  qh::ui::MenuItem* QQ1 = nullptr;  // the window's context menu: 替换自带QQ配置
+  qh::ui::MenuItem* N8 = nullptr;   // the window's context menu: 保存修改
+  qh::ui::MenuItem* N7 = nullptr;   // the hex view's context menu: 保存修改
+};

@@ -66,7 +66,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     package::FileSource source(file);
     const package::Package package = package::readPackage(source);
     if (!package.signature || !package.tableRead) {
-      complain(package.problems.empty() ? "the file table cannot be read" : package.problems.front());
+      complain(package.problems.empty() ? "the file table cannot be read"
+                                        : package::describe(package.problems.front(), package.entries));
       complain("nothing extracted");
       return 1;
     }
@@ -95,9 +96,10 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     const std::string folderPath = request.folder ? *request.folder : defaultFolderFor(request.file);
     os::OutputFolder folder(folderPath);
     const std::string shownFolder = fileForTerminal(folderPath);
+    package::EntryInflater inflater;
     for (std::size_t index : chosen) {
       const package::Entry& entry = package.entries[index];
-      const std::string label = "entry " + std::to_string(index + 1) + " \"" + gbk::gbkToUtf8(entry.name, true) + "\"";
+      const std::string label = package::entryLabel(index, entry);
       std::string why;
       const std::string name = fileNameFor(entry, why);
       if (name.empty()) {
@@ -105,8 +107,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
         ok = false;
         continue;
       }
-      if (!entry.problems.empty()) {
-        complain(label + " is not extracted: " + entry.problems.front());
+      if (const package::Problem* entryProblem = package::firstProblemOf(package, index)) {
+        complain(label + " is not extracted: " + package::problemText(*entryProblem, package.entries));
         ok = false;
         continue;
       }
@@ -128,8 +130,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
           written = entry.size;
           return true;
         }
-        const package::InflateOutcome o = package::inflateEntry(source, entry, write);
-        problem = o.problem;
+        const package::InflateOutcome o = inflater.inflate(source, entry, write);
+        if (o.problem) problem = package::problemText(*o.problem, package.entries);
         written = o.inflated;
         return o.ok;
       });

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qh::package {
 
@@ -58,8 +59,10 @@ class FileSource : public ByteSource {
   // How much the first read takes.
   static constexpr std::size_t kHeadSize = 64 << 10;
 
-  explicit FileSource(qh::os::HeaderFile& file);
-  ~FileSource() override;
+  explicit FileSource(qh::os::HeaderFile& file) : FileSource(file, ownBuffer_) {}
+  // The first read goes into `headBuffer`, which a caller working through many
+  // files keeps from one to the next (fresh memory for each cost page faults).
+  FileSource(qh::os::HeaderFile& file, std::vector<char>& headBuffer);
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::uint64_t size() override;
@@ -68,11 +71,10 @@ class FileSource : public ByteSource {
 
  private:
   qh::os::HeaderFile& file_;
-  std::unique_ptr<char[]> buffer_;  // uninitialised: zero-filling 64 KiB costs more than the read
-  std::string_view head_;           // the bytes read into it
-  bool whole_ = false;              // head_ is the whole file
-  std::uint64_t size_ = 0;
-  bool sized_ = false;
+  std::vector<char> ownBuffer_;  // for a source that is given none
+  std::string_view head_;        // the bytes of the first read
+  bool whole_ = false;           // head_ is the whole file
+  std::optional<std::uint64_t> size_;
 };
 
 }  // namespace qh::package

@@ -1,15 +1,29 @@
 #include "package/package_crc.h"
 
-#include "package/fast_deflate.h"
 #include "package/package_layout.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include <zlib.h>
+#ifdef QH_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
 namespace qh::package {
 
 namespace {
+// zlib's CRC-32, continued from `crc`. libdeflate's (carry-less multiplication)
+// runs at memory speed, several times zlib's; the Windows build has only zlib.
+std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) {
+#ifdef QH_HAVE_LIBDEFLATE
+  return libdeflate_crc32(crc, bytes.data(), bytes.size());
+#else
+  return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+#endif
+}
+
 constexpr std::size_t kChunk = 1 << 20;
 
 // Lays the overlay and the zeroed checksum over the chunk read at `offset`.

@@ -140,6 +140,19 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
 }
 
+// The numbers are JSON numbers, signed as the header holds them.
+TEST(CliShow, JsonNumbersAreSigned32BitValues) {
+  TempDir dir;
+  std::string image = mrpImage();
+  image.replace(68, 4, std::string("\xFF\xFF\xFF\xFF", 4));  // App ID -1
+  image.replace(72, 4, std::string("\x00\x00\x00\x80", 4));  // version -2^31
+  writeFile(dir.file("n.mrp"), image);
+  auto r = runCli({"show", "--json", "n.mrp"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("\"appId\": -1,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"version\": -2147483648,"), std::string::npos) << r.out;
+}
+
 TEST(CliShow, ChineseFileNameShowsAsItIs) {
   TempDir dir;
   const std::string name = u8"贪吃蛇.mrp";

@@ -23,6 +23,8 @@ class ByteSource {
   // The same bytes without a copy, when the source holds them in memory; nullopt
   // when they would have to be read. The view lives as long as the source.
   virtual std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) = 0;
+  // The bytes from offset 0 the source holds in memory (perhaps none); valid while it lives.
+  std::string_view front() const { return front_; }
   // The held bytes, or else the bytes read into `scratch`; valid while both live.
   std::string_view view(std::uint64_t offset, std::size_t n, std::string& scratch) {
     // Most questions fall inside the first bytes held: answered here, without a call.

@@ -49,17 +49,15 @@ std::uint32_t crcOfHeld(std::string_view bytes) {
 }  // namespace
 
 std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::PlaceWrite>& overlay) {
-  if (overlay.empty()) {
-    const std::uint64_t size = source.size();
-    if (const auto whole = source.held(0, static_cast<std::size_t>(size)); whole && whole->size() == size) {
-      return crcOfHeld(*whole);
-    }
-  }
   std::uint64_t total = source.size();
   for (const qh::header::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
-  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
-  std::uint32_t crc = 0;
-  for (std::uint64_t offset = 0; offset < total;) {
+  // The bytes the source holds from the start (all of a small file) are not read again.
+  const std::string_view front = overlay.empty() ? source.front() : std::string_view();
+  std::uint32_t crc = crcOfHeld(front);
+  std::uint64_t offset = front.size();
+  if (offset >= total) return crc;
+  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total - offset)));
+  while (offset < total) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
     const std::size_t got = source.readInto(offset, chunk.data(), want);
     // Past the file's end (growth by the overlay) the bytes are zero.

@@ -223,9 +223,9 @@ bool bareReadAndCrc(const std::string& path) {
 }
 
 // Opens, reads the whole file and takes zlib's CRC-32 of it: what check --quick
-// needs of a small package at the least.
+// needs of a small package at the least (with or without the lock and the check).
 bool bareReadWholeAndCrc(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = bareOpen(path, O_RDONLY, LOCK_SH);
   if (fd < 0) return false;
   const ssize_t n = ::pread(fd, gBuffer, sizeof gBuffer, 0);
   ::close(fd);
@@ -377,16 +377,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  bool printSummary(const char* label, const std::string& name, const char* against, double target) const {
-    auto it = ratios_.find(name);
+  // `plain`: the target holds against the bare calls without the lock and the
+  // file-type check, which the commands need.
+  bool printSummary(const char* label, const std::string& name, const char* against, double target,
+                    bool plain = false) const {
+    auto it = (plain ? plainRatios_ : ratios_).find(name);
     if (it == ratios_.end()) {
       std::printf("%s: no figure (the run failed)\n", label);
       return false;
     }
     const bool met = it->second.value <= target;
-    std::printf("%-34s CPU %.2fx %s (target: within %.1fx): %s   [wall clock %.2fx; %.2fx open/read/close alone]\n",
-                label, it->second.value, against, target, met ? "met" : "MISSED", wallRatios_.at(name).value,
-                plainRatios_.at(name).value);
+    std::printf("%-34s CPU %.2fx %s (target: within %.1fx): %s   [wall clock %.2fx; %.2fx %s]\n", label,
+                it->second.value, against, target, met ? "met" : "MISSED", wallRatios_.at(name).value,
+                (plain ? ratios_ : plainRatios_).at(name).value,
+                plain ? "with the lock and the file-type check" : "without them");
     return met;
   }
 
@@ -408,7 +412,8 @@ int main(int argc, char** argv) {
   reporter.printSummary("check, 10,000 packages", "BM_Check", bare, 3.0);
   reporter.printSummary("list, 10,000 packages", "BM_List", bare, 3.0);
   reporter.printSummary("set --author X, 10,000 packages", "BM_SetAuthor", bare, 3.0);
-  reporter.printSummary("check --quick, 10,000 packages", "BM_CheckQuick", "open, read and zlib's CRC-32", 1.5);
+  reporter.printSummary("check --quick, 10,000 packages", "BM_CheckQuick", "open, read and zlib's CRC-32", 1.5,
+                        true);
   reporter.printSummary("check, one 100 MiB package", "BM_CheckLarge", "reading it, its CRC-32, inflating", 1.3);
   reporter.printSummary("check --quick, one 1 GiB package", "BM_CheckQuickHuge", "reading it into one buffer", 1.3);
   benchmark::Shutdown();

@@ -106,7 +106,7 @@ install: build
 # The Debian package, built in Release under /usr: $(DEB_BUILD)/quillhaven_<version>_<arch>.deb.
 deb: setup
 	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQH_BUILD_BENCH=OFF
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target quillhaven quillhaven-cli
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target quillhaven quillhaven-cli qh_package_docs
 	cd $(DEB_BUILD) && cpack -G DEB
 
 # Installs the package, starts both programs from the installed paths, removes it (root).

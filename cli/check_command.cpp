@@ -1,179 +1,98 @@
 #include "cli/check_command.h"
 
-#include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "cli/files_read_ahead.h"
-#include "cli/text_buffer.h"
-#include "package/package_check.h"
+#include "cli/file_loop.h"
+#include "cli/json_output.h"
 #include "package/package_layout.h"
 
-#include <charconv>
-#include <exception>
 #include <optional>
-#include <string_view>
 
 namespace qh::cli {
 
 namespace {
 
-struct FileCheck {
-  std::optional<package::CheckReport> report;
-  std::string openError;  // when the file could not be read
-  bool ok() const { return report ? report->ok() : false; }
-};
+using package::CheckReport;
 
-FileCheck checkFile(const char* path, const FilesReadAhead::Read& read) {
-  FileCheck result;
-  if (read.failed) {
-    result.openError = read.error;
-    return result;
-  }
-  try {
-    result.report = withPackageBytes(path, read, [](package::ByteSource& source) { return package::checkPackage(source); });
-  } catch (const std::exception& e) {
-    result.report.reset();
-    result.openError = describe(e);
-  }
-  return result;
+std::vector<std::string> problemTexts(const CheckReport& report) {
+  std::vector<std::string> texts;
+  for (const package::Problem& p : report.problems) texts.push_back(package::describe(p, report.package.entries));
+  return texts;
 }
 
-void writeJson(JsonWriter& json, std::string_view path, const FileCheck& check) {
-  json.beginObject();
-  putFile(json, path);
-  json.key("ok");
-  json.boolean(check.ok());
-  if (!check.report) {
-    for (const char* key : {"crc", "mirrors", "size", "platform", "entries"}) {
-      json.key(key);
-      json.null();
-    }
-    json.key("problems");
-    json.beginArray();
-    json.string(check.openError);
-    json.endArray();
-    json.endObject();
+Json jsonFor(const std::string& path, const std::optional<CheckReport>& report, const std::optional<std::string>& error) {
+  Json object = Json::object();
+  putFile(object, path);
+  object["ok"] = report && !error && report->ok();
+  if (!report || error) {
+    for (const char* key : {"crc", "mirrors", "size", "platform", "entries"}) object[key] = nullptr;
+    object["problems"] = Json::array({error.value_or("")});
+    return object;
+  }
+  const CheckReport& r = *report;
+  object["crc"] = r.crc ? Json{{"stored", package::crcHex(*r.storedCrc)},
+                               {"computed", package::crcHex(*r.computedCrc)},
+                               {"state", package::crcStateName(*r.crc)}}
+                        : Json(nullptr);
+  object["mirrors"] = r.appIdMirrorEqual ? Json{{"appId", *r.appIdMirrorEqual}, {"version", *r.versionMirrorEqual}}
+                                         : Json(nullptr);
+  const bool sizeFieldRead = r.package.signature && r.package.actualSize >= package::kHeaderLength;
+  object["size"] = Json{{"field", sizeFieldRead ? Json(r.package.sizeField) : Json(nullptr)},
+                        {"actual", r.package.actualSize}};
+  object["platform"] = r.platform ? Json(package::platformName(*r.platform)) : Json(nullptr);
+  object["entries"] = r.package.signature ? Json(r.package.entries.size()) : Json(nullptr);
+  object["problems"] = problemTexts(r);
+  return object;
+}
+
+void printPlain(const std::string& path, const std::optional<CheckReport>& report,
+                const std::optional<std::string>& error, std::ostream& out) {
+  const bool ok = report && !error && report->ok();
+  out << fileForTerminal(path) << (ok ? ": ok\n" : ": NOT ok\n");
+  if (!report || error) {
+    out << "  - " << fileForTerminal(error.value_or("")) << '\n';
     return;
   }
-  const package::CheckReport& r = *check.report;
-  json.key("crc");
-  if (r.crc) {
-    json.beginObject();
-    json.key("stored");
-    json.string(package::crcHex(*r.storedCrc));
-    json.key("computed");
-    json.string(package::crcHex(*r.computedCrc));
-    json.key("state");
-    json.string(package::crcStateName(*r.crc));
-    json.endObject();
-  } else {
-    json.null();
-  }
-  json.key("mirrors");
-  if (r.appIdMirrorEqual) {
-    json.beginObject();
-    json.key("appId");
-    json.boolean(*r.appIdMirrorEqual);
-    json.key("version");
-    json.boolean(*r.versionMirrorEqual);
-    json.endObject();
-  } else {
-    json.null();
-  }
-  json.key("size");
-  json.beginObject();
-  json.key("field");
-  if (r.package.signature && r.package.actualSize >= package::kHeaderLength) {
-    json.number(r.package.sizeField);
-  } else {
-    json.null();
-  }
-  json.key("actual");
-  json.number(r.package.actualSize);
-  json.endObject();
-  json.key("platform");
-  if (r.platform) {
-    json.string(package::platformName(*r.platform));
-  } else {
-    json.null();
-  }
-  json.key("entries");
+  const CheckReport& r = *report;
   if (r.package.signature) {
-    json.number(r.package.entries.size());
-  } else {
-    json.null();
-  }
-  json.key("problems");
-  json.beginArray();
-  for (const std::string& p : r.problems) json.string(p);
-  json.endArray();
-  json.endObject();
-}
-
-void printPlain(std::string_view path, const FileCheck& check, BatchedOutput& out) {
-  {
-    TextBuffer text(out.text());
-    appendFileForTerminal(text, path);
-    text.append(check.ok() ? ": ok\n" : ": NOT ok\n");
-    if (check.report && check.report->package.signature) {
-      const package::CheckReport& r = *check.report;
-      text.append("  size ");
-      text.appendNumber(r.package.actualSize);
-      text.append(" bytes");
-      if (r.crc) {
-        text.append(", CRC ");
-        text.append(package::crcStateName(*r.crc));
-        text.append(" (stored ");
-        text.appendHex32(*r.storedCrc);
-        text.append(", computed ");
-        text.appendHex32(*r.computedCrc);
-        text.append(')');
-      }
-      if (r.platform) {
-        text.append(", platform ");
-        text.append(package::platformName(*r.platform));
-      }
-      const std::size_t entries = r.package.entries.size();
-      text.append(", ");
-      text.appendNumber(entries);
-      text.append(entries == 1 ? " entry\n" : " entries\n");
+    out << "  size " << r.package.actualSize << " bytes";
+    if (r.crc) {
+      out << ", CRC " << package::crcStateName(*r.crc) << " (stored " << package::crcHex(*r.storedCrc)
+          << ", computed " << package::crcHex(*r.computedCrc) << ')';
     }
-    auto listProblem = [&](const std::string& p) {
-      text.append("  - ");
-      appendFileForTerminal(text, p);
-      text.append('\n');
-    };
-    if (check.report) {
-      for (const std::string& p : check.report->problems) listProblem(p);
-    } else {
-      listProblem(check.openError);
-    }
+    if (r.platform) out << ", platform " << package::platformName(*r.platform);
+    const std::size_t entries = r.package.entries.size();
+    out << ", " << entries << (entries == 1 ? " entry\n" : " entries\n");
   }
-  out.gathered();
+  for (const std::string& p : problemTexts(r)) out << "  - " << fileForTerminal(p) << '\n';
 }
 
 }  // namespace
 
-int runCheck(const FilePaths& files, bool json, std::ostream& out, std::ostream& err) {
-  bool allOk = true;
-  BatchedOutput output(out);
-  JsonArrayWriter all(output);
-  FilesReadAhead reads(files, package::FileSource::kHeadSize);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const char* path = files[i];
-    const FileCheck check = checkFile(path, reads.at(i));
-    allOk &= check.ok();
-    if (json) {
-      all.add([&](JsonWriter& json) { writeJson(json, path, check); });
-    } else {
-      printPlain(path, check, output);
-    }
-    if (!check.report) {
-      output.flush();  // what was printed for this file comes first
-      err << "quillhaven-cli: " << fileForTerminal(path) << ": " << check.openError << '\n';
-    }
-  }
-  if (json) all.finish();
-  output.flush();
+int runCheck(const std::vector<std::string>& files, package::CheckDepth depth, bool json, std::ostream& out,
+             std::ostream& err) {
+  JsonArrayPrinter array(out);
+  std::vector<char> headBuffer;
+  package::EntryInflater inflater;
+  const bool allOk = forEachFile<std::optional<CheckReport>>(
+      files, FileUse::read,
+      [&](os::HeaderFile& file, std::optional<CheckReport>& report) {
+        package::FileSource source(file, headBuffer);
+        report = package::checkPackage(source, depth, inflater);
+      },
+      [&](const std::string& path, const std::optional<CheckReport>& report, const std::optional<std::string>& error) {
+        if (json) {
+          array.add(jsonFor(path, report, error));
+        } else {
+          printPlain(path, report, error, out);
+        }
+        if (error) {
+          out.flush();  // what was printed for this file comes first
+          err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *error << '\n';
+        }
+        return report && !error && report->ok();
+      });
+  if (json) array.finish();
+  out.flush();
   return allOk ? 0 : 1;
 }
 

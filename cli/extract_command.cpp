@@ -67,7 +67,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     package::FileSource source(file);
     const package::Package package = package::readPackage(source);
     if (!package.signature || !package.tableRead) {
-      complain(package.problems.empty() ? "the file table cannot be read" : package.problems.front());
+      complain(package.problems.empty() ? "the file table cannot be read"
+                                        : package::describe(package.problems.front(), package.entries));
       complain("nothing extracted");
       return 1;
     }
@@ -99,9 +100,10 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     // Names written in this run: a later entry of the same name never replaces an
     // earlier one, not even with --force (which is about files there before).
     std::set<std::string> writtenNow;
+    package::EntryInflater inflater;
     for (std::size_t index : chosen) {
       const package::Entry& entry = package.entries[index];
-      const std::string label = "entry " + std::to_string(index + 1) + " \"" + gbk::gbkNameForDisplay(entry.name) + "\"";
+      const std::string label = package::entryLabel(index, entry);
       std::string why;
       const std::string name = fileNameFor(entry, why);
       if (name.empty()) {
@@ -109,8 +111,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
         ok = false;
         continue;
       }
-      if (!entry.problems.empty()) {
-        complain(label + " is not extracted: " + entry.problems.front());
+      if (const package::Problem* entryProblem = package::firstProblemOf(package, index)) {
+        complain(label + " is not extracted: " + package::problemText(*entryProblem, package.entries));
         ok = false;
         continue;
       }
@@ -137,8 +139,8 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
           written = entry.size;
           return true;
         }
-        const package::InflateOutcome o = package::inflateEntry(source, entry, write);
-        problem = o.problem;
+        const package::InflateOutcome o = inflater.inflate(source, entry, write);
+        if (o.problem) problem = package::problemText(*o.problem, package.entries);
         written = o.inflated;
         return o.ok;
       });

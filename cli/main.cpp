@@ -1,7 +1,7 @@
 // quillhaven-cli: the header values and the contents of MRP packages from the command line.
 //   quillhaven-cli show [--json] FILE...
 //   quillhaven-cli set FILE... [--display-name T] ... [--truncate] [--force] [--update-crc]
-//   quillhaven-cli check [--json] FILE...
+//   quillhaven-cli check [--quick] [--json] FILE...
 //   quillhaven-cli list [--json] FILE...
 //   quillhaven-cli extract FILE [-o DIR] [--raw] [--force] [NAME...]
 //   quillhaven-cli fix-crc [--force] FILE...
@@ -13,9 +13,7 @@
 #include "cli/fix_crc_command.h"
 #include "cli/list_command.h"
 #include "cli/member_options.h"
-#include "cli/reading_command_line.h"
 #include "cli/set_command.h"
-#include "cli/set_command_line.h"
 #include "cli/show_command.h"
 #include "platform/os/command_line.h"
 
@@ -70,29 +68,15 @@ int reportingErrors(Command command) {
   }
 }
 
-// show, check or list over the files read without the full parser.
-int runReading(const qh::cli::ReadingCommand& command) {
-  using Kind = qh::cli::ReadingCommand::Kind;
-  switch (command.kind) {
-    case Kind::show: return qh::cli::runShow(command.files, command.json, std::cout, std::cerr);
-    case Kind::check: return qh::cli::runCheck(command.files, command.json, std::cout, std::cerr);
-    case Kind::list: return qh::cli::runList(command.files, command.json, std::cout, std::cerr);
-  }
-  return 1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   qh::os::CommandLine commandLine(argc, argv);
-  // Output goes through the streams only; unsynchronised they buffer and write
-  // in large pieces, which matters over thousands of files.
+  // Output goes through the streams only: unsynchronised from C's and with a
+  // large buffer they write in large pieces, not a line at a time.
   std::ios::sync_with_stdio(false);
-  if (const auto reading = qh::cli::readReadingCommand(commandLine.argc(), commandLine.argv())) {
-    return reportingErrors([&] { return runReading(*reading); });
-  }
-  if (const auto setLine = qh::cli::readSetCommandLine(commandLine.argc(), commandLine.argv())) {
-    return reportingErrors([&] { return qh::cli::runSet(setLine->files, setLine->request, std::cerr); });
-  }
+  static char outputBuffer[1 << 16];
+  std::cout.rdbuf()->pubsetbuf(outputBuffer, sizeof outputBuffer);
   CLI::App app{"Shows and changes the header values of MRP files, and checks, lists and unpacks their contents."};
   app.name("quillhaven-cli");
   app.set_version_flag("--version", "quillhaven-cli " QH_VERSION, "print the version and end");
@@ -120,7 +104,9 @@ int main(int argc, char** argv) {
 
   CLI::App* check = app.add_subcommand("check", "Check each package: signature, sizes, file table, CRC, big-endian copies, entries.");
   std::vector<std::string> checkFiles;
+  bool quick = false;
   check->add_flag("--json", json, "print one JSON array with an object per file");
+  check->add_flag("--quick", quick, "the header, the sizes and the CRC only; no entry is inflated");
   check->add_option("FILE", checkFiles, "MRP files")->required();
 
   CLI::App* list = app.add_subcommand("list", "List the entries of each package's file table.");
@@ -154,9 +140,12 @@ int main(int argc, char** argv) {
   }
 
   return reportingErrors([&] {
-    if (show->parsed()) return qh::cli::runShow(qh::cli::pathsOf(showFiles), json, std::cout, std::cerr);
-    if (check->parsed()) return qh::cli::runCheck(qh::cli::pathsOf(checkFiles), json, std::cout, std::cerr);
-    if (list->parsed()) return qh::cli::runList(qh::cli::pathsOf(listFiles), json, std::cout, std::cerr);
+    if (show->parsed()) return qh::cli::runShow(showFiles, json, std::cout, std::cerr);
+    if (check->parsed()) {
+      const auto depth = quick ? qh::package::CheckDepth::quick : qh::package::CheckDepth::thorough;
+      return qh::cli::runCheck(checkFiles, depth, json, std::cout, std::cerr);
+    }
+    if (list->parsed()) return qh::cli::runList(listFiles, json, std::cout, std::cerr);
     if (fixCrc->parsed()) return qh::cli::runFixCrc(fixFiles, fixForce, std::cout, std::cerr);
     if (extract->parsed()) {
       if (folderOption->count() > 0) extractRequest.folder = extractFolder;
@@ -171,6 +160,6 @@ int main(int argc, char** argv) {
                    "--code, --app-id, --version, --author, --description\n";
       return kUsageError;
     }
-    return qh::cli::runSet(qh::cli::pathsOf(setFiles), request, std::cerr);
+    return qh::cli::runSet(setFiles, request, std::cerr);
   });
 }

@@ -15,13 +15,13 @@ std::size_t textWidth(qh::header::Member member) {
 std::array<MemberInfo, 7> buildInfos() {
   using qh::header::Member;
   std::array<MemberInfo, 7> infos = {{
-      {Member::displayName, "--display-name", u8"显示名：", "display name", true, 0},
-      {Member::internalName, "--internal-name", u8"内部名：", "internal name", true, 0},
-      {Member::code, "--code", u8"序列号：", "code field", true, 0},
-      {Member::appId, "--app-id", u8"App ID：", "App ID", false, 0},
-      {Member::version, "--version", u8"版本 ID：", "version", false, 0},
-      {Member::author, "--author", u8"制作人：", "author", true, 0},
-      {Member::description, "--description", u8"应用说明：", "description", true, 0},
+      {Member::displayName, "--display-name", "display name", true, 0},
+      {Member::internalName, "--internal-name", "internal name", true, 0},
+      {Member::code, "--code", "code field", true, 0},
+      {Member::appId, "--app-id", "App ID", false, 0},
+      {Member::version, "--version", "version", false, 0},
+      {Member::author, "--author", "author", true, 0},
+      {Member::description, "--description", "description", true, 0},
   }};
   // Widths come from the one layout table, not from here.
   for (auto& info : infos) info.width = textWidth(info.member);

@@ -1,5 +1,5 @@
 #pragma once
-// What the command line calls each header value: option, window label, JSON name, field width.
+// What the command line calls each header value: option, name, field width.
 
 #include "header/header_layout.h"
 
@@ -11,8 +11,7 @@ namespace qh::cli {
 struct MemberInfo {
   qh::header::Member member;
   const char* option;  // "--display-name"
-  const char* label;   // the window's label, UTF-8
-  const char* description;  // for --help
+  const char* description;  // "display name": show's label, and for --help
   bool isText;
   std::size_t width;   // bytes of the text field; 0 for numbers
 };

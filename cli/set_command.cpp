@@ -1,18 +1,15 @@
 #include "cli/set_command.h"
 
-#include "cli/error_text.h"
 #include "cli/file_label.h"
+#include "cli/file_loop.h"
 #include "cli/member_options.h"
 #include "header/conversions.h"
-#include "platform/os/errors.h"
-#include "platform/os/header_file.h"
 #include "header/place_writes.h"
 #include "package/package_crc.h"
 #include "package/package_layout.h"
 #include "platform/codepage/gbk.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace qh::cli {
 
@@ -128,44 +125,54 @@ PlannedWrites planWrites(const PreparedValues& prepared, const SetRequest& reque
   return plan;
 }
 
-// Returns whether the file was changed.
-bool setOne(const char* path, const PlannedWrites& plan, const SetRequest& request, std::ostream& err) {
+// How far a file got: what its error means depends on it.
+struct SetProgress {
   enum class Stage { before, writing, written } stage = Stage::before;
-  try {
-    qh::os::HeaderFile file(path, qh::os::FileAccess::ReadWrite, qh::os::FileLock::Exclusive);
-    if (!request.force && file.readUpTo(0, package::kSignature.size()) != package::kSignature) {
-      err << "quillhaven-cli: " << fileForTerminal(path) << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)"
-          << kUnchanged << std::endl;
-      return false;
+  bool notPackage = false;  // refused: no "MRPG" and no --force
+};
+
+void setOne(os::HeaderFile& file, const PlannedWrites& plan, const SetRequest& request, SetProgress& progress) {
+  using Stage = SetProgress::Stage;
+  if (!request.force && file.readUpTo(0, package::kSignature.size()) != package::kSignature) {
+    progress.notPackage = true;
+    return;
+  }
+  if (plan.sameForEveryFile) {
+    progress.stage = Stage::writing;
+    if (!plan.sameForEveryFile->bytes.empty()) file.writeAt(plan.sameForEveryFile->offset, plan.sameForEveryFile->bytes);
+  } else {
+    std::vector<qh::header::PlaceWrite> writes = plan.places;
+    if (request.updateCrc) {
+      package::FileSource source(file);
+      writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
     }
-    if (plan.sameForEveryFile) {
-      stage = Stage::writing;
-      if (!plan.sameForEveryFile->bytes.empty()) file.writeAt(plan.sameForEveryFile->offset, plan.sameForEveryFile->bytes);
-    } else {
-      std::vector<qh::header::PlaceWrite> writes = plan.places;
-      if (request.updateCrc) {
-        package::FileSource source(file);
-        writes.push_back({package::kCrcField, package::crcBytes(package::computeCrc(source, writes))});
-      }
-      stage = Stage::writing;
-      qh::header::writeInOnePiece(file, writes);
-    }
-    stage = Stage::written;
-    file.close();
-  } catch (const std::exception& e) {
-    err << "quillhaven-cli: " << fileForTerminal(path) << ": " << describe(e)
-        << (stage == Stage::before    ? kUnchanged
-            : stage == Stage::writing ? " (the write failed; the file may hold part of the change)"
-                                      : " (the values are written)")
-        << std::endl;
+    progress.stage = Stage::writing;
+    qh::header::writeInOnePiece(file, writes);
+  }
+  progress.stage = Stage::written;
+}
+
+// Reports a file that was not changed (or not wholly); returns whether it was.
+bool reportSet(const std::string& path, const SetProgress& progress, const std::optional<std::string>& error,
+               std::ostream& err) {
+  using Stage = SetProgress::Stage;
+  if (progress.notPackage) {
+    err << "quillhaven-cli: " << fileForTerminal(path)
+        << ": not an MRP package (it does not start with \"MRPG\"; --force writes anyway)" << kUnchanged << std::endl;
     return false;
   }
-  return true;
+  if (!error) return true;
+  err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *error
+      << (progress.stage == Stage::before    ? kUnchanged
+          : progress.stage == Stage::writing ? " (the write failed; the file may hold part of the change)"
+                                             : " (the values are written)")
+      << std::endl;
+  return false;
 }
 
 }  // namespace
 
-int runSet(const FilePaths& files, const SetRequest& request, std::ostream& err) {
+int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err) {
   const PreparedValues prepared = prepareValues(request);
   if (!prepared.errors.empty()) {
     for (const std::string& e : prepared.errors) err << "quillhaven-cli: " << e << std::endl;
@@ -173,9 +180,13 @@ int runSet(const FilePaths& files, const SetRequest& request, std::ostream& err)
     return 1;
   }
   const PlannedWrites plan = planWrites(prepared, request);
-  bool anyFailed = false;
-  for (const char* path : files) anyFailed |= !setOne(path, plan, request, err);
-  return anyFailed ? 1 : 0;
+  const bool allSet = forEachFile<SetProgress>(
+      files, FileUse::write,
+      [&](os::HeaderFile& file, SetProgress& progress) { setOne(file, plan, request, progress); },
+      [&](const std::string& path, const SetProgress& progress, const std::optional<std::string>& error) {
+        return reportSet(path, progress, error, err);
+      });
+  return allSet ? 0 : 1;
 }
 
 }  // namespace qh::cli

@@ -1,7 +1,6 @@
 #pragma once
 // quillhaven-cli set: changes the given values of each file, nothing else.
 
-#include "cli/file_paths.h"
 #include "header/header_layout.h"
 
 #include <array>
@@ -42,6 +41,6 @@ PreparedValues prepareValues(const SetRequest& request);
 // Checks every value first; nothing is written unless all are good. Each file is
 // changed under an exclusive lock with one positioned write of exactly the given
 // values' places (and the CRC with updateCrc). Returns 0 when every file was changed, 1 otherwise.
-int runSet(const FilePaths& files, const SetRequest& request, std::ostream& err);
+int runSet(const std::vector<std::string>& files, const SetRequest& request, std::ostream& err);
 
 }  // namespace qh::cli

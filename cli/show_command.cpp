@@ -1,123 +1,89 @@
 #include "cli/show_command.h"
 
-#include "cli/error_text.h"
 #include "cli/file_label.h"
-#include "cli/files_read_ahead.h"
+#include "cli/file_loop.h"
+#include "cli/json_output.h"
 #include "cli/member_options.h"
 #include "cli/text_display.h"
+#include "header/conversions.h"
 #include "header/header_access.h"
 
-#include <exception>
-#include <optional>
-#include <string_view>
+#include <cstring>
 #include <utility>
 
 namespace qh::cli {
 
 namespace {
 
-struct FileValues {
-  std::vector<std::pair<qh::header::Member, std::string>> values;  // in the order read
-  std::optional<std::string> error;
-};
+// The values in the order read; a file that fails part-way keeps those read before.
+using Values = std::vector<std::pair<qh::header::Member, std::string>>;
 
-// Into `result`, whose memory is kept from file to file.
-void readValues(const FilesReadAhead::Read& read, FileValues& result) {
-  result.values.clear();
-  result.error.reset();
-  if (read.failed) {
-    result.error = read.error;
-    return;
-  }
-  try {
-    qh::header::DecodeHeader(read.bytes, [&](qh::header::Member m, const std::string& v) { result.values.emplace_back(m, v); });
-  } catch (const std::exception& e) {
-    // Values delivered before the failure stay; they are shown with the error.
-    result.error = describe(e);
-  }
+void readValues(os::HeaderFile& file, Values& values) {
+  char head[qh::header::kHeaderReadEnd];
+  const std::size_t got = file.readInto(0, head, sizeof head);
+  qh::header::DecodeHeader(std::string_view(head, got),
+                           [&](qh::header::Member m, const std::string& v) { values.emplace_back(m, v); });
 }
 
-void printPlain(std::string_view path, const FileValues& file, bool first, std::ostream& out, std::ostream& err) {
+// "display name:" and spaces, so that the values line up.
+std::string labelFor(qh::header::Member member) {
+  constexpr std::size_t kWidth = 15;  // "internal name:" and a space
+  std::string label = std::string(infoFor(member).description) + ":";
+  label.resize(std::max(kWidth, label.size() + 1), ' ');
+  return label;
+}
+
+void printPlain(const std::string& path, const Values& values, bool first, std::ostream& out) {
   if (!first) out << '\n';
   out << fileForTerminal(path) << '\n';
-  for (const auto& [member, value] : file.values) {
-    out << "  " << infoFor(member).label << forTerminal(value, "    ") << '\n';
-  }
-  if (file.error) {
-    // The values read so far come before the error that ended them.
-    out.flush();
-    err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *file.error << std::endl;
+  for (const auto& [member, value] : values) {
+    const std::string label = labelFor(member);
+    // A description's later lines start under its first.
+    out << "  " << label << forTerminal(value, std::string(2 + label.size(), ' ')) << '\n';
   }
 }
 
-// What the JSON needs of each value, looked up and quoted once rather than for every file.
-struct JsonMember {
-  JsonName name;
-  bool isText;
-};
-
-// Built when the program starts, so that no use has to ask whether it is built yet.
-const std::vector<JsonMember> kJsonMembers = [] {
-  std::vector<JsonMember> all;
-  for (qh::header::Member m : qh::header::kAllMembers) all.push_back({JsonName(qh::header::memberName(m)), infoFor(m).isText});
-  return all;
-}();
-
-const JsonMember& jsonMember(qh::header::Member member) { return kJsonMembers[static_cast<std::size_t>(member)]; }
-
-const JsonName kRaw("raw"), kError("error");
-
-void writeJson(JsonWriter& json, std::string_view path, const FileValues& file) {
-  json.beginObject();
-  putFile(json, path);
-  std::string decoded;
-  for (const auto& [member, value] : file.values) {
-    const JsonMember& m = jsonMember(member);
-    json.key(m.name);
-    // ASCII is the same in GBK and UTF-8: most values need no decoding.
-    json.string(!m.isText || isPrintableAscii(value) ? std::string_view(value) : (decoded = forJson(value)));
+Json jsonFor(const std::string& path, const Values& values, const std::optional<std::string>& error) {
+  Json object = Json::object();
+  putFile(object, path);
+  Json raw = Json::object();
+  for (const auto& [member, value] : values) {
+    const char* name = qh::header::memberName(member);
+    if (infoFor(member).isText) {
+      object[name] = forJson(value);
+      raw[name] = hexOf(value);
+    } else {
+      object[name] = qh::header::parseInt32(value);
+    }
   }
-  json.key(kRaw);
-  json.beginObject();
-  for (const auto& [member, value] : file.values) {
-    const JsonMember& m = jsonMember(member);
-    if (!m.isText) continue;
-    json.key(m.name);
-    json.hexString(value);
-  }
-  json.endObject();
-  if (file.error) {
-    json.key(kError);
-    json.string(*file.error);
-  }
-  json.endObject();
+  object["raw"] = std::move(raw);
+  if (error) object["error"] = *error;
+  return object;
 }
 
 }  // namespace
 
-int runShow(const FilePaths& files, bool json, std::ostream& out, std::ostream& err) {
-  bool anyFailed = false;
-  BatchedOutput output(out);
-  JsonArrayWriter all(output);
+int runShow(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
+  JsonArrayPrinter array(out);
   bool first = true;
-  FileValues file;
-  file.values.reserve(qh::header::kAllMembers.size());
-  // The header's first bytes are all that is read of each file.
-  FilesReadAhead reads(files, qh::header::kHeaderReadEnd);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const char* path = files[i];
-    readValues(reads.at(i), file);
-    anyFailed |= file.error.has_value();
-    if (json) {
-      all.add([&](JsonWriter& json) { writeJson(json, path, file); });
-    } else {
-      printPlain(path, file, first, out, err);
-    }
-    first = false;
-  }
-  if (json) all.finish();
-  output.flush();
-  return anyFailed ? 1 : 0;
+  const bool allRead = forEachFile<Values>(
+      files, FileUse::read, readValues,
+      [&](const std::string& path, const Values& values, const std::optional<std::string>& error) {
+        if (json) {
+          array.add(jsonFor(path, values, error));
+        } else {
+          printPlain(path, values, first, out);
+          if (error) {
+            out.flush();  // the values read so far come before the error that ended them
+            err << "quillhaven-cli: " << fileForTerminal(path) << ": " << *error << std::endl;
+          }
+        }
+        first = false;
+        return !error;
+      });
+  if (json) array.finish();
+  out.flush();
+  return allRead ? 0 : 1;
 }
 
 }  // namespace qh::cli

@@ -1,6 +1,5 @@
 #include "cli/text_display.h"
 
-#include "cli/byte_scan.h"
 #include "platform/codepage/gbk.h"
 
 namespace qh::cli {
@@ -15,8 +14,11 @@ void appendEscaped(std::string& out, unsigned value) {
 }  // namespace
 
 bool isPrintableAscii(std::string_view bytes) {
-  // A byte of 0x7F and more has its high bit set, or gets it when one is added.
-  return !anyByteMarked(bytes, [](std::uint64_t x) { return ((x | (x + kEveryByte)) & kHighBits) | bytesBelow(x, 0x20); });
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F) return false;
+  }
+  return true;
 }
 
 std::string forTerminal(std::string_view gbkBytes, std::string_view indent) {

@@ -6,12 +6,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillhaven)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Morwenfeld)
-set(CPACK_PACKAGE_CONTACT "Morwenfeld <quillhaven@example.com>")
+set(CPACK_PACKAGE_CONTACT "The Quillhaven project <quillhaven@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the header of MRP application packages")
+# Lines within 80 characters, as Debian's tools read them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quillhaven edits the seven header values of MRP files, the application packages of a\n"
-    "feature-phone platform, with a hex view of the whole file. The package also holds\n"
-    "quillhaven-cli, which shows and changes the same values from the command line.")
+    "Quillhaven edits the seven header values of MRP files, the application\n"
+    "packages of a feature-phone platform, with a hex view of the whole file.\n"
+    "The package also holds quillhaven-cli, which shows, changes and checks\n"
+    "the same values and the packages' contents from the command line.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -19,7 +21,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, not linked: Qt's Chinese texts for the standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace qh::package {
 
@@ -32,35 +31,17 @@ std::optional<std::string_view> MemorySource::held(std::uint64_t offset, std::si
   return bytes_.substr(static_cast<std::size_t>(offset), n);
 }
 
-namespace {
-
-// The buffer of the last source on this thread, kept for the next one: one freed
-// after each file went back to the system, and the next file's read faulted its
-// pages in anew.
-std::unique_ptr<char[]>& spareBuffer() {
-  thread_local std::unique_ptr<char[]> spare;
-  return spare;
-}
-}  // namespace
-
-FileSource::FileSource(qh::os::HeaderFile& file) : file_(file), buffer_(std::move(spareBuffer())) {
-  if (!buffer_) buffer_.reset(new char[kHeadSize]);
-  head_ = std::string_view(buffer_.get(), file.readInto(0, buffer_.get(), kHeadSize));
+FileSource::FileSource(qh::os::HeaderFile& file, std::vector<char>& headBuffer) : file_(file) {
+  headBuffer.resize(kHeadSize);
+  head_ = std::string_view(headBuffer.data(), file.readInto(0, headBuffer.data(), kHeadSize));
   whole_ = head_.size() < kHeadSize;
   holdFront(head_);
 }
 
-FileSource::~FileSource() {
-  if (!spareBuffer()) spareBuffer() = std::move(buffer_);
-}
-
 std::uint64_t FileSource::size() {
   if (whole_) return head_.size();
-  if (!sized_) {
-    size_ = file_.size();
-    sized_ = true;
-  }
-  return size_;
+  if (!size_) size_ = file_.size();
+  return *size_;
 }
 
 std::size_t FileSource::readInto(std::uint64_t offset, char* buffer, std::size_t n) {

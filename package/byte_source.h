@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qh::package {
 
@@ -22,6 +23,8 @@ class ByteSource {
   // The same bytes without a copy, when the source holds them in memory; nullopt
   // when they would have to be read. The view lives as long as the source.
   virtual std::optional<std::string_view> held(std::uint64_t offset, std::size_t n) = 0;
+  // The bytes from offset 0 the source holds in memory (perhaps none); valid while it lives.
+  std::string_view front() const { return front_; }
   // The held bytes, or else the bytes read into `scratch`; valid while both live.
   std::string_view view(std::uint64_t offset, std::size_t n, std::string& scratch) {
     // Most questions fall inside the first bytes held: answered here, without a call.
@@ -58,8 +61,10 @@ class FileSource : public ByteSource {
   // How much the first read takes.
   static constexpr std::size_t kHeadSize = 64 << 10;
 
-  explicit FileSource(qh::os::HeaderFile& file);
-  ~FileSource() override;
+  explicit FileSource(qh::os::HeaderFile& file) : FileSource(file, ownBuffer_) {}
+  // The first read goes into `headBuffer`, which a caller working through many
+  // files keeps from one to the next (fresh memory for each cost page faults).
+  FileSource(qh::os::HeaderFile& file, std::vector<char>& headBuffer);
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::uint64_t size() override;
@@ -68,11 +73,10 @@ class FileSource : public ByteSource {
 
  private:
   qh::os::HeaderFile& file_;
-  std::unique_ptr<char[]> buffer_;  // uninitialised: zero-filling 64 KiB costs more than the read
-  std::string_view head_;           // the bytes read into it
-  bool whole_ = false;              // head_ is the whole file
-  std::uint64_t size_ = 0;
-  bool sized_ = false;
+  std::vector<char> ownBuffer_;  // for a source that is given none
+  std::string_view head_;        // the bytes of the first read
+  bool whole_ = false;           // head_ is the whole file
+  std::optional<std::uint64_t> size_;
 };
 
 }  // namespace qh::package

@@ -1,15 +1,29 @@
 #include "package/package_crc.h"
 
-#include "package/fast_deflate.h"
 #include "package/package_layout.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include <zlib.h>
+#ifdef QH_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
 namespace qh::package {
 
 namespace {
+// zlib's CRC-32, continued from `crc`. libdeflate's (carry-less multiplication)
+// runs at memory speed, several times zlib's; the Windows build has only zlib.
+std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) {
+#ifdef QH_HAVE_LIBDEFLATE
+  return libdeflate_crc32(crc, bytes.data(), bytes.size());
+#else
+  return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+#endif
+}
+
 constexpr std::size_t kChunk = 1 << 20;
 
 // Lays the overlay and the zeroed checksum over the chunk read at `offset`.
@@ -35,17 +49,15 @@ std::uint32_t crcOfHeld(std::string_view bytes) {
 }  // namespace
 
 std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::PlaceWrite>& overlay) {
-  if (overlay.empty()) {
-    const std::uint64_t size = source.size();
-    if (const auto whole = source.held(0, static_cast<std::size_t>(size)); whole && whole->size() == size) {
-      return crcOfHeld(*whole);
-    }
-  }
   std::uint64_t total = source.size();
   for (const qh::header::PlaceWrite& w : overlay) total = std::max<std::uint64_t>(total, w.offset + w.bytes.size());
-  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total)));
-  std::uint32_t crc = 0;
-  for (std::uint64_t offset = 0; offset < total;) {
+  // The bytes the source holds from the start (all of a small file) are not read again.
+  const std::string_view front = overlay.empty() ? source.front() : std::string_view();
+  std::uint32_t crc = crcOfHeld(front);
+  std::uint64_t offset = front.size();
+  if (offset >= total) return crc;
+  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total - offset)));
+  while (offset < total) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
     const std::size_t got = source.readInto(offset, chunk.data(), want);
     // Past the file's end (growth by the overlay) the bytes are zero.

@@ -1,7 +1,6 @@
 #include "package/package_reader.h"
 
 #include "package/package_layout.h"
-#include "platform/codepage/gbk.h"
 
 #include <algorithm>
 
@@ -14,32 +13,27 @@ constexpr std::uint64_t kMaxTableBytes = 64ull << 20;
 // The smallest gzip stream: a 10-byte header and an 8-byte trailer.
 constexpr std::uint32_t kGzipMinimum = 18;
 
-std::string label(std::size_t index, const Entry& entry) {
-  return "entry " + std::to_string(index + 1) + " \"" + gbk::gbkNameForDisplay(entry.name) + "\"";
+Problem packageProblem(ProblemCode code, std::int64_t first = 0, std::int64_t second = 0) {
+  return {code, std::nullopt, first, second, {}};
 }
 
 // Walks the table; returns false when it cannot be walked to its end.
 bool readTable(std::string_view table, std::uint64_t tableStart, Package& package) {
-  // Room for a small package's entries at once (each is at least 17 bytes), in a
-  // block small enough for the allocator's fast path.
-  package.entries.reserve(std::min<std::size_t>(table.size() / (4 + 1 + kEntryTail), 8));
   std::size_t at = 0;
   while (at < table.size()) {
-    // Put into words only for a problem: most tables have none.
-    auto where = [&] { return "the file table entry at offset " + std::to_string(tableStart + at); };
+    const auto offset = static_cast<std::int64_t>(tableStart + at);
     if (table.size() - at < 4) {
-      package.problems.push_back(where() + " is cut off by the end of the table");
+      package.problems.push_back(packageProblem(ProblemCode::tableEntryCutOff, offset));
       return false;
     }
     const std::uint32_t nameLength = le32(table, at);
     if (nameLength == 0) {
-      package.problems.push_back(where() + " has a name length of 0");
+      package.problems.push_back(packageProblem(ProblemCode::tableEntryZeroName, offset));
       return false;
     }
     // Compared without adding to the untrusted length, so a huge one cannot wrap around.
     if (nameLength > table.size() - at - 4 || table.size() - at - 4 - nameLength < kEntryTail) {
-      package.problems.push_back(where() + " has a name length of " + std::to_string(nameLength) +
-                                 ", past the end of the table");
+      package.problems.push_back(packageProblem(ProblemCode::tableEntryNameTooLong, offset, nameLength));
       return false;
     }
     Entry& entry = package.entries.emplace_back();
@@ -60,23 +54,24 @@ void checkRecords(ByteSource& source, Package& package) {
     std::uint64_t begin, end;
     std::size_t index;
   };
-  // Kept from package to package: one allocation per file here cost as much as the checks.
-  thread_local std::vector<Span> spans;
-  spans.clear();
+  std::vector<Span> spans;
   std::string scratch;
+  auto add = [&](std::size_t index, ProblemCode code, std::int64_t first = 0, std::int64_t second = 0) {
+    package.problems.push_back({code, index, first, second, {}});
+    package.entries[index].sound = false;
+  };
   for (std::size_t i = 0; i < package.entries.size(); ++i) {
     Entry& e = package.entries[i];
-    if (e.name.size() == e.nameLength) e.problems.push_back("its name has no terminating zero");
-    if (e.name.find('\0') != std::string::npos) e.problems.push_back("its name holds a zero byte");
+    if (e.name.size() == e.nameLength) add(i, ProblemCode::nameNotTerminated);
+    if (e.name.find('\0') != std::string::npos) add(i, ProblemCode::nameHoldsZero);
     const std::uint64_t recordLength = kRecordWords + e.nameLength;
     const std::uint64_t end = std::uint64_t{e.offset} + e.size;
     if (end > package.actualSize) {
-      e.problems.push_back("its data (offset " + std::to_string(e.offset) + ", " + std::to_string(e.size) +
-                           " bytes) runs past the end of the file");
+      add(i, ProblemCode::dataPastEnd, e.offset, e.size);
       continue;
     }
     if (e.offset < recordLength || e.offset - recordLength < package.tableEnd) {
-      e.problems.push_back("its data at offset " + std::to_string(e.offset) + " does not lie after the file table");
+      add(i, ProblemCode::dataBeforeTableEnd, e.offset);
       continue;
     }
     const std::uint64_t begin = e.offset - recordLength;
@@ -89,7 +84,7 @@ void checkRecords(ByteSource& source, Package& package) {
     };
     if (record.size() != recordLength || le32(record, 0) != e.nameLength || !repeatsName() ||
         le32(record, 4 + e.nameLength) != e.size) {
-      e.problems.push_back("the record before its data does not repeat its name and size");
+      add(i, ProblemCode::recordDiffers);
     }
     spans.push_back({begin, end, i});
     if (e.size >= 3) {
@@ -97,20 +92,17 @@ void checkRecords(ByteSource& source, Package& package) {
     }
     if (e.gzip) {
       if (e.size < kGzipMinimum) {
-        e.problems.push_back("its gzip data is too short to hold a gzip stream");
+        add(i, ProblemCode::gzipTooShort);
       } else {
         const std::string_view trailer = source.view(end - 4, 4, scratch);
         if (trailer.size() == 4) e.trailerSize = le32(trailer);
       }
     }
   }
-  auto byBegin = [](const Span& a, const Span& b) { return a.begin < b.begin; };
-  // Tables list their entries in the order of their data, as a rule.
-  if (!std::is_sorted(spans.begin(), spans.end(), byBegin)) std::sort(spans.begin(), spans.end(), byBegin);
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
   for (std::size_t k = 1; k < spans.size(); ++k) {
     if (spans[k].begin < spans[k - 1].end) {
-      package.entries[spans[k].index].problems.push_back("its data overlaps that of " +
-                                                         label(spans[k - 1].index, package.entries[spans[k - 1].index]));
+      add(spans[k].index, ProblemCode::dataOverlaps, static_cast<std::int64_t>(spans[k - 1].index));
     }
   }
 }
@@ -133,34 +125,32 @@ Package readPackage(ByteSource& source) {
   const std::string_view head = source.view(0, kHeaderLength, scratch);
   package.signature = head.size() >= kSignature.size() && head.compare(0, kSignature.size(), kSignature) == 0;
   if (!package.signature) {
-    package.problems.push_back("it does not start with \"MRPG\": not an MRP package");
+    package.problems.push_back(packageProblem(ProblemCode::notPackage));
     return package;
   }
   if (head.size() < kHeaderLength) {
-    package.problems.push_back("it is " + std::to_string(head.size()) + " bytes long, shorter than the " +
-                               std::to_string(kHeaderLength) + "-byte header");
+    package.problems.push_back(packageProblem(ProblemCode::shorterThanHeader, static_cast<std::int64_t>(head.size())));
     return package;
   }
   package.sizeField = le32(head, kSizeField);
   package.headerLength = le32(head, kHeaderLengthField);
   package.tableEnd = std::uint64_t{le32(head, kTableEndField)} + kTableEndExtra;
   if (package.sizeField != package.actualSize) {
-    package.problems.push_back("the size field says " + std::to_string(package.sizeField) + " bytes, the file has " +
-                               std::to_string(package.actualSize));
+    package.problems.push_back(packageProblem(ProblemCode::sizeFieldDiffers, package.sizeField,
+                                              static_cast<std::int64_t>(package.actualSize)));
   }
   if (package.headerLength < kHeaderLength) {
-    package.problems.push_back("the header length at 12 is " + std::to_string(package.headerLength) +
-                               ", less than the " + std::to_string(kHeaderLength) + " bytes of the header");
+    package.problems.push_back(packageProblem(ProblemCode::headerLengthTooSmall, package.headerLength));
     return package;
   }
   if (package.tableEnd > package.actualSize || package.tableEnd < package.headerLength) {
-    package.problems.push_back("the file table (offset " + std::to_string(package.headerLength) + " to " +
-                               std::to_string(package.tableEnd) + ") does not lie inside the file");
+    package.problems.push_back(packageProblem(ProblemCode::tableOutsideFile, package.headerLength,
+                                              static_cast<std::int64_t>(package.tableEnd)));
     return package;
   }
   if (package.tableEnd - package.headerLength > kMaxTableBytes) {
-    package.problems.push_back("the file table of " + std::to_string(package.tableEnd - package.headerLength) +
-                               " bytes is too large");
+    package.problems.push_back(
+        packageProblem(ProblemCode::tableTooLarge, static_cast<std::int64_t>(package.tableEnd - package.headerLength)));
     return package;
   }
   std::string tableScratch;
@@ -168,10 +158,19 @@ Package readPackage(ByteSource& source) {
       package.headerLength, static_cast<std::size_t>(package.tableEnd - package.headerLength), tableScratch);
   package.tableRead = readTable(table, package.headerLength, package);
   checkRecords(source, package);
-  for (std::size_t i = 0; i < package.entries.size(); ++i) {
-    for (const std::string& p : package.entries[i].problems) package.problems.push_back(label(i, package.entries[i]) + ": " + p);
-  }
+  // The package's own problems first, then each entry's in table order, each
+  // entry's in the order found.
+  std::stable_sort(package.problems.begin(), package.problems.end(), [](const Problem& a, const Problem& b) {
+    return (a.entry ? *a.entry + 1 : 0) < (b.entry ? *b.entry + 1 : 0);
+  });
   return package;
+}
+
+const Problem* firstProblemOf(const Package& package, std::size_t index) {
+  for (const Problem& p : package.problems) {
+    if (p.entry == index) return &p;
+  }
+  return nullptr;
 }
 
 }  // namespace qh::package

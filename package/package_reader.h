@@ -1,8 +1,9 @@
 #pragma once
-// Reading a package's file table. Every problem found becomes a plain sentence;
-// nothing here throws for bad content (only for a failed read).
+// Reading a package's file table. Every problem found becomes a value in the
+// package's list; nothing here throws for bad content (only for a failed read).
 
 #include "package/byte_source.h"
+#include "package/package_problem.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ struct Entry {
   std::uint32_t size = 0;        // of the data, as stored
   bool gzip = false;             // the data starts like a gzip stream
   std::optional<std::uint32_t> trailerSize;  // a gzip stream's own word for its inflated size
-  std::vector<std::string> problems;         // about this entry alone
+  bool sound = true;             // no problem of its own (its problems are in the package's list)
 };
 
 struct Package {
@@ -29,12 +30,17 @@ struct Package {
   std::uint64_t tableEnd = 0;
   bool tableRead = false;          // the table could be walked to its end
   std::vector<Entry> entries;
-  std::vector<std::string> problems;  // about the package as a whole, the table included
+  // The package's own problems (the table's included) first, then each entry's
+  // in the order of the table.
+  std::vector<Problem> problems;
 };
 
 // Reads the fields and the table. A file without the signature or too short for
 // the header is reported as such and its table is not looked at.
 Package readPackage(ByteSource& source);
+
+// The first problem of entry `index`, or none.
+const Problem* firstProblemOf(const Package& package, std::size_t index);
 
 // "MTK/MStar" for 1, "Spreadtrum" for 2, "other" for 0, "unknown (N)" otherwise.
 std::string platformName(unsigned value);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the Debian package the way a user meets it: installs it with apt-get
+# Checks the Debian package: lintian first, then the way a user meets it: installs it with apt-get
 # (which pulls in its declared dependencies), runs `quillhaven-cli --version`
 # and starts the program under Xvfb until its window is up, both from the
 # installed paths, then removes the package again and checks that nothing of it
@@ -14,6 +14,16 @@ deb=$(realpath "$deb")
 version=$(dpkg-deb -f "$deb" Version)
 echo "check-deb: $deb"
 dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
+
+# lintian: no error and no warning. (Its notes, "I:", are printed but pass.)
+command -v lintian >/dev/null || { echo "check-deb: lintian is missing (scripts/setup-deps.sh)" >&2; exit 1; }
+lintian_out=$(lintian --tag-display-limit 0 -I "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$lintian_out" ] || echo "$lintian_out"
+if echo "$lintian_out" | grep -qE '^[EW]: '; then
+  echo "check-deb: lintian reports errors or warnings" >&2
+  exit 1
+fi
+echo "check-deb: lintian accepts the package"
 
 if [ "$(id -u)" -ne 0 ]; then echo "check-deb: must run as root" >&2; exit 1; fi
 if dpkg-query -W -f='${Status}' quillhaven 2>/dev/null | grep -q "install ok installed"; then

@@ -23,6 +23,8 @@ packages=(
   fonts-wqy-zenhei
   # Qt's own texts in Chinese (file dialog, message box buttons)
   qt6-translations-l10n
+  # the Debian package's checks (scripts/check-deb.sh)
+  lintian
 )
 
 if [ "${1:-}" = windows ]; then

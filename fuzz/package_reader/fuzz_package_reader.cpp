@@ -197,17 +197,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(qh::package::computeCrc(source, overlay) ==
              static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(patched.data()), patched.size())));
 
+  // Every problem names an entry of the table or none, and has its sentence.
+  for (const qh::package::Problem& problem : p.problems) {
+    FUZZ_CHECK(!problem.entry || *problem.entry < p.entries.size());
+    FUZZ_CHECK(!qh::package::describe(problem, p.entries).empty());
+  }
+
+  qh::package::EntryInflater inflater;  // one for all entries, as check keeps it
   for (const qh::package::Entry& e : p.entries) {
-    if (!e.problems.empty()) continue;
+    if (!e.sound) continue;
     FUZZ_CHECK(std::uint64_t{e.offset} + e.size <= image.size());
     FUZZ_CHECK(e.gzip == (e.size >= 3 && image.compare(e.offset, 3, "\x1F\x8B\x08", 3) == 0));
     if (!e.gzip || !e.trailerSize) continue;
     std::string inflated;
-    const auto outcome = qh::package::inflateEntry(source, e, [&](const char* b, std::size_t n) { inflated.append(b, n); });
+    const auto outcome = inflater.inflate(source, e, [&](const char* b, std::size_t n) { inflated.append(b, n); });
     const std::uint64_t limit = std::min<std::uint64_t>(*e.trailerSize, 256u << 20);
     FUZZ_CHECK(outcome.inflated <= limit);
     FUZZ_CHECK(outcome.inflated == inflated.size());
-    FUZZ_CHECK(outcome.ok == outcome.problem.empty());
+    FUZZ_CHECK(outcome.ok == !outcome.problem.has_value());
     if (outcome.ok) {
       std::string expected;
       FUZZ_CHECK(modelInflate(image.substr(e.offset, e.size), inflated.size(), expected));

@@ -27,6 +27,31 @@ using qh::test::TempDir;
 using qh::test::typicalPackage;
 using qh::test::writeFile;
 
+// --quick: header, sizes, table and CRC, no entry inflated; the default inflates them.
+TEST(CliCheck, QuickLeavesOutOnlyTheInflation) {
+  TempDir dir;
+  BuiltPackage broken = typicalPackage();
+  for (std::size_t i = 0; i < 6; ++i) broken.image[broken.places[0].dataOffset + 10 + i] ^= 0x5A;
+  qh::test::storeCrc(broken.image);
+  writeFile(dir.file("broken.mrp"), broken.image);
+  BuiltPackage stale = typicalPackage();
+  stale.image[100] ^= 1;
+  writeFile(dir.file("stale.mrp"), stale.image);
+
+  const auto quick = runCli({"check", "--quick", "--json", "broken.mrp", "stale.mrp"}, dir.path());
+  EXPECT_EQ(quick.exitStatus, 1) << quick.err;
+  const json all = json::parse(quick.out);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]["ok"], true) << all[0].dump();
+  EXPECT_EQ(all[1]["ok"], false);
+  EXPECT_EQ(all[1]["crc"]["state"], "stale");
+
+  const auto thorough = runCli({"check", "broken.mrp"}, dir.path());
+  EXPECT_EQ(thorough.exitStatus, 1);
+  EXPECT_NE(thorough.out.find("entry 1 \"start.mr\": its gzip data does not inflate"), std::string::npos)
+      << thorough.out;
+}
+
 TEST(CliCheck, AWholePackageIsOkInEveryField) {
   TempDir dir;
   const BuiltPackage built = typicalPackage();

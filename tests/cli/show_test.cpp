@@ -18,14 +18,20 @@ using qh::test::runCli;
 using qh::test::TempDir;
 using qh::test::writeFile;
 
-TEST(CliShow, PlainPrintsTheSevenValuesUnderTheWindowsLabels) {
+TEST(CliShow, PlainPrintsTheSevenValuesUnderEnglishLabels) {
   TempDir dir;
   writeFile(dir.file("a.mrp"), mrpImage());
   auto r = runCli({"show", "a.mrp"}, dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out, std::string("a.mrp\n") + u8"  显示名：Shown\n" + u8"  内部名：game.mrp\n" + u8"  序列号：C-1\n" +
-                       u8"  App ID：203103\n" + u8"  版本 ID：258\n" + u8"  制作人：作者\n" + u8"  应用说明：a\n" +
-                       "    b\n");
+  EXPECT_EQ(r.out, std::string("a.mrp\n") +
+                       "  display name:  Shown\n"
+                       "  internal name: game.mrp\n"
+                       "  code field:    C-1\n"
+                       "  App ID:        203103\n"
+                       "  version:       258\n" +
+                       u8"  author:        作者\n" +
+                       "  description:   a\n"
+                       "                 b\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -44,8 +50,8 @@ TEST(CliShow, JsonGivesAnObjectPerFileWithPartialValuesAndErrors) {
   EXPECT_EQ(good["displayName"], "Shown");
   EXPECT_EQ(good["internalName"], "game.mrp");
   EXPECT_EQ(good["code"], "C-1");
-  EXPECT_EQ(good["appId"], "203103");
-  EXPECT_EQ(good["version"], "258");
+  EXPECT_EQ(good["appId"], 203103);
+  EXPECT_EQ(good["version"], 258);
   EXPECT_EQ(good["author"], u8"作者");
   EXPECT_EQ(good["description"], "a\r\nb");
   EXPECT_EQ(good["raw"]["author"], "d7f7d5df");
@@ -61,8 +67,8 @@ TEST(CliShow, JsonGivesAnObjectPerFileWithPartialValuesAndErrors) {
 
   const auto& part = all[1];
   EXPECT_EQ(part["file"], "short.mrp");
-  EXPECT_EQ(part["appId"], "203103");
-  EXPECT_EQ(part["version"], "258");
+  EXPECT_EQ(part["appId"], 203103);
+  EXPECT_EQ(part["version"], 258);
   EXPECT_FALSE(part.contains("author"));
   EXPECT_FALSE(part.contains("description"));
   EXPECT_EQ(part["error"], "Read beyond end of file");
@@ -82,11 +88,11 @@ TEST(CliShow, PlainGoesOnAfterAFailureAndReportsIt) {
   EXPECT_NE(r.err.find("missing.mrp: File not found"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("short.mrp: Read beyond end of file"), std::string::npos) << r.err;
   // The short file's first two values, and all of the good file's.
-  EXPECT_NE(r.out.find(std::string("short.mrp\n") + u8"  显示名：Shown\n" + u8"  内部名：game.mrp\n\n"),
+  EXPECT_NE(r.out.find("short.mrp\n  display name:  Shown\n  internal name: game.mrp\n\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find(u8"a.mrp\n  显示名：Shown"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(u8"  应用说明：a\n    b\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("a.mrp\n  display name:  Shown"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  description:   a\n                 b\n"), std::string::npos) << r.out;
 }
 
 TEST(CliShow, BytesThatAreNoGbkCharacterShowEscapedAndRawInJson) {
@@ -97,7 +103,7 @@ TEST(CliShow, BytesThatAreNoGbkCharacterShowEscapedAndRawInJson) {
   writeFile(dir.file("x.mrp"), image);
   auto plain = runCli({"show", "x.mrp"}, dir.path());
   EXPECT_EQ(plain.exitStatus, 0);
-  EXPECT_NE(plain.out.find(u8"  显示名：\\xFF中\\x81\n"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find(u8"  display name:  \\xFF中\\x81\n"), std::string::npos) << plain.out;
   auto json = runCli({"show", "--json", "x.mrp"}, dir.path());
   EXPECT_EQ(json.exitStatus, 0);
   const auto all = nlohmann::json::parse(json.out);
@@ -127,11 +133,24 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_EQ(all[0]["error"], "Read beyond end of file");
   EXPECT_EQ(all[1]["error"], "Read beyond end of file");
   EXPECT_FALSE(all[2].contains("error"));
-  EXPECT_EQ(all[2]["appId"], std::to_string(0x7A7A7A7A));
+  EXPECT_EQ(all[2]["appId"], 0x7A7A7A7A);
   EXPECT_EQ(all[3]["error"], "File access denied (a folder, not a file)");
   EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(kDeviceRefused) + " (a device, not a regular file)");
   EXPECT_EQ(all[5]["error"], "File not found");
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));
+}
+
+// The numbers are JSON numbers, signed as the header holds them.
+TEST(CliShow, JsonNumbersAreSigned32BitValues) {
+  TempDir dir;
+  std::string image = mrpImage();
+  image.replace(68, 4, std::string("\xFF\xFF\xFF\xFF", 4));  // App ID -1
+  image.replace(72, 4, std::string("\x00\x00\x00\x80", 4));  // version -2^31
+  writeFile(dir.file("n.mrp"), image);
+  auto r = runCli({"show", "--json", "n.mrp"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("\"appId\": -1,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"version\": -2147483648,"), std::string::npos) << r.out;
 }
 
 TEST(CliShow, ChineseFileNameShowsAsItIs) {
@@ -142,7 +161,7 @@ TEST(CliShow, ChineseFileNameShowsAsItIs) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const auto all = nlohmann::json::parse(r.out);
   EXPECT_EQ(all[0]["file"], name);
-  EXPECT_EQ(all[0]["appId"], "203103");
+  EXPECT_EQ(all[0]["appId"], 203103);
 }
 
 #ifndef _WIN32  // Windows names are UTF-16, so their UTF-8 form is always valid
@@ -153,7 +172,7 @@ TEST(CliShow, FileNameThatIsNotUtf8StillWorks) {
   auto r = runCli({"show", "--json", name}, dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   const auto all = nlohmann::json::parse(r.out);  // parsing proves the output is valid UTF-8
-  EXPECT_EQ(all[0]["appId"], "203103");
+  EXPECT_EQ(all[0]["appId"], 203103);
   const std::string shown = all[0]["file"];
   EXPECT_NE(shown.find(".mrp"), std::string::npos);
   EXPECT_NE(shown.find("\xEF\xBF\xBD"), std::string::npos) << "bytes that are not UTF-8 show as U+FFFD";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,23 @@
 namespace {
 
 using qh::package::Entry;
-using qh::package::inflateEntry;
+using qh::package::EntryInflater;
+using qh::package::InflateOutcome;
 using qh::package::MemorySource;
+using Code = qh::package::ProblemCode;
+
+using Sink = std::function<void(const char*, std::size_t)>;
+
+// One entry through an inflater of its own.
+InflateOutcome inflateEntry(qh::package::ByteSource& source, const Entry& entry, const Sink& sink) {
+  EntryInflater inflater;
+  return inflater.inflate(source, entry, sink);
+}
+
+// The problem's sentence, for failure messages.
+std::string textOf(const InflateOutcome& o) {
+  return o.problem ? qh::package::problemText(*o.problem, {}) : "no problem";
+}
 
 // A gzip stream of `size` zero bytes, made piece by piece so no large buffer is needed.
 std::string gzipOfZeros(std::uint64_t size) {
@@ -58,7 +74,7 @@ TEST(InflateEntry, GivesTheOriginalBytes) {
   MemorySource source(data);
   std::string out;
   const auto o = inflateEntry(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
-  EXPECT_TRUE(o.ok) << o.problem;
+  EXPECT_TRUE(o.ok) << textOf(o);
   EXPECT_EQ(o.inflated, contents.size());
   EXPECT_EQ(out, contents);
 }
@@ -70,14 +86,16 @@ TEST(InflateEntry, StopsAt256MiBWhateverTheTrailerSays) {
   std::uint64_t handed = 0;
   const auto o = inflateEntry(source, entryOver(data), [&](const char*, std::size_t n) { handed += n; });
   EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.problem, "it inflates past 256 MiB");
+  ASSERT_TRUE(o.problem);
+  EXPECT_EQ(o.problem->code, Code::inflatesPastLimit);
   EXPECT_LE(handed, 256ull << 20);
 }
 
 struct BrokenCase {
   const char* name;
   std::string data;
-  const char* problem;
+  Code problem;
+  std::int64_t first = 0;  // the number the problem names, where it names one
 };
 
 // Test names show the case name, not the bytes of the case.
@@ -91,21 +109,26 @@ TEST_P(InflateBroken, IsRefusedWithItsReason) {
   Entry e = entryOver(c.data);
   const auto o = inflateEntry(source, e, [](const char*, std::size_t) {});
   EXPECT_FALSE(o.ok);
-  EXPECT_NE(o.problem.find(c.problem), std::string::npos) << o.problem;
+  ASSERT_TRUE(o.problem);
+  EXPECT_EQ(o.problem->code, c.problem) << textOf(o);
+  if (c.first != 0) {
+    EXPECT_EQ(o.problem->first, c.first);
+  }
 }
 
 // Entries are inflated one after another: whatever a broken one left behind
 // (input not taken, a stream in an error state) must not reach the next.
 TEST_P(InflateBroken, LeavesTheNextEntryWhole) {
   const BrokenCase& c = GetParam();
+  EntryInflater inflater;
   MemorySource broken(c.data);
-  inflateEntry(broken, entryOver(c.data), [](const char*, std::size_t) {});
+  inflater.inflate(broken, entryOver(c.data), [](const char*, std::size_t) {});
   const std::string contents(3000, 'n');
   const std::string data = qh::test::gzipOf(contents);
   MemorySource source(data);
   std::string out;
-  const auto o = inflateEntry(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
-  EXPECT_TRUE(o.ok) << o.problem;
+  const auto o = inflater.inflate(source, entryOver(data), [&](const char* b, std::size_t n) { out.append(b, n); });
+  EXPECT_TRUE(o.ok) << textOf(o);
   EXPECT_EQ(out, contents);
 }
 
@@ -117,27 +140,29 @@ std::string cutBeforeTrailer() {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, InflateBroken,
-    ::testing::Values(BrokenCase{"NotGzip", "plain bytes of some length", "not a gzip stream"},
-                      BrokenCase{"HeaderOnly", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10), "not a gzip stream"},
+    ::testing::Values(BrokenCase{"NotGzip", "plain bytes of some length", Code::notGzip},
+                      BrokenCase{"HeaderOnly", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10), Code::notGzip},
                       BrokenCase{"BadDeflateBlock", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\xFF\xFF\xFF\xFF\0\0\0\0\0\0\0\0", 22),
-                                 "does not inflate"},
-                      BrokenCase{"BodyCutShort", cutBeforeTrailer(), "does not inflate"},
+                                 Code::doesNotInflate},
+                      BrokenCase{"BodyCutShort", cutBeforeTrailer(), Code::doesNotInflate},
                       BrokenCase{"Bomb", gzipOfZeros(10 << 20).substr(0, gzipOfZeros(10 << 20).size() - 4) + std::string("\xE8\x03\0\0", 4),
-                                 "inflates past the 1000 bytes its gzip trailer states"}),
+                                 Code::inflatesPastTrailer, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InflateEntry, StreamEndingBeforeTheDataDoesIsReported) {
   const std::string whole = qh::test::gzipOf(std::string(100000, 'q'));
-  std::string data = whole.substr(0, whole.size() - 8);  // no trailer: the stream never ends
-  data += whole.substr(whole.size() - 4);                // but a size word where the reader looks
+  // The trailer's CRC but not its size word: the stream needs four bytes more. The
+  // reader takes the CRC for the size word, a limit far past the 100,000 bytes.
+  const std::string data = whole.substr(0, whole.size() - 4);
   MemorySource source(data);
   const auto o = inflateEntry(source, entryOver(data), [](const char*, std::size_t) {});
   EXPECT_FALSE(o.ok);
-  EXPECT_FALSE(o.problem.empty());
+  ASSERT_TRUE(o.problem);
+  EXPECT_EQ(o.problem->code, Code::gzipEndsEarly) << textOf(o);
 }
 
-// A source that holds nothing in memory, so every entry goes through the
-// streaming inflater; a held one first tries the whole-buffer one.
+// A source that holds nothing in memory, so every entry is read in pieces; a
+// held one is inflated where it lies.
 class UnheldSource : public qh::package::ByteSource {
  public:
   explicit UnheldSource(const std::string& bytes) : memory_(bytes) {}
@@ -182,7 +207,7 @@ TEST_P(InflateEitherWay, HeldAndReadDataGiveTheSameOutcome) {
   const auto fast = run(held, heldOut);
   const auto slow = run(unheld, readOut);
   EXPECT_EQ(fast.ok, slow.ok);
-  EXPECT_EQ(fast.problem, slow.problem);
+  EXPECT_EQ(textOf(fast), textOf(slow));
   EXPECT_EQ(fast.inflated, slow.inflated);
   EXPECT_EQ(heldOut, readOut);
 }

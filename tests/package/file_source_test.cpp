@@ -21,13 +21,16 @@ TEST_P(FileSourceSize, ReadsAsMemoryDoes) {
   qh::test::TempDir dir;
   qh::test::writeFile(dir.file("p.mrp"), image);
   qh::os::HeaderFile file(dir.file("p.mrp"), qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
-  qh::package::FileSource fromFile(file);
+  // The head buffer a caller keeps from file to file: it held a larger file's bytes before.
+  std::vector<char> headBuffer(qh::package::FileSource::kHeadSize, 'x');
+  qh::package::FileSource fromFile(file, headBuffer);
   qh::package::MemorySource fromMemory(image);
   EXPECT_EQ(fromFile.size(), image.size());
   EXPECT_EQ(fromFile.read(image.size() - 7, 100), "the end");
-  const auto a = qh::package::checkPackage(fromFile);
-  const auto b = qh::package::checkPackage(fromMemory);
-  EXPECT_TRUE(a.ok()) << a.problems.front();
+  qh::package::EntryInflater inflater;
+  const auto a = qh::package::checkPackage(fromFile, qh::package::CheckDepth::thorough, inflater);
+  const auto b = qh::package::checkPackage(fromMemory, qh::package::CheckDepth::thorough, inflater);
+  EXPECT_TRUE(a.ok()) << describe(a.problems.front(), a.package.entries);
   EXPECT_EQ(a.computedCrc, b.computedCrc);
   ASSERT_EQ(a.package.entries.size(), 3u);
   EXPECT_EQ(a.package.entries[2].offset, b.package.entries[2].offset);

@@ -5,13 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using qh::package::CheckDepth;
 using qh::package::CrcState;
 using qh::package::MemorySource;
+using Code = qh::package::ProblemCode;
+
+qh::package::CheckReport check(qh::package::ByteSource& source, CheckDepth depth = CheckDepth::thorough) {
+  qh::package::EntryInflater inflater;
+  return qh::package::checkPackage(source, depth, inflater);
+}
+
+std::string allProblems(const qh::package::CheckReport& r) {
+  std::string all;
+  for (const auto& p : r.problems) all += qh::package::describe(p, r.package.entries) + " | ";
+  return all;
+}
 using qh::test::BuiltPackage;
 using qh::test::putBe32;
 using qh::test::putLe32;
@@ -21,8 +35,8 @@ using qh::test::typicalPackage;
 TEST(CheckPackage, AWholePackageIsOk) {
   BuiltPackage built = typicalPackage();
   MemorySource source(built.image);
-  const auto r = qh::package::checkPackage(source);
-  EXPECT_TRUE(r.ok()) << r.problems.front();
+  const auto r = check(source);
+  EXPECT_TRUE(r.ok()) << allProblems(r);
   EXPECT_EQ(r.crc, CrcState::ok);
   EXPECT_EQ(r.storedCrc, r.computedCrc);
   EXPECT_EQ(r.computedCrc, qh::test::packageCrcOf(built.image));
@@ -35,7 +49,13 @@ struct CheckCase {
   const char* name;
   std::function<void(BuiltPackage&)> damage;  // the CRC is stored again afterwards unless the case is about it
   bool keepCrc;
-  std::vector<const char*> problems;
+  // Each problem's code, the entry it concerns and its two numbers (where the case names them).
+  struct Expected {
+    Code code;
+    std::optional<std::size_t> entry = std::nullopt;
+    std::optional<std::int64_t> first = std::nullopt, second = std::nullopt;
+  };
+  std::vector<Expected> problems;
 };
 
 // Test names show the case name, not the bytes of the case.
@@ -49,12 +69,22 @@ TEST_P(CheckDamagedPackage, ReportsExactlyTheProblem) {
   c.damage(built);
   if (!c.keepCrc) storeCrc(built.image);
   MemorySource source(built.image);
-  const auto r = qh::package::checkPackage(source);
-  std::string all;
-  for (const auto& s : r.problems) all += s + " | ";
+  const auto r = check(source);
+  const std::string all = allProblems(r);
   EXPECT_FALSE(r.ok());
   ASSERT_EQ(r.problems.size(), c.problems.size()) << all;
-  for (std::size_t i = 0; i < c.problems.size(); ++i) EXPECT_NE(r.problems[i].find(c.problems[i]), std::string::npos) << all;
+  for (std::size_t i = 0; i < c.problems.size(); ++i) {
+    const auto& found = r.problems[i];
+    const auto& expected = c.problems[i];
+    EXPECT_EQ(found.code, expected.code) << all;
+    EXPECT_EQ(found.entry, expected.entry) << all;
+    if (expected.first) {
+      EXPECT_EQ(found.first, *expected.first) << all;
+    }
+    if (expected.second) {
+      EXPECT_EQ(found.second, *expected.second) << all;
+    }
+  }
 }
 
 // The gzip body of the first entry starts 10 bytes into its data.
@@ -65,31 +95,62 @@ void flipDeflateBytes(BuiltPackage& b) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, CheckDamagedPackage,
     ::testing::Values(
-        CheckCase{"StaleCrc", [](BuiltPackage& b) { b.image[100] ^= 1; }, true, {"(stale; fix-crc stores it)"}},
-        CheckCase{"ZeroCrc", [](BuiltPackage& b) { putLe32(b.image, 84, 0); }, true, {"the CRC at 84 is zero"}},
+        CheckCase{"StaleCrc", [](BuiltPackage& b) { b.image[100] ^= 1; }, true, {{Code::crcStale}}},
+        CheckCase{"ZeroCrc", [](BuiltPackage& b) { putLe32(b.image, 84, 0); }, true, {{Code::crcZero}}},
         CheckCase{"AppIdCopyDisagrees", [](BuiltPackage& b) { putBe32(b.image, 192, 5); }, false,
-                  {"the App ID at 68 is 203103, its big-endian copy at 192 (which the phone reads) is 5"}},
+                  {{Code::appIdMirrorDiffers, {}, 203103, 5}}},
         CheckCase{"VersionCopyLittleEndian", [](BuiltPackage& b) { putLe32(b.image, 196, 258); }, false,
-                  {"the version at 72 is 258, its big-endian copy at 196"}},
+                  {{Code::versionMirrorDiffers, {}, 258, 0x02010000}}},
         CheckCase{"GzipThatDoesNotInflate", flipDeflateBytes, false,
-                  {"entry 1 \"start.mr\": its gzip data does not inflate"}},
+                  {{Code::doesNotInflate, 0}}},
         CheckCase{"GzipCrcDisagreesWithItsTrailer",
                   [](BuiltPackage& b) { b.image[b.places[1].dataOffset + b.places[1].dataSize - 8] ^= 0xFF; }, false,
-                  {"entry 2 \"logo.bmp\": its gzip data does not inflate (incorrect data check)"}},
+                  {{Code::doesNotInflate, 1}}},
         CheckCase{"TrailerClaimsMoreThanItHolds",
                   [](BuiltPackage& b) { putLe32(b.image, b.places[1].dataOffset + b.places[1].dataSize - 4, 100000); },
-                  false, {"entry 2 \"logo.bmp\": its gzip data does not inflate (incorrect length check)"}},
+                  false, {{Code::doesNotInflate, 1}}},
         CheckCase{"TrailerClaimsLessThanItHolds",
                   [](BuiltPackage& b) { putLe32(b.image, b.places[0].dataOffset + b.places[0].dataSize - 4, 10); },
-                  false, {"entry 1 \"start.mr\": it inflates past the 10 bytes its gzip trailer states"}},
+                  false, {{Code::inflatesPastTrailer, 0, 10}}},
         CheckCase{"SeveralAtOnce",
                   [](BuiltPackage& b) {
                     putBe32(b.image, 192, 1);
                     putBe32(b.image, 196, 2);
                     putLe32(b.image, 84, 0);
                   },
-                  true, {"the CRC at 84 is zero", "App ID at 68", "version at 72"}}),
+                  true, {{Code::crcZero}, {Code::appIdMirrorDiffers, {}, 203103, 1}, {Code::versionMirrorDiffers, {}, 258, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// zlib's own words for a stream that does not inflate reach the report.
+TEST(CheckPackage, KeepsZlibsReason) {
+  BuiltPackage built = typicalPackage();
+  built.image[built.places[1].dataOffset + built.places[1].dataSize - 8] ^= 0xFF;
+  storeCrc(built.image);
+  MemorySource source(built.image);
+  const auto r = check(source);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(qh::package::describe(r.problems[0], r.package.entries),
+            "entry 2 \"logo.bmp\": its gzip data does not inflate (incorrect data check)");
+}
+
+// quick: the header, table, sizes and CRC, but no entry inflated.
+TEST(CheckPackage, QuickLeavesTheEntriesUninflated) {
+  BuiltPackage broken = typicalPackage();
+  for (std::size_t i = 0; i < 6; ++i) broken.image[broken.places[0].dataOffset + 10 + i] ^= 0x5A;
+  storeCrc(broken.image);
+  MemorySource source(broken.image);
+  EXPECT_TRUE(check(source, CheckDepth::quick).ok()) << allProblems(check(source, CheckDepth::quick));
+  EXPECT_FALSE(check(source, CheckDepth::thorough).ok());
+
+  BuiltPackage stale = typicalPackage();
+  stale.image[100] ^= 1;
+  putLe32(stale.image, 8, 12345);
+  MemorySource staleSource(stale.image);
+  const auto r = check(staleSource, CheckDepth::quick);
+  ASSERT_EQ(r.problems.size(), 2u) << allProblems(r);
+  EXPECT_EQ(r.problems[0].code, Code::sizeFieldDiffers);
+  EXPECT_EQ(r.problems[1].code, Code::crcStale);
+}
 
 struct PlatformCase {
   unsigned char byte;
@@ -104,7 +165,7 @@ class PlatformByte : public ::testing::TestWithParam<PlatformCase> {};
 TEST_P(PlatformByte, IsNamed) {
   const BuiltPackage built = qh::test::buildPackage({}, GetParam().byte);
   MemorySource source(built.image);
-  const auto r = qh::package::checkPackage(source);
+  const auto r = check(source);
   ASSERT_TRUE(r.platform.has_value());
   EXPECT_EQ(qh::package::platformName(*r.platform), GetParam().name);
 }

@@ -6,6 +6,7 @@
 #include "tests/support/package_builder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
 #include <stdexcept>
@@ -55,6 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"across the checksum field", 300, 80, 12},
                       ChangeCase{"followed by megabytes", 5u << 20, 28, 22}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Past 4 GiB of following bytes, where a 32-bit offset would wrap: the shift
+// agrees with zlib's own combine operator (64-bit offsets on this build only).
+TEST(CrcAfterChange, FollowingBytesPastFourGibibytesAgreeWithZlib) {
+  if (sizeof(z_off_t) < 8) GTEST_SKIP() << "this zlib takes 32-bit offsets";
+  const std::string before = "old bytes", after = "new bytes";
+  std::string difference(before.size(), '\0');
+  for (std::size_t i = 0; i < before.size(); ++i) difference[i] = static_cast<char>(before[i] ^ after[i]);
+  const auto crcOf = [](const std::string& b) {
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size())));
+  };
+  const std::uint32_t local = crcOf(difference) ^ crcOf(std::string(before.size(), '\0'));
+  for (const std::uint64_t following : {0ull, 1ull, 255ull, (1ull << 32) + 5, 5ull << 30, (1ull << 40) + 3}) {
+    const std::uint64_t size = 1000 + before.size() + following;
+    const auto zlibShifted = static_cast<std::uint32_t>(crc32_combine(local, 0, static_cast<z_off_t>(following)));
+    EXPECT_EQ(crcAfterChange(0x1234abcdu, size, 1000, before, after), 0x1234abcdu ^ zlibShifted) << following;
+  }
+}
 
 TEST(CrcAfterChange, SameBytesKeepTheChecksum) {
   const std::string file = randomBytes(500, 3);

@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
     // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
     qh::ui::reportError(dialogs, std::current_exception());
   }
+  form1.AskAboutInterruptedSaves();
   TForm2 form2;
   form1.Form2 = &form2;
 

@@ -1,13 +1,20 @@
 #include "cli/error_text.h"
 
+#include "cli/file_label.h"
 #include "platform/os/errors.h"
 #include "platform/os/header_file.h"
+#include "platform/os/output_folder.h"
 
 #include <cerrno>
 
 namespace qh::cli {
 
 std::string describe(const std::exception& e) {
+  // The name inside comes from the user or a package: escaped for the terminal.
+  if (const auto* folder = dynamic_cast<const qh::os::OutputFolderError*>(&e)) {
+    return folder->action() + " " + fileForTerminal(folder->subject()) + ": " + folder->reason();
+  }
+  if (dynamic_cast<const qh::os::FolderNotFileError*>(&e)) return std::string(e.what()) + " (a folder, not a file)";
   const auto* io = dynamic_cast<const qh::os::IoError*>(&e);
   if (!io) return e.what();
   switch (io->code()) {

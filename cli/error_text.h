@@ -7,7 +7,8 @@
 
 namespace qh::cli {
 
-// "I/O error 29 (a pipe or socket, not a regular file)"; other errors as they are.
+// "I/O error 29 (a pipe or socket, not a regular file)", "File access denied (a
+// folder, not a file)"; names inside escaped as file names are; other errors as they are.
 std::string describe(const std::exception& e);
 
 }  // namespace qh::cli

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 namespace qh::cli {
 
@@ -95,9 +96,12 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     const std::string folderPath = request.folder ? *request.folder : defaultFolderFor(request.file);
     os::OutputFolder folder(folderPath);
     const std::string shownFolder = fileForTerminal(folderPath);
+    // Names written in this run: a later entry of the same name never replaces an
+    // earlier one, not even with --force (which is about files there before).
+    std::set<std::string> writtenNow;
     for (std::size_t index : chosen) {
       const package::Entry& entry = package.entries[index];
-      const std::string label = "entry " + std::to_string(index + 1) + " \"" + gbk::gbkToUtf8(entry.name, true) + "\"";
+      const std::string label = "entry " + std::to_string(index + 1) + " \"" + gbk::gbkNameForDisplay(entry.name) + "\"";
       std::string why;
       const std::string name = fileNameFor(entry, why);
       if (name.empty()) {
@@ -107,6 +111,11 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
       }
       if (!entry.problems.empty()) {
         complain(label + " is not extracted: " + entry.problems.front());
+        ok = false;
+        continue;
+      }
+      if (writtenNow.count(name) != 0) {
+        complain(label + " is not extracted: an earlier entry of the same name was (kept)");
         ok = false;
         continue;
       }
@@ -136,6 +145,7 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
       const std::string target = shownFolder + "/" + fileForTerminal(name);
       switch (result) {
         case os::OutputFolder::Result::written:
+          writtenNow.insert(name);
           out << target << " (" << written << " bytes" << (inflate ? ", inflated" : "") << ")\n";
           break;
         case os::OutputFolder::Result::exists:

@@ -56,7 +56,7 @@ CheckReport checkPackage(ByteSource& source) {
     if (!entry.gzip || !entry.trailerSize || !entry.problems.empty()) continue;
     const InflateOutcome outcome = inflateEntry(source, entry, [](const char*, std::size_t) {});
     if (!outcome.ok) {
-      report.problems.push_back("entry " + std::to_string(i + 1) + " \"" + gbk::gbkToUtf8(entry.name, true) +
+      report.problems.push_back("entry " + std::to_string(i + 1) + " \"" + gbk::gbkNameForDisplay(entry.name) +
                                 "\": " + outcome.problem);
     }
   }

@@ -15,7 +15,7 @@ constexpr std::uint64_t kMaxTableBytes = 64ull << 20;
 constexpr std::uint32_t kGzipMinimum = 18;
 
 std::string label(std::size_t index, const Entry& entry) {
-  return "entry " + std::to_string(index + 1) + " \"" + gbk::gbkToUtf8(entry.name, true) + "\"";
+  return "entry " + std::to_string(index + 1) + " \"" + gbk::gbkNameForDisplay(entry.name) + "\"";
 }
 
 // Walks the table; returns false when it cannot be walked to its end.

@@ -63,6 +63,9 @@ class TForm1 : public QMainWindow {
 
   // The open sequence: path label, caption, hex view, header values into the boxes.
   void LoadMrpFile(const std::string& path);
+  // Saves written in place that did not end (form1_interrupted_saves.cpp): all
+  // of them, or those of the file at `path`; each asked about once.
+  void AskAboutInterruptedSaves(const std::string* path = nullptr);
   // Loads the file at the current path into the hex view, visible or not.
   void ReloadHexView();
 

@@ -55,6 +55,7 @@ void TForm1::LoadMrpFile(const std::string& path) {
     dialogs().messageBox(QString::fromUtf8("无效路径！"));
     return;
   }
+  AskAboutInterruptedSaves(&path);
   setCurrentPath(path);
   setWindowTitle(QString::fromUtf8("Quillhaven[支持拖放打开]   分析文件→") + displayPath(path));
   HexCheck->setEnabled(true);

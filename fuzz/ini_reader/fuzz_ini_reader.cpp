@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(qh::profile::ProfileFile(path).readString(section, key, "dflt") == "dflt");
   writeWhole(path, file);
   qh::profile::ProfileFile settings(path);
-  const auto chosen = before.lookUp(section, key);
-  FUZZ_CHECK(settings.readString(section, key, "\x01") == (chosen ? *chosen : std::string("\x01")));
+  const auto chosenRead = before.readBack(section, key);
+  FUZZ_CHECK(settings.readString(section, key, "\x01") == (chosenRead ? *chosenRead : std::string("\x01")));
 
   // Writing.
   try {
@@ -127,7 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(writableSection(section) && writableKey(key));
-  FUZZ_CHECK(settings.readString(section, key, "\x01") == qh::fuzz::readerValue(cleanValue));
+  // The value reads back as written, unless a UTF-8 file holds it in more bytes
+  // than the reader gives back.
+  if (!before.utf8 || qh::fuzz::utf8Form(cleanValue).size() <= 2047) {
+    FUZZ_CHECK(settings.readString(section, key, "\x01") == qh::fuzz::readerValue(cleanValue));
+  }
   const std::string written = [&] {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     FUZZ_CHECK(f != nullptr);
@@ -139,9 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return bytes;
   }();
   const IniModel after = IniModel::parse(written);
-  FUZZ_CHECK(after.lookUp(section, key) == qh::fuzz::readerValue(cleanValue));
+  FUZZ_CHECK(after.utf8 == before.utf8);
+  FUZZ_CHECK(settings.readString(section, key, "\x01") == after.readBack(section, key));
+  // A UTF-8 file holds the names in their UTF-8 form.
+  const std::string sectionInFile = before.utf8 ? qh::fuzz::utf8Form(section) : section;
+  const std::string keyInFile = before.utf8 ? qh::fuzz::utf8Form(key) : key;
   for (const auto& [s, k] : pairsOf(before)) {
-    if (qh::fuzz::sameName(s, section) && qh::fuzz::sameName(k, key)) continue;
+    if (qh::fuzz::sameName(s, sectionInFile) && qh::fuzz::sameName(k, keyInFile)) continue;
     FUZZ_CHECK(after.lookUp(s, k) == before.lookUp(s, k));
     FUZZ_CHECK(qh::profile::lookUpValue(written, s, k) == after.lookUp(s, k));
   }

@@ -1,5 +1,7 @@
 #include "fuzz/ini_reader/ini_model.h"
 
+#include "platform/codepage/gbk.h"
+
 namespace qh::fuzz {
 
 namespace {
@@ -55,7 +57,8 @@ std::string readerValue(std::string raw) {
 IniModel IniModel::parse(const std::string& fileBytes) {
   IniModel model;
   std::string text = fileBytes;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  model.utf8 = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  if (model.utf8) text.erase(0, 3);
   // Lines end at CR, LF or CR LF.
   std::vector<std::string> lines;
   std::string line;
@@ -97,6 +100,31 @@ std::optional<std::string> IniModel::lookUp(const std::string& section, const st
     return std::nullopt;  // only the first section of a name counts
   }
   return std::nullopt;
+}
+
+std::string utf8Form(const std::string& gbkBytes) { return gbk::toUtf8(gbk::decode(gbkBytes)); }
+
+std::optional<std::string> IniModel::readBack(const std::string& section, const std::string& key) const {
+  if (!utf8) return lookUp(section, key);
+  std::optional<std::string> value = lookUp(utf8Form(section), utf8Form(key));
+  if (!value) return std::nullopt;
+  // The 2047-byte cut can end inside a character: a lead byte followed by fewer
+  // continuation bytes than its form has; that part is dropped.
+  std::string whole = *value;
+  if (whole.size() >= 2046) {
+    std::size_t continuations = 0;
+    while (continuations < 3 && continuations < whole.size() &&
+           (static_cast<unsigned char>(whole[whole.size() - 1 - continuations]) & 0xC0) == 0x80) {
+      ++continuations;
+    }
+    if (continuations < whole.size()) {
+      const auto lead = static_cast<unsigned char>(whole[whole.size() - 1 - continuations]);
+      const std::size_t formLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (continuations + 1 < formLength) whole.resize(whole.size() - 1 - continuations);
+    }
+  }
+  const std::optional<std::u16string> text = gbk::fromUtf8(whole);
+  return text ? gbk::encode(*text) : std::nullopt;
 }
 
 }  // namespace qh::fuzz

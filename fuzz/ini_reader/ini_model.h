@@ -18,11 +18,21 @@ struct IniModel {
     std::vector<Entry> entries;  // in file order, repeats kept
   };
   std::vector<Section> sections;  // in file order, repeats kept
+  bool utf8 = false;              // the file began with the UTF-8 byte order mark
 
   static IniModel parse(const std::string& fileBytes);
-  // The first entry of `key` in the first section named `section`.
+  // The first entry of `key` in the first section named `section`, as the file
+  // spells names and values (UTF-8 in a UTF-8 file).
   std::optional<std::string> lookUp(const std::string& section, const std::string& key) const;
+  // What the program reads for GBK names: in a UTF-8 file the names are looked
+  // up in their UTF-8 form and the value comes back in GBK, missing when it is
+  // no UTF-8 or holds a character GBK has no form for.
+  std::optional<std::string> readBack(const std::string& section, const std::string& key) const;
 };
+
+// GBK bytes as a UTF-8 file holds them: each byte that is no GBK character as the
+// private-use character that stands for it.
+std::string utf8Form(const std::string& gbkBytes);
 
 // Names compare with ASCII letters folded, except the second byte of a GBK pair.
 bool sameName(const std::string& a, const std::string& b);

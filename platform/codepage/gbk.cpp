@@ -235,17 +235,36 @@ std::string toUtf8(std::u16string_view text) {
   return out;
 }
 
+namespace {
+void appendEscaped(std::string& out, unsigned value) {
+  static const char* kHex = "0123456789ABCDEF";
+  out += "\\x";
+  out.push_back(kHex[value >> 4 & 0xF]);
+  out.push_back(kHex[value & 0xF]);
+}
+}  // namespace
+
+std::string gbkNameForDisplay(std::string_view bytes) {
+  std::string out;
+  for (char16_t c : decode(bytes)) {
+    if (isRawByteCodePoint(c)) {
+      appendEscaped(out, 0x80 + (c - kRawByteBase));
+    } else if (c < 0x20 || c == 0x7F) {
+      appendEscaped(out, c);
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
 std::string gbkToUtf8(std::string_view bytes, bool escapeRaw) {
   if (isAscii(bytes)) return std::string(bytes);
   std::string out;
   for (char16_t c : decode(bytes)) {
     if (isRawByteCodePoint(c)) {
       if (escapeRaw) {
-        static const char* kHex = "0123456789ABCDEF";
-        unsigned v = 0x80 + (c - kRawByteBase);
-        out += "\\x";
-        out.push_back(kHex[v >> 4]);
-        out.push_back(kHex[v & 0xF]);
+        appendEscaped(out, 0x80 + (c - kRawByteBase));
       } else {
         appendUtf8(out, 0xFFFD);
       }

@@ -44,4 +44,9 @@ std::string toUtf8(std::u16string_view text);
 // GBK bytes to UTF-8 for display; raw bytes become `\xNN` (escapeRaw) or U+FFFD.
 std::string gbkToUtf8(std::string_view bytes, bool escapeRaw);
 
+// A name in GBK bytes as UTF-8 on one line for a terminal or a message: raw bytes
+// and every control character (zero byte, line breaks, escape, DEL) as `\xNN`,
+// so that a name can never act on the terminal that shows it.
+std::string gbkNameForDisplay(std::string_view bytes);
+
 }  // namespace qh::gbk

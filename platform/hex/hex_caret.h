@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/hex/hex_layout.h"
+#include "platform/hex/hex_pane.h"
 
 namespace qh::hex {
 

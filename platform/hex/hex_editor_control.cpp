@@ -9,16 +9,15 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "platform/hex/hex_clipboard.h"
 #include "platform/hex/hex_key_controller.h"
 #include "platform/hex/hex_mouse_controller.h"
 #include "platform/hex/hex_painter.h"
+#include "platform/hex/hex_qt_input.h"
 #include "platform/hex/hex_wheel_controller.h"
-#include "platform/hex/file_bytes.h"
-#include "platform/os/file_save.h"
 
 namespace qh::hex {
 
@@ -27,37 +26,67 @@ namespace {
 // Scroll bars count in int; past this many rows a bar step stands for several rows.
 constexpr std::uint64_t kScrollBarLimit = 1u << 30;
 
-// Read at load, so a file that cannot be read fails the load, not the first
-// paint; kept, so a later save can tell whether the header is still as loaded.
-constexpr std::size_t kFirstRead = HexEditorControl::kLoadedHead;
-// Large copies go in pieces of this size, reporting progress between them.
-constexpr std::size_t kCopyPiece = 4u << 20;
-// Bytes pasted from this size on are kept where the clipboard holds them.
-constexpr qsizetype kSharedPaste = 64 * 1024;
+class QtHexProgress : public HexProgress {
+ public:
+  explicit QtHexProgress(std::unique_ptr<qh::ui::Progress> progress) : progress_(std::move(progress)) {}
+  bool advance(std::uint64_t done, std::uint64_t total) override { return progress_->advance(done, total); }
 
-std::shared_ptr<const qh::os::BaseFile> openBase(const std::string& path) {
-  try {
-    return std::make_shared<const qh::os::BaseFile>(path);
-  } catch (const qh::os::BaseFileError& e) {
-    throw HexFileError::cannotOpen(path, e.code());
-  }
-}
-
-int hexDigitValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
+ private:
+  std::unique_ptr<qh::ui::Progress> progress_;
+};
 
 }  // namespace
 
+// The view as the editing rules see it.
+class HexEditorControl::Surface : public HexSurface {
+ public:
+  explicit Surface(HexEditorControl& control) : c_(control) {}
+
+  int bytesPerRow() const override { return c_.bytesPerRow(); }
+  void setBytesPerRow(int count) override { c_.setBytesPerRow(count); }
+  int fontPixelSize() const override { return c_.fontPixelSize(); }
+  void setFontPixelSize(int pixels) override { c_.setFontPixelSize(pixels); }
+  int visibleRowCount() const override { return c_.visibleRowCount(); }
+  std::uint64_t topRow() const override { return c_.topRow(); }
+  void scrollToRow(std::uint64_t row) override { c_.scrollToRow(row); }
+  void contentChanged() override { c_.contentChanged(); }
+  void redraw() override { c_.viewport()->update(); }
+  void clicked() override { emit c_.clicked(); }
+
+  bool putOnClipboard(std::uint64_t count, bool withText, const std::function<bool(unsigned char*)>& fill) override {
+    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
+    if (!fill(reinterpret_cast<unsigned char*>(bytes.data()))) return false;
+    QGuiApplication::clipboard()->setMimeData(mimeDataForBytes(bytes, withText));
+    return true;
+  }
+
+  SharedBytes clipboardBytes() override { return shared(bytesFromMimeData(QGuiApplication::clipboard()->mimeData())); }
+
+  std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
+    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : qh::ui::qtProgressUi();
+    if (work == HexLongWork::Save) return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在保存…"), &c_));
+    return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在复制…"), c_.window()));
+  }
+
+  // The bytes stay in the (implicitly shared, never changed) byte array itself.
+  static SharedBytes shared(const QByteArray& bytes) {
+    auto holder = std::make_shared<const QByteArray>(bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(holder->constData());
+    return SharedBytes{std::shared_ptr<const unsigned char>(holder, data), data,
+                       static_cast<std::uint64_t>(holder->size())};
+  }
+
+ private:
+  HexEditorControl& c_;
+};
+
 HexEditorControl::HexEditorControl(QWidget* parent)
     : QAbstractScrollArea(parent),
-      keys_(std::make_unique<HexKeyController>(*this)),
-      mouse_(std::make_unique<HexMouseController>(*this)),
-      wheel_(std::make_unique<HexWheelController>(*this)) {
-  bookmarks_.fill(-1);
+      surface_(std::make_unique<Surface>(*this)),
+      editor_(std::make_unique<HexEditor>(document_, *surface_)),
+      keys_(std::make_unique<HexKeyController>(*editor_)),
+      mouse_(std::make_unique<HexMouseController>(*editor_)),
+      wheel_(std::make_unique<HexWheelController>(*editor_)) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -70,7 +99,6 @@ HexEditorControl::HexEditorControl(QWidget* parent)
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
   applyFont(font);
-  model_.clear();
   contentChanged();
 }
 
@@ -80,24 +108,9 @@ HexEditorControl::~HexEditorControl() = default;
 // File operations
 
 void HexEditorControl::LoadHexFile(const std::string& path) {
-  // Until the file has proven writable, the content must not be saved over it.
-  readOnlyFile_ = true;
-  std::shared_ptr<const qh::os::BaseFile> file = openBase(path);
-  auto bytes = std::make_shared<FileBytes>(file);
-  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file->size(), kFirstRead)), '\0');
-  try {
-    bytes->read(0, reinterpret_cast<unsigned char*>(head.data()), head.size());
-  } catch (const qh::os::BaseFileError& e) {
-    throw HexFileError::cannotOpenFile(fullPathOf(path), e.code());
-  }
-  readOnlyFile_ = !file->writable();
-  file_ = file;
-  loadedHead_ = std::move(head);
-  model_.resetToBase(std::move(bytes), file->size());
+  document_.load(path);
   reportedUnreadable_ = false;
-  caret_ = HexCaret{};
-  bookmarks_.fill(-1);
-  fileName_ = path;
+  editor_->resetForNewContent();
   topRow_ = 0;
   contentChanged();
   scrollToRow(0);
@@ -105,78 +118,34 @@ void HexEditorControl::LoadHexFile(const std::string& path) {
 }
 
 bool HexEditorControl::SaveHexFile(const std::string& path) {
-  if (path == fileName_ && readOnlyFile_) throw HexFileError::readOnly(path);
-  // Stretches of the loaded file are copied from it: never when another program
-  // has written it since, or old and new bytes would mix.
-  if (file_ && !file_->unchangedSinceLoad()) throw HexFileError::cannotCreate(fullPathOf(path), ESTALE);
-  std::unique_ptr<qh::ui::Progress> progress =
-      (progressUi_ ? *progressUi_ : qh::ui::qtProgressUi()).begin(QString::fromUtf8("正在保存…"), this);
-  qh::os::SaveRequest request;
-  request.path = path;
-  request.baseDescriptor = file_ ? file_->descriptor() : -1;
-  request.totalSize = model_.size();
-  request.source = model_.contentSource();
-  request.progress = [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); };
-  try {
-    qh::os::saveFile(request);
-  } catch (const qh::os::SaveCancelled&) {
-    return false;
-  } catch (const qh::os::FileSaveError& e) {
-    HexFileError error = HexFileError::cannotCreate(fullPathOf(path), e.code());
-    if (e.keptCopy().empty()) throw error;
-    throw HexFileError(std::string(error.what()) + "\r\nThe new content is kept in " + e.keptCopy(), e.code());
-  } catch (const qh::os::BaseFileError& e) {
-    throw HexFileError::cannotCreate(fullPathOf(path), e.code());
-  }
+  // Refused saves show no progress box.
+  document_.checkSavable(path);
+  std::unique_ptr<HexProgress> progress = surface_->beginLongWork(HexLongWork::Save);
+  const bool saved =
+      document_.save(path, [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
   progress.reset();
-  // The saved file is the base from now on: the old one may be gone or rewritten.
-  std::shared_ptr<const qh::os::BaseFile> saved = openBase(path);
-  const HexCaret caret = caret_;
-  const std::uint64_t top = topRow_;
-  loadedHead_ = contentBytes(0, kLoadedHead).toStdString();
-  model_.resetToBase(std::make_shared<FileBytes>(saved), saved->size());
-  file_ = std::move(saved);
+  if (!saved) return false;
+  // The caret and the scrolling stay where they were, over the saved file.
   reportedUnreadable_ = false;
-  readOnlyFile_ = false;
-  fileName_ = path;
-  caret_ = caret;
-  topRow_ = top;
   contentChanged();
   return true;
 }
 
 qh::os::FileChange HexEditorControl::fileChangeAt(const std::string& path) const {
-  if (!file_) return qh::os::FileChange::None;
-  return file_->changeAt(path);
+  return document_.fileChangeAt(path);
 }
 
-bool HexEditorControl::contentReadable() const { return !file_ || file_->unchangedSinceLoad(); }
+bool HexEditorControl::contentReadable() const { return document_.contentReadable(); }
 
 bool HexEditorControl::fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const {
-  if (!file_ || offset > loadedHead_.size() || count > loadedHead_.size() - offset) return false;
-  try {
-    const qh::os::BaseFile now(path);
-    if (now.size() < offset + count) return false;
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    now.readAt(offset, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-    return loadedHead_.compare(static_cast<std::size_t>(offset), bytes.size(), bytes) == 0;
-  } catch (const qh::os::BaseFileError&) {
-    return false;
-  }
+  return document_.fileBytesAsLoaded(path, offset, count);
 }
 
 void HexEditorControl::setProgressUi(qh::ui::ProgressUi* ui) { progressUi_ = ui; }
 
-qint64 HexEditorControl::HexCursorOffset() const {
-  const std::uint64_t size = model_.size();
-  if (size == 0) return 0;
-  return static_cast<qint64>(std::min(caret_.offset, size - 1));
-}
+qint64 HexEditorControl::HexCursorOffset() const { return editor_->cursorOffset(); }
 
-int HexEditorControl::HexCurrentValue() const {
-  if (caret_.offset >= model_.size()) return -1;
-  return model_.byteAt(caret_.offset);
-}
+int HexEditorControl::HexCurrentValue() const { return editor_->currentValue(); }
 
 void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
@@ -184,56 +153,22 @@ void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 // Content and state
 
 QByteArray HexEditorControl::contentBytes(std::uint64_t offset, std::uint64_t count) const {
-  offset = std::min(offset, model_.size());
-  count = std::min(count, model_.size() - offset);
+  const ByteModel& model = document_.model();
+  offset = std::min(offset, model.size());
+  count = std::min(count, model.size() - offset);
   QByteArray out(static_cast<qsizetype>(count), Qt::Uninitialized);
-  if (count) model_.read(offset, reinterpret_cast<unsigned char*>(out.data()), static_cast<std::size_t>(count));
+  if (count) model.read(offset, reinterpret_cast<unsigned char*>(out.data()), static_cast<std::size_t>(count));
   return out;
 }
 
-bool HexEditorControl::isByteChanged(std::uint64_t offset) const {
-  if (offset >= model_.size()) return false;
-  unsigned char b;
-  bool changed = false;
-  model_.read(offset, &b, 1, &changed);
-  return changed;
-}
-
-std::uint64_t HexEditorControl::selectionLength() const {
-  if (!caret_.selecting) return 0;
-  const std::uint64_t size = model_.size();
-  const std::uint64_t first = caret_.selectionFirst();
-  if (first >= size) return 0;
-  return std::min(caret_.selectionLast(), size - 1) - first + 1;
-}
-
-qint64 HexEditorControl::bookmark(int index) const {
-  if (index < 0 || index >= kBookmarkCount) return -1;
-  return bookmarks_[static_cast<std::size_t>(index)];
-}
-
-std::uint64_t HexEditorControl::caretLimit() const {
-  const std::uint64_t size = model_.size();
-  // Typing past the last byte leaves the caret after it in overwrite mode too,
-  // ready for the next byte; it stays reachable until it moves back onto a byte.
-  if (insertMode_ || caret_.offset >= size) return size;
-  return size - 1;
-}
-
-std::uint64_t HexEditorControl::rowCount() const {
-  const std::uint64_t size = model_.size();
-  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
-  std::uint64_t rows = (size + bpr - 1) / bpr;
-  // The caret may stand after the last byte (insert mode, or after typing
-  // there), on a row of its own.
-  if ((insertMode_ || caret_.offset >= size) && size % bpr == 0) ++rows;
-  return std::max<std::uint64_t>(rows, 1);
-}
+qint64 HexEditorControl::bookmark(int index) const { return editor_->bookmark(index); }
 
 int HexEditorControl::visibleRowCount() const {
   const qreal h = viewport()->height() - layout_.rulerHeight();
   return std::max(1, static_cast<int>(std::floor(h / layout_.rowHeight())));
 }
+
+void HexEditorControl::insertBytes(const QByteArray& bytes) { editor_->insertBytes(Surface::shared(bytes)); }
 
 // ---------------------------------------------------------------------------
 // Look
@@ -342,261 +277,8 @@ void HexEditorControl::scrollToRow(std::uint64_t row) {
   viewport()->update();
 }
 
-void HexEditorControl::ensureCaretVisible() {
-  const std::uint64_t row = caret_.offset / static_cast<std::uint64_t>(layout_.bytesPerRow());
-  const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
-  if (row < topRow_) {
-    scrollToRow(row);
-  } else if (row >= topRow_ + visible) {
-    scrollToRow(row - visible + 1);
-  }
-}
-
 // ---------------------------------------------------------------------------
-// Editing operations
-
-void HexEditorControl::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend) {
-  endTypingRun();
-  offset = std::min(offset, caretLimit());
-  if (extend) {
-    if (!caret_.selecting) {
-      caret_.selecting = true;
-      caret_.anchor = caret_.offset;
-    }
-  } else {
-    caret_.selecting = false;
-  }
-  caret_.pane = pane;
-  caret_.nibble = pane == Pane::Hex ? nibble : 0;
-  // Coming back from the place after the last byte can take its row away.
-  const bool leavesEnd = caret_.offset != offset && caret_.offset >= model_.size();
-  caret_.offset = offset;
-  if (leavesEnd) contentChanged();
-  ensureCaretVisible();
-  viewport()->update();
-}
-
-void HexEditorControl::moveCaretBy(std::int64_t delta, bool extend) {
-  std::uint64_t target;
-  if (delta < 0) {
-    const std::uint64_t back = static_cast<std::uint64_t>(-delta);
-    target = caret_.offset > back ? caret_.offset - back : 0;
-  } else {
-    const std::uint64_t forward = static_cast<std::uint64_t>(delta);
-    target = caret_.offset + forward < caret_.offset ? UINT64_MAX : caret_.offset + forward;
-  }
-  moveCaret(target, caret_.pane, 0, extend);
-}
-
-void HexEditorControl::switchPane() {
-  endTypingRun();
-  caret_.pane = caret_.pane == Pane::Hex ? Pane::Char : Pane::Hex;
-  caret_.nibble = 0;
-  viewport()->update();
-}
-
-void HexEditorControl::selectRange(std::uint64_t first, std::uint64_t last) {
-  if (model_.size() == 0) return;
-  endTypingRun();
-  caret_.selecting = true;
-  caret_.anchor = std::min(first, model_.size() - 1);
-  caret_.offset = std::min(last, model_.size() - 1);
-  ensureCaretVisible();
-  viewport()->update();
-}
-
-void HexEditorControl::selectAll() { selectRange(0, UINT64_MAX); }
-
-void HexEditorControl::clearSelection() {
-  endTypingRun();
-  caret_.selecting = false;
-  viewport()->update();
-}
-
-void HexEditorControl::setInsertMode(bool on) {
-  endTypingRun();
-  insertMode_ = on;
-  // Overwrite mode puts the caret back onto a byte.
-  if (!on && model_.size() > 0) caret_.offset = std::min(caret_.offset, model_.size() - 1);
-  contentChanged();
-}
-
-void HexEditorControl::afterEdit(std::uint64_t caretOffset, bool mayPassEnd) {
-  caret_.selecting = false;
-  caret_.offset = std::min(caretOffset, mayPassEnd ? model_.size() : caretLimit());
-  contentChanged();
-  ensureCaretVisible();
-}
-
-void HexEditorControl::endTypingRun() { typingRun_ = false; }
-
-void HexEditorControl::joinTypingRun() {
-  // Typing goes on where the last typed key left the caret, with nothing else
-  // done to the content in between: the same undo step.
-  if (typingRun_ && typingRunChange_ == model_.changeCount()) model_.joinNextEdit();
-}
-
-void HexEditorControl::continueTypingRun() {
-  typingRun_ = true;
-  typingRunChange_ = model_.changeCount();
-}
-
-bool HexEditorControl::typeCharacter(QChar ch) {
-  const std::uint64_t at = caret_.offset;
-  const std::uint64_t size = model_.size();
-  if (caret_.pane == Pane::Hex) {
-    const int digit = hexDigitValue(ch.unicode());
-    if (digit < 0) return false;
-    joinTypingRun();
-    if (at >= size || (insertMode_ && caret_.nibble == 0)) {
-      // A new byte, its low digit still to come.
-      const unsigned char b = static_cast<unsigned char>(digit << 4);
-      model_.insert(at, &b, 1);
-      afterEdit(at, true);
-      caret_.nibble = 1;
-      continueTypingRun();
-      return true;
-    }
-    const unsigned char old = model_.byteAt(at);
-    const unsigned char b = caret_.nibble == 0 ? static_cast<unsigned char>((old & 0x0F) | (digit << 4))
-                                               : static_cast<unsigned char>((old & 0xF0) | digit);
-    model_.overwrite(at, &b, 1);
-    if (caret_.nibble == 0) {
-      afterEdit(at, true);
-      caret_.nibble = 1;
-    } else {
-      // On to the next byte; after the last one the next digit starts a new byte.
-      afterEdit(at + 1, true);
-      caret_.nibble = 0;
-    }
-    continueTypingRun();
-    return true;
-  }
-  const char16_t code = ch.unicode();
-  if (code < 0x20 || code > 0x7F) return false;
-  joinTypingRun();
-  const unsigned char b = static_cast<unsigned char>(code);
-  if (insertMode_ || at >= size) {
-    model_.insert(at, &b, 1);
-  } else {
-    model_.overwrite(at, &b, 1);
-  }
-  afterEdit(at + 1, true);
-  continueTypingRun();
-  return true;
-}
-
-void HexEditorControl::deleteBackward() {
-  if (caret_.selecting) {
-    deleteForward(true);
-    return;
-  }
-  if (caret_.offset == 0 || caret_.offset > model_.size()) return;
-  model_.remove(caret_.offset - 1, 1);
-  afterEdit(caret_.offset - 1);
-  caret_.nibble = 0;
-}
-
-void HexEditorControl::deleteForward(bool force) {
-  if (!insertMode_ && !force) return;
-  if (caret_.selecting) {
-    const std::uint64_t first = caret_.selectionFirst();
-    model_.remove(first, selectionLength());
-    afterEdit(first);
-  } else if (caret_.offset < model_.size()) {
-    model_.remove(caret_.offset, 1);
-    afterEdit(caret_.offset);
-  }
-  caret_.nibble = 0;
-}
-
-bool HexEditorControl::readSelection(QByteArray& out) const {
-  const std::uint64_t first = caret_.selectionFirst();
-  const std::uint64_t length = selectionLength();
-  if (length <= kCopyPiece) {
-    out = contentBytes(first, length);
-    return true;
-  }
-  std::unique_ptr<qh::ui::Progress> progress =
-      (progressUi_ ? *progressUi_ : qh::ui::qtProgressUi()).begin(QString::fromUtf8("正在复制…"), window());
-  // One buffer the size of the selection, filled in pieces.
-  QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
-  auto* to = reinterpret_cast<unsigned char*>(bytes.data());
-  for (std::uint64_t done = 0; done < length;) {
-    if (!progress->advance(done, length)) return false;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kCopyPiece, length - done));
-    model_.read(first + done, to + done, n);
-    done += n;
-  }
-  out = std::move(bytes);
-  return true;
-}
-
-bool HexEditorControl::copySelection() const {
-  if (!caret_.selecting || selectionLength() == 0) return false;
-  QByteArray bytes;
-  if (!readSelection(bytes)) return false;
-  const bool withText = static_cast<std::uint64_t>(bytes.size()) <= kTextCopyLimit;
-  QGuiApplication::clipboard()->setMimeData(mimeDataForBytes(bytes, withText));
-  return true;
-}
-
-void HexEditorControl::copy() const { copySelection(); }
-
-void HexEditorControl::cut() {
-  // A cancelled copy takes nothing away.
-  if (!copySelection()) return;
-  deleteForward(true);
-}
-
-void HexEditorControl::paste() { insertBytes(bytesFromMimeData(QGuiApplication::clipboard()->mimeData())); }
-
-void HexEditorControl::insertBytes(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return;
-  const std::uint64_t at = std::min(caret_.offset, model_.size());
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-  if (bytes.size() >= kSharedPaste) {
-    // A large paste keeps the clipboard's own bytes (shared, never changed) rather than a copy.
-    auto holder = std::make_shared<const QByteArray>(bytes);
-    model_.insertShared(at, std::shared_ptr<const unsigned char>(holder, reinterpret_cast<const unsigned char*>(holder->constData())),
-                        reinterpret_cast<const unsigned char*>(holder->constData()), static_cast<std::uint64_t>(bytes.size()));
-  } else {
-    model_.insert(at, data, static_cast<std::uint64_t>(bytes.size()));
-  }
-  afterEdit(at + static_cast<std::uint64_t>(bytes.size()));
-  caret_.nibble = 0;
-}
-
-void HexEditorControl::undo() {
-  if (!model_.canUndo()) return;
-  const ByteModel::Span span = model_.undo();
-  afterEdit(span.offset);
-  caret_.nibble = 0;
-}
-
-void HexEditorControl::redo() {
-  if (!model_.canRedo()) return;
-  const ByteModel::Span span = model_.redo();
-  afterEdit(span.offset);
-  caret_.nibble = 0;
-}
-
-void HexEditorControl::toggleBookmark(int index) {
-  if (index < 0 || index >= kBookmarkCount) return;
-  qint64& mark = bookmarks_[static_cast<std::size_t>(index)];
-  const qint64 here = static_cast<qint64>(caret_.offset);
-  mark = mark == here ? -1 : here;
-  viewport()->update();
-}
-
-void HexEditorControl::jumpToBookmark(int index) {
-  const qint64 mark = bookmark(index);
-  if (mark < 0) return;
-  moveCaret(static_cast<std::uint64_t>(mark), caret_.pane, 0, false);
-}
-
-// ---------------------------------------------------------------------------
-// Events
+// Events: turned into the editing rules' own; only painting is done here.
 
 bool HexEditorControl::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
@@ -607,7 +289,7 @@ bool HexEditorControl::event(QEvent* e) {
       return true;
     }
   } else if (e->type() == QEvent::ShortcutOverride) {
-    if (HexKeyController::isOwnShortcut(static_cast<QKeyEvent*>(e))) {
+    if (HexKeyController::isOwnShortcut(hexKeyEvent(*static_cast<QKeyEvent*>(e)))) {
       e->accept();
       return true;
     }
@@ -616,13 +298,14 @@ bool HexEditorControl::event(QEvent* e) {
 }
 
 bool HexEditorControl::visibleBytesReadable() {
+  const ByteModel& model = document_.model();
   const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
-  const std::uint64_t first = std::min(topRow_ * bpr, model_.size());
+  const std::uint64_t first = std::min(topRow_ * bpr, model.size());
   const std::uint64_t count =
-      std::min<std::uint64_t>((static_cast<std::uint64_t>(visibleRowCount()) + 2) * bpr, model_.size() - first);
+      std::min<std::uint64_t>((static_cast<std::uint64_t>(visibleRowCount()) + 2) * bpr, model.size() - first);
   try {
     std::vector<unsigned char> rows(static_cast<std::size_t>(count));
-    model_.read(first, rows.data(), rows.size());
+    model.read(first, rows.data(), rows.size());
     return true;
   } catch (const qh::os::BaseFileError&) {
     if (!reportedUnreadable_) {
@@ -643,10 +326,10 @@ void HexEditorControl::paintEvent(QPaintEvent*) {
     return;
   }
   HexPaintInput in;
-  in.model = &model_;
+  in.model = &document_.model();
   in.layout = &layout_;
-  in.caret = &caret_;
-  in.insertMode = insertMode_;
+  in.caret = &editor_->caret();
+  in.insertMode = editor_->isInsertMode();
   in.focused = hasFocus();
   in.topRow = topRow_;
   in.rowCount = rowCount();
@@ -661,18 +344,33 @@ void HexEditorControl::resizeEvent(QResizeEvent* event) {
 }
 
 void HexEditorControl::keyPressEvent(QKeyEvent* event) {
-  if (keys_->handleKey(event)) {
+  if (keys_->handleKey(hexKeyEvent(*event))) {
     event->accept();
   } else {
     event->ignore();
   }
 }
 
-void HexEditorControl::mousePressEvent(QMouseEvent* event) { mouse_->press(event); }
-void HexEditorControl::mouseMoveEvent(QMouseEvent* event) { mouse_->move(event); }
-void HexEditorControl::mouseReleaseEvent(QMouseEvent* event) { mouse_->release(event); }
-void HexEditorControl::mouseDoubleClickEvent(QMouseEvent* event) { mouse_->doubleClick(event); }
-void HexEditorControl::wheelEvent(QWheelEvent* event) { wheel_->wheel(event); }
+void HexEditorControl::mousePressEvent(QMouseEvent* event) {
+  mouse_->press(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+}
+
+void HexEditorControl::mouseMoveEvent(QMouseEvent* event) {
+  mouse_->move(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+}
+
+void HexEditorControl::mouseReleaseEvent(QMouseEvent* event) {
+  mouse_->release(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+}
+
+void HexEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  mouse_->doubleClick(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+}
+
+void HexEditorControl::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  wheel_->wheel(hexWheelEvent(*event));
+}
 
 void HexEditorControl::contextMenuEvent(QContextMenuEvent* event) {
   if (popupMenu_) {

@@ -1,23 +1,23 @@
 #pragma once
-// A hex editing control: the content of one file, read from the file where it
-// lies as it is shown (edits kept in memory), shown as an offset gutter, a hex pane and a character pane under a ruler row, editable in
-// overwrite or insert mode with undo, selection, clipboard and bookmarks.
-//
-// Model, view and input are kept apart: the bytes and their history live in
-// ByteModel, drawing in HexPainter, and keys, mouse and wheel each have a small
-// controller that works through the public editing operations below.
+// The hex view's Qt face: a scrolling widget that shows a HexDocument as an
+// offset gutter, a hex pane and a character pane under a ruler row, and turns
+// Qt's key, mouse and wheel events into the editing rules' own (HexEditor and
+// its controllers, which hold caret, selection, typing and undo grouping).
+// Painting, layout in pixels, scroll bars, the clipboard and the progress box
+// are all that is Qt here; the file and its bytes live in the document.
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QPointer>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/hex/byte_model.h"
 #include "platform/hex/hex_caret.h"
+#include "platform/hex/hex_document.h"
+#include "platform/hex/hex_editor.h"
 #include "platform/hex/hex_file_error.h"
 #include "platform/hex/hex_layout.h"
 #include "platform/os/base_file.h"
@@ -55,7 +55,7 @@ class HexEditorControl : public QAbstractScrollArea {
   // The byte at the caret, 0 .. 255; -1 for empty content or the caret after the end.
   int HexCurrentValue() const;
 
-  const std::string& fileName() const { return fileName_; }
+  const std::string& fileName() const { return document_.fileName(); }
   // How the file under `path` stands against the version loaded into the view
   // (None when nothing was loaded from a file).
   qh::os::FileChange fileChangeAt(const std::string& path) const;
@@ -66,33 +66,36 @@ class HexEditorControl : public QAbstractScrollArea {
   // bytes that were there at load (only the file's first kLoadedHead bytes are
   // remembered; false beyond them or when the file cannot be read).
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
-  static constexpr std::size_t kLoadedHead = 4096;
+  static constexpr std::size_t kLoadedHead = HexDocument::kLoadedHead;
   // Long work (save, large copies) reports here; not owned; must outlive the view.
   void setProgressUi(qh::ui::ProgressUi* ui);
   // A copy of a selection up to this size also goes on the clipboard as text
   // of hex pairs; a larger one only as raw bytes.
-  static constexpr std::uint64_t kTextCopyLimit = 1u << 20;
-  bool isReadOnlyFile() const { return readOnlyFile_; }
-  bool isModified() const { return model_.isModified(); }
+  static constexpr std::uint64_t kTextCopyLimit = HexEditor::kTextCopyLimit;
+  bool isReadOnlyFile() const { return document_.isReadOnlyFile(); }
+  bool isModified() const { return document_.isModified(); }
 
   void setPopupMenu(QMenu* menu);
   QMenu* popupMenu() const { return popupMenu_; }
 
   // --- Content and state ------------------------------------------------------
-  std::uint64_t contentSize() const { return model_.size(); }
+  std::uint64_t contentSize() const { return document_.size(); }
   QByteArray contentBytes(std::uint64_t offset, std::uint64_t count) const;
   // Written since the last load or save (shown in overwrite mode only).
-  bool isByteChanged(std::uint64_t offset) const;
-  const ByteModel& model() const { return model_; }
-  const HexCaret& caret() const { return caret_; }
-  bool hasSelection() const { return caret_.selecting; }
-  std::uint64_t selectionStart() const { return caret_.selectionFirst(); }
-  std::uint64_t selectionLength() const;
-  bool isInsertMode() const { return insertMode_; }
+  bool isByteChanged(std::uint64_t offset) const { return document_.isByteChanged(offset); }
+  const ByteModel& model() const { return document_.model(); }
+  const HexDocument& document() const { return document_; }
+  // The editing rules behind the view, for a face that drives them itself.
+  HexEditor& editor() { return *editor_; }
+  const HexCaret& caret() const { return editor_->caret(); }
+  bool hasSelection() const { return editor_->hasSelection(); }
+  std::uint64_t selectionStart() const { return editor_->selectionStart(); }
+  std::uint64_t selectionLength() const { return editor_->selectionLength(); }
+  bool isInsertMode() const { return editor_->isInsertMode(); }
   // The furthest the caret can go: the last byte, or the place after it in
   // insert mode and while the caret stands there after typing (0 for empty content).
-  std::uint64_t caretLimit() const;
-  static constexpr int kBookmarkCount = 10;
+  std::uint64_t caretLimit() const { return editor_->caretLimit(); }
+  static constexpr int kBookmarkCount = HexEditor::kBookmarkCount;
   // The bookmark's offset, or -1 when it is not set.
   qint64 bookmark(int index) const;
 
@@ -105,42 +108,44 @@ class HexEditorControl : public QAbstractScrollArea {
   // The gutter text of the row starting at `rowOffset`.
   QString rowOffsetText(std::uint64_t rowOffset) const;
   std::uint64_t topRow() const { return topRow_; }
-  std::uint64_t rowCount() const;
+  std::uint64_t rowCount() const { return editor_->rowCount(); }
   int visibleRowCount() const;
   // Viewport rectangles, for tests and tools that point at the view.
   QRect byteRect(std::uint64_t offset, Pane pane) const;  // empty if not on screen
   QRect gutterRect(std::uint64_t offset) const;
   QRect rulerRect() const;
 
-  // --- Editing operations (used by the input controllers) -----------------------
+  // --- Editing operations (the editing rules' own, for tests and tools) -----------
   // Puts the caret at `offset` (clamped), scrolling it into view. With `extend`
   // the selection grows from its anchor (or the old caret) to the new place.
-  void moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend);
-  void moveCaretBy(std::int64_t delta, bool extend);
-  void switchPane();
-  void selectRange(std::uint64_t first, std::uint64_t last);
-  void selectAll();
-  void clearSelection();
-  void setInsertMode(bool on);
+  void moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend) {
+    editor_->moveCaret(offset, pane, nibble, extend);
+  }
+  void moveCaretBy(std::int64_t delta, bool extend) { editor_->moveCaretBy(delta, extend); }
+  void switchPane() { editor_->switchPane(); }
+  void selectRange(std::uint64_t first, std::uint64_t last) { editor_->selectRange(first, last); }
+  void selectAll() { editor_->selectAll(); }
+  void clearSelection() { editor_->clearSelection(); }
+  void setInsertMode(bool on) { editor_->setInsertMode(on); }
   // A typed character: a hex digit in the hex pane, printable ASCII in the
   // character pane; anything else is ignored. Returns whether it was taken.
   // Past the last byte it appends, in either mode. Consecutive typed characters
   // make one undo step.
-  bool typeCharacter(QChar ch);
-  void deleteBackward();           // Backspace in insert mode
-  void deleteForward(bool force);  // Delete (insert mode) / Ctrl+Delete (any mode)
-  void copy() const;
-  void cut();
-  void paste();
+  bool typeCharacter(QChar ch) { return editor_->typeCharacter(ch.unicode()); }
+  void deleteBackward() { editor_->deleteBackward(); }            // Backspace in insert mode
+  void deleteForward(bool force) { editor_->deleteForward(force); }  // Delete (insert mode) / Ctrl+Delete (any mode)
+  void copy() const { editor_->copy(); }
+  void cut() { editor_->cut(); }
+  void paste() { editor_->paste(); }
   void insertBytes(const QByteArray& bytes);  // at the caret, one undo step
-  void undo();
-  void redo();
+  void undo() { editor_->undo(); }
+  void redo() { editor_->redo(); }
   // The undo history's cap in bytes (1 MiB unless set).
-  void setHistoryLimit(std::uint64_t bytes) { model_.history().setLimit(bytes); }
-  void toggleBookmark(int index);
-  void jumpToBookmark(int index);
+  void setHistoryLimit(std::uint64_t bytes) { document_.model().history().setLimit(bytes); }
+  void toggleBookmark(int index) { editor_->toggleBookmark(index); }
+  void jumpToBookmark(int index) { editor_->jumpToBookmark(index); }
   void scrollToRow(std::uint64_t row);
-  void ensureCaretVisible();
+  void ensureCaretVisible() { editor_->ensureCaretVisible(); }
 
  signals:
   // The click notification: a left click released on a data cell, a wheel
@@ -166,40 +171,23 @@ class HexEditorControl : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  class Surface;
   void contentChanged();
   void updateLayout();
   void updateScrollBars();
   void applyFont(const QFont& font);
-  // `mayPassEnd`: the caret may stay after the last byte (typing there appends).
-  void afterEdit(std::uint64_t caretOffset, bool mayPassEnd = false);
-  // A run of typing is one undo step; moving the caret by other means, or any
-  // other change to the content, ends it.
-  void endTypingRun();
-  void joinTypingRun();
-  void continueTypingRun();
-  // The selection's bytes, read with progress; false when cancelled.
-  bool readSelection(QByteArray& out) const;
-  bool copySelection() const;
   bool visibleBytesReadable();
 
-  ByteModel model_;
+  HexDocument document_;
   HexLayout layout_;
-  HexCaret caret_;
-  bool insertMode_ = false;
-  std::array<qint64, kBookmarkCount> bookmarks_{};
   std::uint64_t topRow_ = 0;
   bool adjustingScrollBar_ = false;
-  bool typingRun_ = false;
-  std::uint64_t typingRunChange_ = 0;  // the model's change count after the last typed key
-
-  std::string fileName_;
-  bool readOnlyFile_ = false;
-  std::shared_ptr<const qh::os::BaseFile> file_;
-  std::string loadedHead_;  // the file's first bytes as loaded
   bool reportedUnreadable_ = false;
   qh::ui::ProgressUi* progressUi_ = nullptr;
   QPointer<QMenu> popupMenu_;
 
+  std::unique_ptr<Surface> surface_;
+  std::unique_ptr<HexEditor> editor_;
   std::unique_ptr<HexKeyController> keys_;
   std::unique_ptr<HexMouseController> mouse_;
   std::unique_ptr<HexWheelController> wheel_;

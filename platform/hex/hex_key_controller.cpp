@@ -1,143 +1,119 @@
 #include "platform/hex/hex_key_controller.h"
 
-#include <QKeyEvent>
+#include <algorithm>
 
-#include "platform/hex/hex_editor_control.h"
+#include "platform/hex/hex_editor.h"
 
 namespace qh::hex {
 
-namespace {
-
-// The digit a bookmark key stands for. With Shift held most layouts report the
-// shifted symbol instead of the digit, so the US symbols are read back as digits.
-int bookmarkDigit(int key) {
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
-  switch (key) {
-    case Qt::Key_ParenRight: return 0;
-    case Qt::Key_Exclam: return 1;
-    case Qt::Key_At: return 2;
-    case Qt::Key_NumberSign: return 3;
-    case Qt::Key_Dollar: return 4;
-    case Qt::Key_Percent: return 5;
-    case Qt::Key_AsciiCircum: return 6;
-    case Qt::Key_Ampersand: return 7;
-    case Qt::Key_Asterisk: return 8;
-    case Qt::Key_ParenLeft: return 9;
-    default: return -1;
-  }
-}
-
-}  // namespace
-
-bool HexKeyController::isOwnShortcut(const QKeyEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier)) return false;
-  switch (event->key()) {
-    case Qt::Key_A: case Qt::Key_C: case Qt::Key_X: case Qt::Key_V: case Qt::Key_Z: case Qt::Key_T:
-    case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End:
+bool HexKeyController::isOwnShortcut(const HexKeyEvent& event) {
+  if (!event.mods.ctrl) return false;
+  switch (event.key) {
+    case HexKey::A: case HexKey::C: case HexKey::X: case HexKey::V: case HexKey::Z: case HexKey::T:
+    case HexKey::Delete: case HexKey::Home: case HexKey::End: case HexKey::Digit:
       return true;
     default:
-      return bookmarkDigit(event->key()) >= 0;
+      return false;
   }
 }
 
-bool HexKeyController::handleBookmarkKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  if (!(mods & Qt::ControlModifier) || (mods & Qt::AltModifier)) return false;
-  const int digit = bookmarkDigit(event->key());
-  if (digit < 0) return false;
-  if (mods & Qt::ShiftModifier) {
-    control_.toggleBookmark(digit);
+bool HexKeyController::handleBookmarkKey(const HexKeyEvent& event) {
+  if (!event.mods.ctrl || event.mods.alt) return false;
+  if (event.key != HexKey::Digit || event.digit < 0 || event.digit > 9) return false;
+  if (event.mods.shift) {
+    editor_.toggleBookmark(event.digit);
   } else {
-    control_.jumpToBookmark(digit);
+    editor_.jumpToBookmark(event.digit);
   }
   return true;
 }
 
-bool HexKeyController::handleKey(QKeyEvent* event) {
-  const Qt::KeyboardModifiers mods = event->modifiers();
-  const bool ctrl = mods & Qt::ControlModifier;
-  const bool shift = mods & Qt::ShiftModifier;
-  const std::int64_t row = control_.bytesPerRow();
-  const std::int64_t page = row * std::max(1, control_.visibleRowCount() - 1);
+bool HexKeyController::handleKey(const HexKeyEvent& event) {
+  const bool ctrl = event.mods.ctrl;
+  const bool shift = event.mods.shift;
+  HexSurface& view = editor_.surface();
+  const std::int64_t row = view.bytesPerRow();
+  const std::int64_t page = row * std::max(1, view.visibleRowCount() - 1);
 
   if (handleBookmarkKey(event)) return true;
 
-  switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      control_.switchPane();
-      emit control_.clicked();
+  switch (event.key) {
+    case HexKey::Tab:
+    case HexKey::Backtab:
+      editor_.switchPane();
+      view.clicked();
       return true;
-    case Qt::Key_T:
+    case HexKey::T:
       if (!ctrl) break;
-      control_.switchPane();
-      emit control_.clicked();
+      editor_.switchPane();
+      view.clicked();
       return true;
-    case Qt::Key_Left: control_.moveCaretBy(-1, shift); return true;
-    case Qt::Key_Right: control_.moveCaretBy(1, shift); return true;
-    case Qt::Key_Up: control_.moveCaretBy(-row, shift); return true;
-    case Qt::Key_Down: control_.moveCaretBy(row, shift); return true;
-    case Qt::Key_PageUp: control_.moveCaretBy(-page, shift); return true;
-    case Qt::Key_PageDown: control_.moveCaretBy(page, shift); return true;
-    case Qt::Key_Home:
+    case HexKey::Left: editor_.moveCaretBy(-1, shift); return true;
+    case HexKey::Right: editor_.moveCaretBy(1, shift); return true;
+    case HexKey::Up: editor_.moveCaretBy(-row, shift); return true;
+    case HexKey::Down: editor_.moveCaretBy(row, shift); return true;
+    case HexKey::PageUp: editor_.moveCaretBy(-page, shift); return true;
+    case HexKey::PageDown: editor_.moveCaretBy(page, shift); return true;
+    case HexKey::Home:
       if (ctrl) {
-        control_.moveCaret(0, control_.caret().pane, 0, shift);
+        editor_.moveCaret(0, editor_.caret().pane, 0, shift);
       } else {
-        const std::uint64_t at = control_.caret().offset;
-        control_.moveCaret(at - at % static_cast<std::uint64_t>(row), control_.caret().pane, 0, shift);
+        const std::uint64_t at = editor_.caret().offset;
+        editor_.moveCaret(at - at % static_cast<std::uint64_t>(row), editor_.caret().pane, 0, shift);
       }
       return true;
-    case Qt::Key_End:
+    case HexKey::End:
       if (ctrl) {
-        control_.moveCaret(UINT64_MAX, control_.caret().pane, 0, shift);
+        editor_.moveCaret(UINT64_MAX, editor_.caret().pane, 0, shift);
       } else {
-        const std::uint64_t at = control_.caret().offset;
-        control_.moveCaret(at - at % static_cast<std::uint64_t>(row) + static_cast<std::uint64_t>(row - 1),
-                           control_.caret().pane, 0, shift);
+        const std::uint64_t at = editor_.caret().offset;
+        editor_.moveCaret(at - at % static_cast<std::uint64_t>(row) + static_cast<std::uint64_t>(row - 1),
+                          editor_.caret().pane, 0, shift);
       }
       return true;
-    case Qt::Key_Insert:
-      if (mods & (Qt::ControlModifier | Qt::ShiftModifier)) break;
-      control_.setInsertMode(!control_.isInsertMode());
+    case HexKey::Insert:
+      if (ctrl || shift) break;
+      editor_.setInsertMode(!editor_.isInsertMode());
       return true;
-    case Qt::Key_Backspace:
-      if (control_.isInsertMode()) control_.deleteBackward();
+    case HexKey::Backspace:
+      if (editor_.isInsertMode()) editor_.deleteBackward();
       return true;
-    case Qt::Key_Delete:
-      control_.deleteForward(ctrl);
+    case HexKey::Delete:
+      editor_.deleteForward(ctrl);
       return true;
-    case Qt::Key_A:
+    case HexKey::A:
       if (!ctrl) break;
-      control_.selectAll();
+      editor_.selectAll();
       return true;
-    case Qt::Key_C:
+    case HexKey::C:
       if (!ctrl) break;
-      control_.copy();
+      editor_.copy();
       return true;
-    case Qt::Key_X:
+    case HexKey::X:
       if (!ctrl) break;
-      control_.cut();
+      editor_.cut();
       return true;
-    case Qt::Key_V:
+    case HexKey::V:
       if (!ctrl) break;
-      control_.paste();
+      editor_.paste();
       return true;
-    case Qt::Key_Z:
+    case HexKey::Z:
       if (!ctrl) break;
       if (shift) {
-        control_.redo();
+        editor_.redo();
       } else {
-        control_.undo();
+        editor_.undo();
       }
       return true;
     default:
       break;
   }
 
-  if (ctrl || (mods & Qt::AltModifier)) return false;
-  const QString text = event->text();
-  if (text.size() != 1) return false;
-  return control_.typeCharacter(text.at(0));
+  if (ctrl || event.mods.alt) return false;
+  // Only single ASCII characters type anything (hex digits, printable ASCII),
+  // and each of them is one byte of UTF-8.
+  if (event.text.size() != 1) return false;
+  return editor_.typeCharacter(static_cast<unsigned char>(event.text[0]));
 }
 
 }  // namespace qh::hex

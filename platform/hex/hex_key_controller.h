@@ -1,25 +1,25 @@
 #pragma once
-// Keyboard input of the hex view: caret movement, typing, deleting, clipboard,
+// Keyboard rules of the hex view: caret movement, typing, deleting, clipboard,
 // undo, bookmarks and the pane switch.
 
-class QKeyEvent;
+#include "platform/hex/hex_input.h"
 
 namespace qh::hex {
 
-class HexEditorControl;
+class HexEditor;
 
 class HexKeyController {
  public:
-  explicit HexKeyController(HexEditorControl& control) : control_(control) {}
+  explicit HexKeyController(HexEditor& editor) : editor_(editor) {}
   // Returns whether the key was used.
-  bool handleKey(QKeyEvent* event);
+  bool handleKey(const HexKeyEvent& event);
   // Keys the view uses itself while it has the focus, even where the window
   // binds them to a command.
-  static bool isOwnShortcut(const QKeyEvent* event);
+  static bool isOwnShortcut(const HexKeyEvent& event);
 
  private:
-  bool handleBookmarkKey(QKeyEvent* event);
-  HexEditorControl& control_;
+  bool handleBookmarkKey(const HexKeyEvent& event);
+  HexEditor& editor_;
 };
 
 }  // namespace qh::hex

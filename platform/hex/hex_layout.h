@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-namespace qh::hex {
+#include "platform/hex/hex_pane.h"
 
-enum class Pane { Hex, Char };
+namespace qh::hex {
 
 // Hex digits needed for the offset of the last row: the gutter pads every
 // row's offset to this many digits (at least one).

@@ -1,38 +1,26 @@
 #include "platform/hex/hex_mouse_controller.h"
 
-#include <QMouseEvent>
-#include <QScrollBar>
-
-#include <algorithm>
-#include <cmath>
-
-#include "platform/hex/hex_editor_control.h"
+#include "platform/hex/hex_editor.h"
 
 namespace qh::hex {
 
-HexMouseController::Target HexMouseController::locate(const QPoint& pos, bool exact) const {
-  const HexLayout& L = control_.layout();
+HexMouseController::Target HexMouseController::locate(const HexCellPosition& position, bool exact) const {
   Target t;
-  const qreal y = pos.y() - L.rulerHeight();
-  if (exact && y < 0) return t;  // the ruler
-  const qreal x = pos.x() + control_.horizontalScrollBar()->value();
-  if (exact && x < L.gutterWidth()) return t;  // the offset gutter
-  const HexLayout::Hit hit = L.hitColumn(x, exact);
-  if (exact && !hit.onCell) return t;
-
-  const std::int64_t rowOnScreen = static_cast<std::int64_t>(std::floor(y / L.rowHeight()));
+  if (exact && !position.onCell) return t;  // the ruler, the offset gutter, a gap or a margin
+  const std::uint64_t top = editor_.surface().topRow();
   std::uint64_t row;
-  if (rowOnScreen < 0) {
-    row = control_.topRow() > 0 ? control_.topRow() - 1 : 0;
+  if (position.rowOnScreen < 0) {
+    row = top > 0 ? top - 1 : 0;
   } else {
-    row = control_.topRow() + static_cast<std::uint64_t>(rowOnScreen);
+    row = top + static_cast<std::uint64_t>(position.rowOnScreen);
   }
-  std::uint64_t offset = row * static_cast<std::uint64_t>(control_.bytesPerRow()) + static_cast<std::uint64_t>(hit.column);
-  t.pane = hit.pane == Pane::Hex ? 0 : 1;
-  t.nibble = hit.nibble;
+  std::uint64_t offset = row * static_cast<std::uint64_t>(editor_.surface().bytesPerRow()) +
+                         static_cast<std::uint64_t>(position.column);
+  t.pane = position.pane;
+  t.nibble = position.nibble;
   // A data cell holds a byte or is the caret's place after the last one (insert
   // mode), or the first cell of empty content.
-  const std::uint64_t limit = control_.caretLimit();
+  const std::uint64_t limit = editor_.caretLimit();
   if (offset > limit) {
     if (exact) return Target{};
     offset = limit;
@@ -42,58 +30,57 @@ HexMouseController::Target HexMouseController::locate(const QPoint& pos, bool ex
   return t;
 }
 
-void HexMouseController::press(QMouseEvent* event) {
+void HexMouseController::press(const HexMouseEvent& event) {
   press_ = Press::None;
   dragged_ = false;
-  if (event->button() != Qt::LeftButton) return;
-  const Target t = locate(event->position().toPoint(), true);
+  if (event.button != HexMouseButton::Left) return;
+  const Target t = locate(event.exact, true);
   if (!t.onData) return;
-  const Pane pane = t.pane == 0 ? Pane::Hex : Pane::Char;
-  const bool extend = event->modifiers() & Qt::ShiftModifier;
-  if (control_.caret().isSelected(t.offset)) {
+  const bool extend = event.mods.shift;
+  if (editor_.caret().isSelected(t.offset)) {
     // Shift still moves the selection's end; a plain press waits for the release.
     press_ = extend ? Press::ShiftInSelection : Press::InSelection;
-    if (extend) control_.moveCaret(t.offset, pane, t.nibble, true);
+    if (extend) editor_.moveCaret(t.offset, t.pane, t.nibble, true);
     return;
   }
   press_ = Press::OnData;
-  control_.moveCaret(t.offset, pane, t.nibble, extend);
+  editor_.moveCaret(t.offset, t.pane, t.nibble, extend);
 }
 
-void HexMouseController::move(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || press_ != Press::OnData) return;
-  const Target t = locate(event->position().toPoint(), false);
+void HexMouseController::move(const HexMouseEvent& event) {
+  if (!event.leftHeld || press_ != Press::OnData) return;
+  const Target t = locate(event.nearest, false);
   if (!t.onData) return;
-  if (t.offset != control_.caret().offset) dragged_ = true;
-  if (dragged_) control_.moveCaret(t.offset, control_.caret().pane, 0, true);
+  if (t.offset != editor_.caret().offset) dragged_ = true;
+  if (dragged_) editor_.moveCaret(t.offset, editor_.caret().pane, 0, true);
 }
 
-void HexMouseController::release(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+void HexMouseController::release(const HexMouseEvent& event) {
+  if (event.button != HexMouseButton::Left) return;
   const Press was = press_;
   press_ = Press::None;
   if (was == Press::InSelection) {
     // A plain click into the selection drops it and places the caret there; it
     // is no click on a data cell, so nobody is told.
-    const Target t = locate(event->position().toPoint(), true);
-    if (t.onData) control_.moveCaret(t.offset, t.pane == 0 ? Pane::Hex : Pane::Char, t.nibble, false);
+    const Target t = locate(event.exact, true);
+    if (t.onData) editor_.moveCaret(t.offset, t.pane, t.nibble, false);
     return;
   }
   if (was != Press::OnData) return;
   // The byte under the pointer at release is the one reported.
-  const Target t = locate(event->position().toPoint(), false);
-  if (t.onData && t.offset != control_.caret().offset) {
-    control_.moveCaret(t.offset, control_.caret().pane, 0, true);
+  const Target t = locate(event.nearest, false);
+  if (t.onData && t.offset != editor_.caret().offset) {
+    editor_.moveCaret(t.offset, editor_.caret().pane, 0, true);
   }
-  emit control_.clicked();
+  editor_.surface().clicked();
 }
 
-void HexMouseController::doubleClick(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const Target t = locate(event->position().toPoint(), true);
+void HexMouseController::doubleClick(const HexMouseEvent& event) {
+  if (event.button != HexMouseButton::Left) return;
+  const Target t = locate(event.exact, true);
   if (!t.onData) return;
-  control_.moveCaret(t.offset, t.pane == 0 ? Pane::Hex : Pane::Char, 0, false);
-  control_.selectRange(t.offset, t.offset);
+  editor_.moveCaret(t.offset, t.pane, 0, false);
+  editor_.selectRange(t.offset, t.offset);
   press_ = Press::DoubleClick;
 }
 

@@ -1,36 +1,35 @@
 #pragma once
-// Mouse input of the hex view: placing the caret, selecting by dragging, with
+// Mouse rules of the hex view: placing the caret, selecting by dragging, with
 // Shift or by double click, and the click notification on release.
 
 #include <cstdint>
 
-class QMouseEvent;
-class QPoint;
+#include "platform/hex/hex_input.h"
 
 namespace qh::hex {
 
-class HexEditorControl;
+class HexEditor;
 
 class HexMouseController {
  public:
-  explicit HexMouseController(HexEditorControl& control) : control_(control) {}
-  void press(QMouseEvent* event);
-  void move(QMouseEvent* event);
-  void release(QMouseEvent* event);
-  void doubleClick(QMouseEvent* event);
+  explicit HexMouseController(HexEditor& editor) : editor_(editor) {}
+  void press(const HexMouseEvent& event);
+  void move(const HexMouseEvent& event);
+  void release(const HexMouseEvent& event);
+  void doubleClick(const HexMouseEvent& event);
 
  private:
   enum class Press { None, OnData, InSelection, ShiftInSelection, DoubleClick };
   struct Target {
     bool onData = false;  // a real cell holding a byte
     std::uint64_t offset = 0;
-    int pane = 0;
+    Pane pane = Pane::Hex;
     int nibble = 0;
   };
-  // `exact` asks for the cell itself; otherwise the nearest byte.
-  Target locate(const QPoint& viewportPos, bool exact) const;
+  // The byte at `exact` (the cell itself) or `nearest` (the nearest byte).
+  Target locate(const HexCellPosition& position, bool exact) const;
 
-  HexEditorControl& control_;
+  HexEditor& editor_;
   Press press_ = Press::None;
   bool dragged_ = false;
 };

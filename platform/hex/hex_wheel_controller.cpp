@@ -1,29 +1,23 @@
 #include "platform/hex/hex_wheel_controller.h"
 
-#include <QWheelEvent>
-
-#include "platform/hex/hex_editor_control.h"
+#include "platform/hex/hex_editor.h"
 
 namespace qh::hex {
 
-void HexWheelController::wheel(QWheelEvent* event) {
+void HexWheelController::wheel(const HexWheelEvent& event) {
   constexpr int kStep = 120;
-  // Some platforms turn a vertical wheel into a horizontal one while Shift is held.
-  const QPoint angle = event->angleDelta();
-  pending_ += angle.y() != 0 ? angle.y() : angle.x();
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  event->accept();
+  pending_ += event.angle;
+  HexSurface& view = editor_.surface();
   while (pending_ >= kStep || pending_ <= -kStep) {
     const int dir = pending_ > 0 ? 1 : -1;  // 1: away from the user
     pending_ -= dir * kStep;
-    if (ctrl && shift) {
-      control_.setFontPixelSize(control_.fontPixelSize() + dir);
-    } else if (ctrl) {
-      control_.setBytesPerRow(control_.bytesPerRow() + dir);
+    if (event.mods.ctrl && event.mods.shift) {
+      view.setFontPixelSize(view.fontPixelSize() + dir);
+    } else if (event.mods.ctrl) {
+      view.setBytesPerRow(view.bytesPerRow() + dir);
     } else {
-      control_.moveCaretBy(-dir * static_cast<std::int64_t>(control_.bytesPerRow()), false);
-      emit control_.clicked();
+      editor_.moveCaretBy(-dir * static_cast<std::int64_t>(view.bytesPerRow()), false);
+      view.clicked();
     }
   }
 }

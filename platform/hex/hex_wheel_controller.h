@@ -1,20 +1,20 @@
 #pragma once
-// Mouse wheel of the hex view: plain steps move the caret a row (and report a
-// click), Ctrl changes the bytes per row, Ctrl+Shift the font size.
+// Mouse wheel rules of the hex view: plain steps move the caret a row (and
+// report a click), Ctrl changes the bytes per row, Ctrl+Shift the font size.
 
-class QWheelEvent;
+#include "platform/hex/hex_input.h"
 
 namespace qh::hex {
 
-class HexEditorControl;
+class HexEditor;
 
 class HexWheelController {
  public:
-  explicit HexWheelController(HexEditorControl& control) : control_(control) {}
-  void wheel(QWheelEvent* event);
+  explicit HexWheelController(HexEditor& editor) : editor_(editor) {}
+  void wheel(const HexWheelEvent& event);
 
  private:
-  HexEditorControl& control_;
+  HexEditor& editor_;
   int pending_ = 0;  // angle not yet making a whole step (fine-grained wheels)
 };
 

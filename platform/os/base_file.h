@@ -95,5 +95,7 @@ class BaseFile {
 
 // The identity of the file under `path`; false when there is none (errno set).
 bool identityOf(const std::string& path, FileIdentity& out);
+// The identity of the file open as `descriptor`; false when it cannot be told (errno set).
+bool identityOfOpen(int descriptor, FileIdentity& out);
 
 }  // namespace qh::os

@@ -13,6 +13,7 @@
 // but only once a full copy of the new content is safe (on the disk) in the
 // user's temporary folder, $TMPDIR or else /tmp; that copy is removed after
 // success and named in the error when the write in place fails. Where the
+// temporary folder cannot take the copy, the target's folder or /var/tmp does. Where the
 // rename is refused all the same (a file mounted over the name), the finished
 // new file serves as that copy. A file the user may not write is refused either
 // way. An exclusive flock is held on the target while it is written; another
@@ -22,6 +23,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+#include "platform/os/base_file.h"
 
 namespace qh::os {
 
@@ -49,13 +52,21 @@ struct SaveRequest {
   std::uint64_t totalSize = 0;  // the content's size, for progress
   ContentSource source;         // may be empty: no content
   SaveProgress progress;  // may be empty
+  // Told, once an existing target is locked and before anything is written,
+  // which file the lock is on; throwing there stops the save with nothing
+  // written. A check made before the lock can be outdated by a writer that
+  // held it. May be empty.
+  std::function<void(const FileIdentity& locked)> afterLock;
 };
 
 // A save that did not take place. code() is the system's error number.
 class FileSaveError : public std::runtime_error {
  public:
-  explicit FileSaveError(int code, std::string keptCopy = {});
+  explicit FileSaveError(int code, std::string keptCopy = {}, std::string place = {});
   int code() const noexcept { return code_; }
+  // What failed when it is not the file itself (the temporary folder for the
+  // copy, say); empty for the file. what() then starts with it.
+  const std::string& place() const noexcept { return place_; }
   // Where a full copy of the new content was left when the file itself could not
   // be written whole; empty when the file is as it was.
   const std::string& keptCopy() const noexcept { return keptCopy_; }
@@ -63,6 +74,7 @@ class FileSaveError : public std::runtime_error {
  private:
   int code_;
   std::string keptCopy_;
+  std::string place_;
 };
 
 // The save was cancelled through the progress callback; the file is as it was.

@@ -17,7 +17,9 @@ enum class FileAccess { ReadWrite, ReadOnly };
 // An advisory lock (flock) held until the file is closed: writers take it
 // exclusively, readers shared, so two writers never interleave and a reader never
 // sees half a write. Another holder is waited for a few seconds, then the open
-// fails with code 32 ("I/O error 32", the sharing violation).
+// fails with code 32 ("I/O error 32", the sharing violation). Once the lock is
+// taken, the name must still lead to the file held (another writer may have put
+// a new file under it meanwhile); if not, the open starts again on the new file.
 enum class FileLock { None, Shared, Exclusive };
 
 class HeaderFile {
@@ -54,11 +56,23 @@ class HeaderFile {
     return path.c_str();
   }
 
+  // One open and lock of the file under `path`, as the constructor describes (POSIX;
+  // on Windows the open refuses others a rename over the file while it is open).
+  void openAndLock(const char* path, FileAccess access, FileLock lock);
+
   // The descriptor on POSIX, the HANDLE's value on Windows; -1 is "none" on both.
   std::intptr_t fd_ = -1;
   // The size the file had when it was opened (POSIX): a short read that reaches it
   // is the end of the file, and needs no further read to confirm it.
   std::uint64_t sizeAtOpen_ = 0;
+};
+
+// The path names a folder: refused with the code a denied open has (5, "File
+// access denied", as on the target platform), and told apart so that the user
+// hears why.
+class FolderNotFileError : public OpenError {
+ public:
+  FolderNotFileError() : OpenError(iocode::kAccessDenied) {}
 };
 
 namespace iocode {

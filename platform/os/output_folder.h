@@ -9,17 +9,33 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace qh::os {
 
+// What failed, the file or folder it names (exact bytes, for the caller to show
+// safely) and why: what() is "<action> <subject>: <reason>".
 class OutputFolderError : public qh::os::MrpError {
  public:
-  using qh::os::MrpError::MrpError;
+  OutputFolderError(std::string action, std::string subject, std::string reason)
+      : MrpError(action + " " + subject + ": " + reason),
+        action_(std::move(action)),
+        subject_(std::move(subject)),
+        reason_(std::move(reason)) {}
+  const std::string& action() const noexcept { return action_; }
+  const std::string& subject() const noexcept { return subject_; }
+  const std::string& reason() const noexcept { return reason_; }
+
+ private:
+  std::string action_, subject_, reason_;
 };
 
 class OutputFolder {
  public:
-  // Opens the folder, creating it (not its parents) when missing. Throws OutputFolderError.
+  // Opens the folder, creating it (not its parents) when missing. A symbolic link
+  // as the folder is followed only where no other user could have put it there:
+  // not when the folder holding it is writable by others (a shared or sticky
+  // folder), where it is refused, naming the link. Throws OutputFolderError.
   explicit OutputFolder(const std::string& path);
   ~OutputFolder();
   OutputFolder(const OutputFolder&) = delete;

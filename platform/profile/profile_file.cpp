@@ -17,13 +17,27 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool startsWithUtf8Bom(std::string_view bytes) { return bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom; }
 
-// GBK bytes (names and values as the program holds them) in UTF-8; a byte that is
-// not GBK becomes U+FFFD.
-std::string utf8FromGbk(std::string_view gbkBytes) { return gbk::gbkToUtf8(gbkBytes, false); }
+// GBK bytes (names and values as the program holds them) in UTF-8. A byte that
+// is not GBK goes as the private-use character that stands for it, so that it
+// reads back as the same byte (U+FFFD would read back as nothing GBK holds).
+std::string utf8FromGbk(std::string_view gbkBytes) { return gbk::toUtf8(gbk::decode(gbkBytes)); }
 
-// UTF-8 from the file in GBK; nullopt when it is not UTF-8 or GBK cannot hold it.
+// The reader's cut may end a long value inside a UTF-8 character: that part is
+// not the value's, and goes.
+std::string_view withoutCutCharacter(std::string_view utf8) {
+  if (utf8.size() + 1 < kMaxValueBytes) return utf8;
+  std::size_t start = utf8.size();
+  for (int back = 0; back < 3 && start > 0 && (static_cast<unsigned char>(utf8[start - 1]) & 0xC0) == 0x80; ++back) --start;
+  if (start == 0) return utf8;
+  const auto lead = static_cast<unsigned char>(utf8[start - 1]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return utf8.size() - (start - 1) < length ? utf8.substr(0, start - 1) : utf8;
+}
+
+// UTF-8 from the file in GBK; nullopt when it is not UTF-8 or GBK cannot hold it
+// (a character GBK has no form for never enters a box).
 std::optional<std::string> gbkFromUtf8(std::string_view utf8) {
-  const std::optional<std::u16string> text = gbk::fromUtf8(utf8);
+  const std::optional<std::u16string> text = gbk::fromUtf8(withoutCutCharacter(utf8));
   return text ? gbk::encode(*text) : std::nullopt;
 }
 

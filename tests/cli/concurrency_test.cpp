@@ -53,6 +53,39 @@ TEST(CliConcurrentSet, WaitsForAnotherWritersLock) {
   EXPECT_EQ(qh::header::ReadHeaderFields(dir.file("a.mrp")).code, "LOCKED");
 }
 
+// A writer that holds the lock puts a new file under the name before it lets go
+// (the hex view's save renames its new file over the old one). Writers that
+// opened the old file meanwhile must write into the new one, never into the old
+// file no name leads to, and say they succeeded only then.
+TEST(CliConcurrentSet, AFileRenamedOverTheNameWhileWaitingGetsTheChange) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"set", "a.mrp", "--author", "Changed"},
+      {"fix-crc", "--force", "a.mrp"},
+  };
+  for (const auto& command : commands) {
+    TempDir dir;
+    writeFile(dir.file("a.mrp"), mrpImage());
+    // The replacement carries another App ID, so it is told apart from the old file.
+    std::string replacement = mrpImage();
+    replacement[68] = 0x55;
+    writeFile(dir.file("new.mrp"), replacement);
+    ASSERT_EQ(::link(dir.file("a.mrp").c_str(), dir.file("old-name.mrp").c_str()), 0);
+    const int fd = ::open(dir.file("a.mrp").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const pid_t waiting = qh::test::startCli(command, dir.path());
+    ::usleep(300 * 1000);
+    ASSERT_EQ(::rename(dir.file("new.mrp").c_str(), dir.file("a.mrp").c_str()), 0);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    ASSERT_EQ(qh::test::waitCli(waiting), 0) << command[0];
+    const std::string now = readFile(dir.file("a.mrp"));
+    EXPECT_EQ(now[68], 0x55) << command[0] << ": not the replacement";
+    EXPECT_NE(now, replacement) << command[0] << ": the change went into the old file";
+    EXPECT_EQ(readFile(dir.file("old-name.mrp")), mrpImage()) << command[0] << ": the old file was written";
+  }
+}
+
 // A set killed at a random point leaves the header as it was or as asked, never a mix.
 TEST(CliKilledSet, LeavesTheOldOrTheNewHeader) {
   TempDir dir;

@@ -1,5 +1,8 @@
 // check, list, extract and fix-crc end to end on packages the tests build.
 #include "tests/cli/cli_runner.h"
+#ifndef _WIN32
+#include "tests/support/child_process.h"  // other users: POSIX only
+#endif
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
 
@@ -228,6 +231,63 @@ TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
 }
 #endif
 
+// A folder given where a file belongs is called a folder, by every command.
+TEST(CliCommands, AFolderIsCalledAFolder) {
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(dir.file("folder.mrp"))));
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{"show", "folder.mrp"}, std::vector<std::string>{"check", "folder.mrp"},
+        std::vector<std::string>{"list", "folder.mrp"}, std::vector<std::string>{"set", "folder.mrp", "--code", "x"},
+        std::vector<std::string>{"fix-crc", "folder.mrp"},
+        std::vector<std::string>{"extract", "folder.mrp", "-o", "out"}}) {
+    auto r = runCli(line, dir.path());
+    EXPECT_EQ(r.exitStatus, 1) << line[0];
+    EXPECT_NE(r.err.find("folder.mrp: File access denied (a folder, not a file)"), std::string::npos)
+        << line[0] << ": " << r.err;
+  }
+}
+
+#ifndef _WIN32
+// Another user plants the folder extract writes into as a link to the victim's
+// own folder, in a folder both may write (sticky like /tmp, or shared by a group).
+// The victim's extract refuses the link, names it, and writes nothing through it.
+class CliExtractPlantedLink : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(CliExtractPlantedLink, IsRefusedAndNamed) {
+  if (!qh::test::canActAsOtherUsers()) GTEST_SKIP() << "needs root to become two other users";
+  const qh::test::UserIdentity victim{43101, 43100, {43100}};
+  const qh::test::UserIdentity attacker{43102, 43103, {43103, 43100}};
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string shared = dir.file("shared");
+  const std::string secrets = dir.file("victim");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 0, 43100), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), GetParam()), 0);
+  ASSERT_EQ(::mkdir(secrets.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(secrets.c_str(), victim.uid, victim.gid), 0);
+  writeFile(shared + "/cool_game.mrp", typicalPackage().image);
+  ASSERT_EQ(::chown((shared + "/cool_game.mrp").c_str(), victim.uid, victim.gid), 0);
+
+  const auto planted = qh::test::runInChildAs(attacker, [&] {
+    return std::string(::symlink(secrets.c_str(), (shared + "/cool_game").c_str()) == 0 ? "planted" : "not planted");
+  });
+  ASSERT_EQ(planted.report, "planted");
+  const auto extracted = qh::test::runInChildAs(victim, [&] {
+    const qh::test::CliResult r = runCli({"extract", "cool_game.mrp"}, shared);
+    return std::to_string(r.exitStatus) + "|" + r.err;
+  });
+  EXPECT_EQ(extracted.report.substr(0, 2), "1|") << extracted.report;
+  EXPECT_NE(extracted.report.find("will not write into cool_game: it is a symbolic link in a folder other users can write"),
+            std::string::npos)
+      << extracted.report;
+  EXPECT_TRUE(qh::test::namesIn(secrets).empty()) << "written through the link";
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolders, CliExtractPlantedLink, ::testing::Values(01777, 02775),
+                         [](const auto& info) { return info.param == 01777 ? "Sticky" : "GroupWritable"; });
+#endif
+
 struct UnsafeName {
   const char* name;
   std::string entryName;
@@ -263,6 +323,70 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsafeName{"Empty", "", "it is empty"},
                       UnsafeName{"NotGbk", "\xFFname", "it is not GBK text"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names from a package reach the terminal escaped, in every message: a name that
+// would set the window title and clear the screen, one with a zero byte, one with
+// a line break.
+struct HostileName {
+  const char* name;
+  std::string entryName;
+  std::string shown;  // as the message gives it
+};
+
+void PrintTo(const HostileName& c, std::ostream* os) { *os << c.name; }
+
+class CliExtractMessages : public ::testing::TestWithParam<HostileName> {};
+
+TEST_P(CliExtractMessages, EscapeTheEntryName) {
+  TempDir dir;
+  writeFile(dir.file("p.mrp"), qh::test::buildPackage({{GetParam().entryName, "evil"}}).image);
+  auto r = runCli({"extract", "p.mrp", "-o", "out"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("entry 1 \"" + GetParam().shown + "\""), std::string::npos) << r.err;
+  for (char c : r.err) {
+    const auto b = static_cast<unsigned char>(c);
+    ASSERT_TRUE(b >= 0x20 || c == '\n') << "a control byte " << int(b) << " reached the terminal: " << r.err;
+    ASSERT_NE(b, 0x7F);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CliExtractMessages,
+    ::testing::Values(HostileName{"TitleAndClear", "\x1B]0;PWNED\x07\x1B[2J/x", "\\x1B]0;PWNED\\x07\\x1B[2J/x"},
+                      HostileName{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
+                      HostileName{"LineBreakAndRawByte", "a\nb\\\xFF", "a\\x0Ab\\\\xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --force replaces files that were there before, never an entry written by the
+// same run: the first of two entries of one name stays, the second is reported.
+TEST(CliExtract, ASecondEntryOfTheSameNameNeverReplacesTheFirst) {
+  TempDir dir;
+  writeFile(dir.file("p.mrp"),
+            qh::test::buildPackage({{"same.txt", "first"}, {"same.txt", "second"}, {"other.txt", "x"}}).image);
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{"extract", "p.mrp", "-o", "out", "--force"},
+        std::vector<std::string>{"extract", "p.mrp", "-o", "again"}}) {
+    auto r = runCli(line, dir.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("entry 2 \"same.txt\" is not extracted: an earlier entry of the same name was (kept)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(readFile(dir.file(line[3] + "/same.txt")), "first");
+    EXPECT_EQ(readFile(dir.file(line[3] + "/other.txt")), "x");
+  }
+}
+
+// The longest name a folder takes: the temporary name it goes through first must
+// fit as well.
+TEST(CliExtract, AnEntryWithA255ByteNameIsExtracted) {
+  TempDir dir;
+  const std::string name(255, 'n');
+  writeFile(dir.file("p.mrp"), qh::test::buildPackage({{name, "long"}}).image);
+  auto r = runCli({"extract", "p.mrp", "-o", "out"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(readFile(dir.file("out/" + name)), "long");
+  EXPECT_EQ(qh::test::namesIn(dir.file("out")), std::vector<std::string>{name});
+}
 
 TEST(CliExtract, ABombLeavesNoFileBehind) {
   TempDir dir;

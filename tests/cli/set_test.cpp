@@ -144,7 +144,7 @@ TEST(CliSet, FilesThatCannotBeWrittenAreNamedOthersStillChanged) {
   auto r = runCli({"set", "missing.mrp", dir.path(), "empty.mrp", "zip.mrp", "good.mrp", "--app-id", "5"}, dir.path());
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_NE(r.err.find("missing.mrp: File not found (file left unchanged)"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(dir.path() + ": File access denied (file left unchanged)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(dir.path() + ": File access denied (a folder, not a file) (file left unchanged)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("empty.mrp: not an MRP package"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("zip.mrp: not an MRP package"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("places before the failure"), std::string::npos) << r.err;

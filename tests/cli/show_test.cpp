@@ -69,7 +69,7 @@ TEST(CliShow, JsonGivesAnObjectPerFileWithPartialValuesAndErrors) {
 
   EXPECT_EQ(all[2]["error"], "File not found");
   EXPECT_FALSE(all[2].contains("displayName"));
-  EXPECT_EQ(all[3]["error"], "File access denied");
+  EXPECT_EQ(all[3]["error"], "File access denied (a folder, not a file)");
 
 }
 
@@ -128,7 +128,7 @@ TEST(CliShow, BadInputGivesErrorsNotCrashes) {
   EXPECT_EQ(all[1]["error"], "Read beyond end of file");
   EXPECT_FALSE(all[2].contains("error"));
   EXPECT_EQ(all[2]["appId"], std::to_string(0x7A7A7A7A));
-  EXPECT_EQ(all[3]["error"], "File access denied");
+  EXPECT_EQ(all[3]["error"], "File access denied (a folder, not a file)");
   EXPECT_EQ(all[4]["error"], "I/O error " + std::to_string(kDeviceRefused) + " (a device, not a regular file)");
   EXPECT_EQ(all[5]["error"], "File not found");
   EXPECT_EQ(qh::test::readFile(dir.file("text.txt")), std::string(300, 'z'));

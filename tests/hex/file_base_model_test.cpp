@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hex/byte_model.h"
@@ -208,6 +209,9 @@ TEST_P(OpenFileAndOtherPrograms, ReadsTheLoadedVersionOrRefusesNeverAMix) {
   unsigned char first[16];
   bytes.read(0, first, sizeof first);  // block 0 is now in the cache
 
+  // The system's clock for file times moves in steps of a few milliseconds: the
+  // other program comes later, as it would in use.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   c.act(path, dir.path());
   EXPECT_EQ(file->changeAt(path), c.change);
   EXPECT_EQ(file->unchangedSinceLoad(), c.readable);
@@ -242,6 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
                            ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
                          },
                          FileChange::Changed, false},
+        // What cp -p, rsync -t --inplace and tar do: new bytes, the old modification time.
+        OtherProgramCase{"WrittenWithTheModificationTimeSetBack",
+                         [](const std::string& p, const std::string&) {
+                           struct stat before {};
+                           ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                           const int fd = ::open(p.c_str(), O_WRONLY);
+                           ASSERT_GE(fd, 0);
+                           ASSERT_EQ(::pwrite(fd, "X", 1, 3 * kBlock + 8), 1);
+                           ::close(fd);
+                           const struct timespec t[2] = {before.st_atim, before.st_mtim};
+                           ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+                         },
+                         FileChange::Changed, false},
+        // The same, then another name given to it: the change time tells of a write.
+        OtherProgramCase{"LinkedAfterAWriteWithTheModificationTimeSetBack",
+                         [](const std::string& p, const std::string& d) {
+                           struct stat before {};
+                           ASSERT_EQ(::stat(p.c_str(), &before), 0);
+                           const int fd = ::open(p.c_str(), O_WRONLY);
+                           ASSERT_GE(fd, 0);
+                           ASSERT_EQ(::pwrite(fd, "X", 1, 3 * kBlock + 8), 1);
+                           ::close(fd);
+                           const struct timespec t[2] = {before.st_atim, before.st_mtim};
+                           ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);
+                           ASSERT_EQ(::link(p.c_str(), (d + "/second-name.bin").c_str()), 0);
+                         },
+                         FileChange::Changed, false},
+        // A rename or removal moves the change time on too; with the file no longer
+        // under its name it is taken for what it is.
         OtherProgramCase{"Removed",
                          [](const std::string& p, const std::string&) { ASSERT_EQ(::unlink(p.c_str()), 0); },
                          FileChange::Removed, true},

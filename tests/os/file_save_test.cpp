@@ -623,6 +623,52 @@ TEST_F(FileSave, WaitsForAnotherWritersLock) {
   EXPECT_EQ(readFile(path), "new");
 }
 
+// Another writer holds the lock and puts a new file under the name before it lets
+// go (as a whole-file save does): the waiting save must land in the file the name
+// now gives, not in the old one no name leads to. The old file keeps a second
+// name here, so that a write into it would show, and makes the save go in place.
+class RenamedWhileWaiting : public FileSave, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(RenamedWhileWaiting, TheSaveStartsAgainOnTheFileTheNameGives) {
+  writeFile(path, "old content");
+  ASSERT_EQ(::link(path.c_str(), dir.file("old-name").c_str()), 0);
+  writeFile(dir.file("replacement"), "the other writer's file");
+  if (GetParam() == Route::InPlace) ASSERT_EQ(::link(dir.file("replacement").c_str(), dir.file("keeps").c_str()), 0);
+  OpenForReading other(path);
+  ASSERT_EQ(::flock(other.fd(), LOCK_EX), 0);
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::rename(dir.file("replacement").c_str(), path.c_str());
+    ::flock(other.fd(), LOCK_UN);
+  });
+  saveFile(requestFor(path, "saved"));
+  holder.join();
+  EXPECT_EQ(readFile(path), "saved");
+  EXPECT_EQ(readFile(dir.file("old-name")), "old content") << "written into the file no longer under the name";
+  if (GetParam() == Route::InPlace) EXPECT_EQ(readFile(dir.file("keeps")), "saved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RenamedWhileWaiting, ::testing::Values(Route::Renamed, Route::InPlace),
+                         [](const auto& info) { return qh::test::testNameOf(info.param); });
+
+// A save in place whose TMPDIR names no folder makes its copy elsewhere (the
+// target's folder, else /var/tmp) and leaves none behind.
+TEST_F(FileSave, AnUnusableTemporaryFolderFallsBackAndLeavesNothing) {
+  for (const bool readOnlyFolder : {false, true}) {
+    SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "writable folder");
+    TempDir here;
+    const std::string target = here.file("game.mrp");
+    writeFile(target, "old content");
+    ASSERT_EQ(::link(target.c_str(), here.file("other-name").c_str()), 0);  // goes in place
+    if (readOnlyFolder) ASSERT_EQ(::chmod(here.path().c_str(), 0555), 0);
+    qh::test::TemporaryFolderForCopies nowhere(here.file("no such folder"));
+    EXPECT_NO_THROW(saveFile(requestFor(target, "new content")));
+    EXPECT_EQ(readFile(here.file("other-name")), "new content");
+    EXPECT_EQ(namesIn(here.path()), (std::vector<std::string>{"game.mrp", "other-name"}));
+    ::chmod(here.path().c_str(), 0755);
+  }
+}
+
 TEST_F(FileSave, CanBeCancelledWhileWaitingForTheLock) {
   writeFile(path, "old");
   OpenForReading other(path);

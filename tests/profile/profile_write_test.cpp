@@ -132,5 +132,56 @@ TEST_F(ProfileWrite, WriteErrorIsAnMrpError) {
   EXPECT_THROW(nowhere.writeString("s", "k", "v"), qh::os::MrpError);
 }
 
+// A file that begins with the UTF-8 byte order mark holds its values in UTF-8.
+// Whatever GBK bytes the program writes there read back as the same bytes: raw
+// bytes that are not GBK, bytes that look like UTF-8, the private-use range the
+// raw bytes go through, a lead byte at the end, and a value long enough to be cut.
+struct Utf8FileCase {
+  const char* name;
+  std::string value;
+  std::string readBack;  // what the reader gives back
+};
+
+void PrintTo(const Utf8FileCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8SettingsFile : public ::testing::TestWithParam<Utf8FileCase> {};
+
+TEST_P(Utf8SettingsFile, ValuesReadBackAsWritten) {
+  qh::test::TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  writeFile(path, "\xEF\xBB\xBF[s]\r\nother=1\r\n");
+  ProfileFile file{path};
+  file.writeString("s", "k", GetParam().value);
+  EXPECT_EQ(file.readString("s", "k", "default"), GetParam().readBack);
+  EXPECT_EQ(file.readString("s", "other", "default"), "1");
+  EXPECT_EQ(readFile(path).substr(0, 3), "\xEF\xBB\xBF") << "stays UTF-8";
+}
+
+std::string longValue() {
+  std::string v(2045, 'a');
+  return v + gbk("中") + "zz";  // the character's UTF-8 form crosses the 2047-byte cut
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Utf8SettingsFile,
+    ::testing::Values(Utf8FileCase{"RawBytes", "x\xff\xff\xffl", "x\xff\xff\xffl"},
+                      Utf8FileCase{"RawByteBetweenCharacters", gbk("作") + "\xFF" + gbk("者"), gbk("作") + "\xFF" + gbk("者")},
+                      Utf8FileCase{"LeadByteAtTheEnd", "ab\x81", "ab\x81"},
+                      Utf8FileCase{"EmojiAsBytes", "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
+                      Utf8FileCase{"PrivateUseLookalike", "\xEE\xBE\x80", "\xEE\xBE\x80"},
+                      Utf8FileCase{"CutInsideACharacter", longValue(), std::string(2045, 'a')}),
+    [](const ::testing::TestParamInfo<Utf8FileCase>& info) { return std::string(info.param.name); });
+
+// A character GBK has no form for, typed into the file by hand, cannot enter a
+// box: the default, never a "?".
+TEST(Utf8SettingsFileByHand, ACharacterWithoutGbkFormReadsAsMissing) {
+  qh::test::TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  writeFile(path, "\xEF\xBB\xBF[s]\r\nk=a\xF0\x9F\x98\x80\r\nok=" + std::string("作者") + "\r\n");
+  ProfileFile file{path};
+  EXPECT_EQ(file.readString("s", "k", "default"), "default");
+  EXPECT_EQ(file.readString("s", "ok", "default"), gbk("作者"));
+}
+
 }  // namespace
 }  // namespace qh::profile

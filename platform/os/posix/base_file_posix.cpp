@@ -18,6 +18,8 @@ FileIdentity identityFromStat(const struct stat& st) {
   id.size = static_cast<std::uint64_t>(st.st_size);
   id.mtimeSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   id.mtimeNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  id.ctimeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+  id.ctimeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
   return id;
 }
 
@@ -42,7 +44,7 @@ int openNonBlocking(const std::string& path, int flags) {
 BaseFileError::BaseFileError(Stage stage, int code)
     : std::runtime_error(std::strerror(code)), stage_(stage), code_(code) {}
 
-BaseFile::BaseFile(const std::string& path) {
+BaseFile::BaseFile(const std::string& path) : path_(path) {
   using Stage = BaseFileError::Stage;
   if (path.find('\0') != std::string::npos) throw BaseFileError(Stage::Open, EINVAL);
   fd_ = openNonBlocking(path, O_RDONLY);
@@ -72,9 +74,21 @@ BaseFile::~BaseFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool BaseFile::sameVersion(const FileIdentity& now) const {
+  if (now == identity_) return true;
+  const bool onlyChangeTimeMoved = now.sameFile(identity_) && now.size == identity_.size &&
+                                   now.mtimeSeconds == identity_.mtimeSeconds &&
+                                   now.mtimeNanoseconds == identity_.mtimeNanoseconds;
+  if (!onlyChangeTimeMoved) return false;
+  // Renamed away, removed, or replaced under its name: what moved the change time
+  // was the name, not the bytes.
+  FileIdentity named;
+  return !identityOf(path_, named) || !named.sameFile(identity_);
+}
+
 bool BaseFile::unchangedSinceLoad() const {
   struct stat st;
-  return ::fstat(fd_, &st) == 0 && identityFromStat(st) == identity_;
+  return ::fstat(fd_, &st) == 0 && sameVersion(identityFromStat(st));
 }
 
 void BaseFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t count) const {
@@ -85,7 +99,7 @@ void BaseFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t coun
   const FileIdentity now = identityFromStat(st);
   // Written since it was loaded: what it holds now may not be read beside what
   // was shown before. ESTALE: "Stale file handle" is the system's word for it.
-  if (now != identity_) throw BaseFileError(Stage::Read, now.size < identity_.size ? ENODATA : ESTALE);
+  if (!sameVersion(now)) throw BaseFileError(Stage::Read, now.size < identity_.size ? ENODATA : ESTALE);
   if (offset > identity_.size || count > identity_.size - offset) throw BaseFileError(Stage::Read, ENODATA);
   std::size_t done = 0;
   while (done < count) {
@@ -103,13 +117,20 @@ FileChange BaseFile::changeAt(const std::string& path) const {
   FileIdentity there;
   if (!identityOf(path, there)) return FileChange::Removed;
   if (!there.sameFile(identity_)) return FileChange::Replaced;
-  if (there == identity_) return FileChange::None;
+  if (there == identity_ || (path != path_ && sameVersion(there))) return FileChange::None;
   return there.size < identity_.size ? FileChange::Shortened : FileChange::Changed;
 }
 
 bool identityOf(const std::string& path, FileIdentity& out) {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  out = identityFromStat(st);
+  return true;
+}
+
+bool identityOfOpen(int descriptor, FileIdentity& out) {
+  struct stat st;
+  if (::fstat(descriptor, &st) != 0) return false;
   out = identityFromStat(st);
   return true;
 }

@@ -2,6 +2,7 @@
 // keeps everything the file had, written in place (after a safe copy) where not.
 #include "platform/os/file_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,16 +13,21 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/os/posix/save_parts_posix.h"
+#include "platform/os/save_journal.h"
 
 namespace qh::os {
 
-FileSaveError::FileSaveError(int code, std::string keptCopy)
-    : std::runtime_error(std::strerror(code)), code_(code), keptCopy_(std::move(keptCopy)) {}
+FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
+    : std::runtime_error(place.empty() ? std::strerror(code) : place + ": " + std::strerror(code)),
+      code_(code),
+      keptCopy_(std::move(keptCopy)),
+      place_(std::move(place)) {}
 
 namespace {
 
@@ -102,6 +108,17 @@ void lockForWriting(int fd, Progress& progress) {
   }
 }
 
+// A name replaced again and again while the save waits is given up on after this
+// many fresh starts; the last file opened is then saved as it is.
+constexpr int kReopenAttempts = 100;
+
+// Whether the target's path still leads to the file held open (same device and inode).
+bool pathStillNames(const Target& target) {
+  struct stat named;
+  if (::stat(target.path.c_str(), &named) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return named.st_dev == target.st.st_dev && named.st_ino == target.st.st_ino;
+}
+
 std::string randomSuffix() {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
@@ -152,6 +169,33 @@ bool roomForSecondCopy(const Target& target, std::uint64_t size) {
   if (block == 0) return true;
   const std::uint64_t blocksNeeded = (size + block - 1) / block + 1;  // and one for the file's own records
   return static_cast<std::uint64_t>(fs.f_bavail) >= blocksNeeded;
+}
+
+// Saves of this file killed before their rename left their new file beside it
+// (nothing runs after SIGKILL). Each such save held the lock this save holds
+// now, so ours that are older than this moment belong to saves that are over:
+// they go. Only our own (owner, exact form of the name), never followed.
+void removeStaleTemporaryFiles(const Target& target) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int folder = ::open(folderToOpen(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  DIR* listing = ::fdopendir(folder);
+  if (!listing) {
+    ::close(folder);
+    return;
+  }
+  const std::string prefix = "." + target.name + kSaveTempMarker;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    const bool older = st.st_mtim.tv_sec < now.tv_sec ||
+                       (st.st_mtim.tv_sec == now.tv_sec && st.st_mtim.tv_nsec < now.tv_nsec);
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && older) ::unlinkat(folder, name.c_str(), 0);
+  }
+  ::closedir(listing);
 }
 
 // The new file beside the target, already carrying the target's owner, group,
@@ -233,6 +277,10 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
 
   progress.setTotal(progress.done() + size);
   progress.report();  // the last moment to cancel
+  // From the first write on, a kill leaves the file mixed: the journal tells the
+  // next start where the whole new content is.
+  SaveJournal journal(PendingSave{{}, target.path, copy.path(), size, static_cast<std::uint64_t>(target.st.st_dev),
+                                  static_cast<std::uint64_t>(target.st.st_ino)});
   progress.pointOfNoReturn();
   try {
     ContentWriter toTarget(target.fd.get(), progress);
@@ -247,8 +295,13 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
   } catch (const FileSaveError& e) {
     const std::string kept = copy.path();
     copy.keep();
+    journal.keep();
     fail(e.code(), kept);
   }
+  // The copy first: a journal without its copy is dropped at the next start,
+  // a copy without its journal would lie there unseen.
+  copy = MadeFile();
+  journal.finish();
 }
 
 // Whether a refused rename leaves writing in place: the name is held in place
@@ -293,16 +346,32 @@ void saveNewFile(const SaveRequest& request, const Target& target, Progress& pro
   file.keep();
 }
 
-// "<name>.quillhaven-copy-XXXXXX" in $TMPDIR (else /tmp), readable by the user only.
-MadeFile copyInTemporaryFolder(const Target& target) {
-  const char* env = std::getenv("TMPDIR");
-  std::string folder = env && *env ? env : "/tmp";
+// "<name>.quillhaven-copy-XXXXXX" in `folder`, readable by the user only; an
+// empty MadeFile with errno set when it cannot be made there.
+MadeFile copyIn(std::string folder, const Target& target) {
+  if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   const std::size_t room = NAME_MAX - std::strlen(kSaveCopyMarker) - kSuffixLength;
   std::string path = folder + target.name.substr(0, room) + kSaveCopyMarker + "XXXXXX";
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) fail(errno);
+  if (fd < 0) return {};
   return MadeFile(Descriptor(fd), path);
+}
+
+// The copy goes to $TMPDIR (else /tmp). Where that cannot take it (a TMPDIR that
+// names no folder, a full or read-only one), the target's own folder or /var/tmp
+// does; when none can, the error names TMPDIR, not the file.
+MadeFile copyInTemporaryFolder(const Target& target) {
+  const char* env = std::getenv("TMPDIR");
+  const std::string temporaryFolder = env && *env ? env : "/tmp";
+  MadeFile copy = copyIn(temporaryFolder, target);
+  if (copy) return copy;
+  const int code = errno;
+  for (const std::string& fallback : {target.folder, std::string("/var/tmp")}) {
+    copy = copyIn(fallback, target);
+    if (copy) return copy;
+  }
+  throw FileSaveError(code, {}, "the temporary folder " + temporaryFolder + " (TMPDIR)");
 }
 
 bool sameFile(int fd, const struct stat& st) {
@@ -336,7 +405,29 @@ void saveFile(const SaveRequest& request) {
     saveNewFile(request, target, progress);
     return;
   }
-  lockForWriting(target.fd.get(), progress);
+  // Another writer may have put a new file under the name while this save waited
+  // for the lock: then the save starts again on the file the name now gives, so
+  // that no write goes into a file no name leads to.
+  for (int attempt = 0;; ++attempt) {
+    lockForWriting(target.fd.get(), progress);
+    if (attempt == kReopenAttempts || pathStillNames(target)) {
+      // The holder before us may have written into it (a header save): its size now counts.
+      if (::fstat(target.fd.get(), &target.st) != 0) fail(errno);
+      break;
+    }
+    target = openTarget(request.path);
+    if (!target.exists) {
+      saveNewFile(request, target, progress);
+      return;
+    }
+  }
+  // The file as it stands once the lock is ours: a header save may have changed it meanwhile.
+  if (request.afterLock) {
+    FileIdentity locked;
+    if (!identityOfOpen(target.fd.get(), locked)) fail(errno);
+    request.afterLock(locked);
+  }
+  removeStaleTemporaryFiles(target);
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {
     renameIntoPlace(request, target, std::move(beside), progress);

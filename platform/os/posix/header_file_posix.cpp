@@ -35,25 +35,54 @@ int takeLock(int fd, FileLock lock) {
     ::nanosleep(&pause, nullptr);
   }
 }
+
+// A name replaced again and again while we wait is given up on after this many
+// fresh starts; the last file opened is then used as it is.
+constexpr int kReopenAttempts = 100;
+
+// Whether `path` still leads to the file open as `fd` (same device and inode). A
+// name that leads nowhere now is not the file either: the next open reports it.
+bool pathStillNames(const char* path, int fd) {
+  struct stat held {}, named {};
+  if (::fstat(fd, &held) != 0) return true;
+  if (::stat(path, &named) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
 }  // namespace
 
 HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
   if (*path == '\0') throw OpenError(iocode::kFileNotFound);
+  // Another writer may put a new file under the name while this one waits for the
+  // lock (a whole-file save renames its new file over the old one): what is held
+  // then is a file no name leads to, and a write into it would be lost. Once the
+  // lock is ours, the name must still lead to the file held; if not, the open
+  // starts again on the file the name now gives.
+  for (int attempt = 0;; ++attempt) {
+    openAndLock(path, access, lock);
+    if (lock == FileLock::None || attempt == kReopenAttempts || pathStillNames(path, fd_)) return;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+void HeaderFile::openAndLock(const char* path, FileAccess access, FileLock lock) {
   const int mode = access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR;
   do {
     // Never waits on a FIFO or a device; only a regular file is taken.
     fd_ = ::open(path, mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0 && errno == EISDIR) throw FolderNotFileError();
   if (fd_ < 0) throw OpenError(ioCodeFromSystemError(errno));
   struct stat st;
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     // A pipe or socket cannot be read by position; a device is no file of ours.
     const int reason = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ? ESPIPE : ENODEV;
     // A read-only open takes a folder; it is refused as the read-write open refuses it.
-    const int refusal = S_ISDIR(st.st_mode) ? EISDIR : reason;
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd_);
     fd_ = -1;
-    throw OpenError(ioCodeFromSystemError(refusal));
+    if (folder) throw FolderNotFileError();
+    throw OpenError(ioCodeFromSystemError(reason));
   }
   sizeAtOpen_ = static_cast<std::uint64_t>(st.st_size);
   // O_NONBLOCK stays: on a regular file it changes nothing, and clearing it would

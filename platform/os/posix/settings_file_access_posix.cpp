@@ -1,6 +1,8 @@
 // The settings file on POSIX systems: see settings_file_access.h for the rules.
 #include "platform/os/settings_file_access.h"
 
+#include "platform/os/posix/shared_folder_posix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,21 +12,6 @@
 namespace qh::os {
 
 namespace {
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Another user could replace what is in the folder: it is writable by group or
-// others, or it belongs to someone else (root's folders are trusted).
-bool othersCanWriteFolder(const std::string& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return false;  // no folder: nothing to follow either
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return true;
-  return info.st_uid != ::geteuid() && info.st_uid != 0;
-}
 
 class Descriptor {
  public:
@@ -55,7 +42,7 @@ const char* const kDanglingLink = "the settings file is a symbolic link to nothi
 // Opens `path` with `flags` under the rules; throws SettingsFileError with the reason.
 // A missing file gives -1 with errno ENOENT when `mayBeMissing`.
 int openChecked(const std::string& path, int flags, bool mayBeMissing) {
-  const bool followLinks = !othersCanWriteFolder(folderOf(path));
+  const bool followLinks = !othersCanWriteFolder(parentFolderOf(path));
   struct stat place {};
   if (::lstat(path.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
     if (!followLinks) throw SettingsFileError(path, kSharedLink);

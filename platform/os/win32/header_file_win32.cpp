@@ -34,7 +34,13 @@ HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
   const DWORD rights = access == FileAccess::ReadOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE h = ::CreateFileW(wide->c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw OpenError(ioCodeFromSystemError(static_cast<int>(::GetLastError())));
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = ::GetLastError();
+    // A folder cannot be opened as a file: denied, and told apart.
+    const DWORD attributes = e == ERROR_ACCESS_DENIED ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) throw FolderNotFileError();
+    throw OpenError(ioCodeFromSystemError(static_cast<int>(e)));
+  }
   // Only a file on a disk: a device (NUL, CON, COM1) or a pipe is no file of
   // ours, and reading the console would wait for typing. Refused with "the
   // request is not supported", where POSIX says ENODEV.

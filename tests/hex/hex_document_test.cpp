@@ -1,39 +1,39 @@
-// Loading and saving files: the exact error texts, what a failed load or save
-// leaves as it was, read-only files, and permission bits kept by a save.
+// The hex document's files, without any toolkit: the exact error texts of a
+// load or save, what a failed load or save leaves as it was, read-only files,
+// and permission bits kept by a save.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <QTest>
 #include <filesystem>
 #include <ostream>
 
-#include "tests/hex/hex_test_app.h"
+#include "tests/hex/hex_rig.h"
 
 namespace {
 
-using qh::hex::HexEditorControl;
 using qh::hex::HexFileError;
+using qh::hex::HexKey;
 using qh::hex::Pane;
-using qh::hex::test::counting;
-using qh::hex::test::ShownControl;
+using qh::hex::test::countingBytes;
+using qh::hex::test::HexRig;
 using qh::test::modeOf;
 using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::writeFile;
 
-std::string loadError(HexEditorControl& c, const std::string& path) {
+std::string loadError(HexRig& c, const std::string& path) {
   try {
-    c.LoadHexFile(path);
+    c.load(path);
   } catch (const HexFileError& e) {
     return e.what();
   }
   return "(loaded)";
 }
 
-std::string saveError(HexEditorControl& c, const std::string& path) {
+std::string saveError(HexRig& c, const std::string& path) {
   try {
-    c.SaveHexFile(path);
+    c.document.save(path);
   } catch (const HexFileError& e) {
     return e.what();
   }
@@ -41,58 +41,58 @@ std::string saveError(HexEditorControl& c, const std::string& path) {
 }
 
 TEST(HexFiles, LoadErrorTexts) {
-  ShownControl c;
-  const std::string missing = c.dir().file("missing.mrp");
-  EXPECT_EQ(loadError(*c, missing), "Cannot open " + missing + ".\r\n(No such file or directory.)");
-  EXPECT_EQ(loadError(*c, c.dir().path()), "Cannot open " + c.dir().path() + ".\r\n(Is a directory.)");
+  HexRig c;
+  const std::string missing = c.dir.file("missing.mrp");
+  EXPECT_EQ(loadError(c, missing), "Cannot open " + missing + ".\r\n(No such file or directory.)");
+  EXPECT_EQ(loadError(c, c.dir.path()), "Cannot open " + c.dir.path() + ".\r\n(Is a directory.)");
   if (qh::test::permissionBitsBind()) {
-    const std::string locked = c.dir().file("locked.mrp");
+    const std::string locked = c.dir.file("locked.mrp");
     writeFile(locked, "x");
     ::chmod(locked.c_str(), 0);
-    EXPECT_EQ(loadError(*c, locked), "Cannot open " + locked + ".\r\n(Permission denied.)");
+    EXPECT_EQ(loadError(c, locked), "Cannot open " + locked + ".\r\n(Permission denied.)");
   }
   // The path is given back exactly as passed, relative or not.
-  EXPECT_EQ(loadError(*c, "no/such/file"), "Cannot open no/such/file.\r\n(No such file or directory.)");
+  EXPECT_EQ(loadError(c, "no/such/file"), "Cannot open no/such/file.\r\n(No such file or directory.)");
 }
 
 TEST(HexFiles, AFailedLoadKeepsContentFileMarksAndHistory) {
-  ShownControl c;
+  HexRig c;
   const std::string first = c.loadBytes("ABCDEF", "first.mrp");
-  EXPECT_FALSE(c->isReadOnlyFile());
-  c->moveCaret(2, Pane::Char, 0, false);
-  QTest::keyClicks(c.get(), QStringLiteral("z"));
-  const std::string missing = c.dir().file("gone.mrp");
-  EXPECT_THROW(c->LoadHexFile(missing), HexFileError);
-  EXPECT_EQ(c->contentBytes(0, 10), QByteArray("ABzDEF"));
-  EXPECT_EQ(c->fileName(), first);
-  EXPECT_TRUE(c->isByteChanged(2));
-  EXPECT_TRUE(c->model().canUndo());
+  EXPECT_FALSE(c.document.isReadOnlyFile());
+  c.editor.moveCaret(2, Pane::Char, 0, false);
+  c.type("z");
+  const std::string missing = c.dir.file("gone.mrp");
+  EXPECT_THROW(c.load(missing), HexFileError);
+  EXPECT_EQ(c.content(), "ABzDEF");
+  EXPECT_EQ(c.document.fileName(), first);
+  EXPECT_TRUE(c.document.isByteChanged(2));
+  EXPECT_TRUE(c.document.model().canUndo());
   // Only the not-writable mark changed: the view will not save over its file now.
-  EXPECT_TRUE(c->isReadOnlyFile());
-  EXPECT_EQ(saveError(*c, first), "Cannot save readonly file " + first + ".");
+  EXPECT_TRUE(c.document.isReadOnlyFile());
+  EXPECT_EQ(saveError(c, first), "Cannot save readonly file " + first + ".");
   EXPECT_EQ(readFile(first), "ABCDEF");
 }
 
 TEST(HexFiles, AReadOnlyFileLoadsButRefusesToSaveOverItself) {
   if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "permission bits do not bind for this user";
-  ShownControl c;
-  const std::string path = c.dir().file("ro.mrp");
+  HexRig c;
+  const std::string path = c.dir.file("ro.mrp");
   writeFile(path, "MRPG data");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  c->LoadHexFile(path);
-  EXPECT_TRUE(c->isReadOnlyFile());
-  EXPECT_EQ(c->contentBytes(0, 100), QByteArray("MRPG data"));
-  QTest::keyClicks(c.get(), QStringLiteral("00"));
-  EXPECT_EQ(saveError(*c, path), "Cannot save readonly file " + path + ".");
+  c.load(path);
+  EXPECT_TRUE(c.document.isReadOnlyFile());
+  EXPECT_EQ(c.content(), "MRPG data");
+  c.type("00");
+  EXPECT_EQ(saveError(c, path), "Cannot save readonly file " + path + ".");
   EXPECT_EQ(readFile(path), "MRPG data");
-  EXPECT_EQ(namesIn(c.dir().path()), std::vector<std::string>{"ro.mrp"});
-  EXPECT_TRUE(c->isModified());
+  EXPECT_EQ(namesIn(c.dir.path()), std::vector<std::string>{"ro.mrp"});
+  EXPECT_TRUE(c.document.isModified());
   // Another file takes the content, and the mark goes.
-  const std::string copy = c.dir().file("copy.mrp");
-  c->SaveHexFile(copy);
+  const std::string copy = c.dir.file("copy.mrp");
+  c.document.save(copy);
   EXPECT_EQ(readFile(copy), std::string("\0RPG data", 9));
-  EXPECT_FALSE(c->isReadOnlyFile());
-  EXPECT_EQ(c->fileName(), copy);
+  EXPECT_FALSE(c.document.isReadOnlyFile());
+  EXPECT_EQ(c.document.fileName(), copy);
 }
 
 struct LockedFolderCase {
@@ -110,32 +110,32 @@ class SaveInAFolderThatCannotBeWritten : public ::testing::TestWithParam<LockedF
 TEST_P(SaveInAFolderThatCannotBeWritten, WritesInPlaceOrLeavesTheOldFileWhole) {
   if (!qh::test::permissionBitsBind()) GTEST_SKIP() << "permission bits do not bind for this user";
   const LockedFolderCase& k = GetParam();
-  ShownControl c;
-  const std::string folder = c.dir().file("sub");
+  HexRig c;
+  const std::string folder = c.dir.file("sub");
   std::filesystem::create_directory(folder);
   const std::string path = folder + "/game.mrp";
   writeFile(path, "old bytes");
-  c->LoadHexFile(path);
-  QTest::keyClicks(c.get(), QStringLiteral("ff"));
+  c.load(path);
+  c.type("ff");
   if (k.fileMadeReadOnly) {
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   }
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  const std::string result = saveError(*c, path);
+  const std::string result = saveError(c, path);
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"game.mrp"});
   if (!k.error) {
     EXPECT_EQ(result, "(saved)");
     EXPECT_EQ(readFile(path), "\xFF" "ld bytes");
-    EXPECT_FALSE(c->isModified());
+    EXPECT_FALSE(c.document.isModified());
     return;
   }
   EXPECT_EQ(result, "Cannot create file \"" + path + "\". " + k.error);
   EXPECT_EQ(readFile(path), "old bytes");
   // Nothing counts as saved.
-  EXPECT_TRUE(c->isModified());
-  EXPECT_TRUE(c->isByteChanged(0));
-  EXPECT_TRUE(c->model().canUndo());
+  EXPECT_TRUE(c.document.isModified());
+  EXPECT_TRUE(c.document.isByteChanged(0));
+  EXPECT_TRUE(c.document.model().canUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveInAFolderThatCannotBeWritten,
@@ -146,51 +146,51 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveInAFolderThatCannotBeWritten,
                          });
 
 TEST(HexFiles, CreateErrorNamesTheFullPath) {
-  ShownControl c;
+  HexRig c;
   c.loadBytes("x");
   const std::string cwd = std::filesystem::current_path().string();
-  EXPECT_EQ(saveError(*c, "no-such-folder-here/out.bin"),
+  EXPECT_EQ(saveError(c, "no-such-folder-here/out.bin"),
             "Cannot create file \"" + cwd + "/no-such-folder-here/out.bin\". No such file or directory");
 }
 
 TEST(HexFiles, ASavedFileKeepsItsPermissionBitsAndTheMarksGo) {
-  ShownControl c;
-  const std::string path = c.dir().file("game.mrp");
-  writeFile(path, counting(5000));
+  HexRig c;
+  const std::string path = c.dir.file("game.mrp");
+  writeFile(path, countingBytes(5000));
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  c->LoadHexFile(path);
+  c.load(path);
   // Overwrite, insert and paste spread the content over many pieces.
-  QTest::keyClicks(c.get(), QStringLiteral("AA"));
-  c->moveCaret(4000, Pane::Hex, 0, false);
-  QTest::keyClick(c.get(), Qt::Key_Insert);
-  QTest::keyClicks(c.get(), QStringLiteral("bbcc"));
-  c->insertBytes(QByteArray(100000, 'q'));
-  std::string expected = counting(5000);
+  c.type("AA");
+  c.editor.moveCaret(4000, Pane::Hex, 0, false);
+  c.key(HexKey::Insert);
+  c.type("bbcc");
+  c.editor.insertBytes(qh::hex::test::PlainHexView::sharedBytes(std::string(100000, 'q')));
+  std::string expected = countingBytes(5000);
   expected[0] = '\xAA';
   expected.insert(4000, std::string(100000, 'q'));
   expected.insert(4000, "\xBB\xCC");
-  c->SaveHexFile(path);
+  c.document.save(path);
   EXPECT_EQ(readFile(path), expected);
   EXPECT_EQ(modeOf(path), 0640u);
-  EXPECT_EQ(namesIn(c.dir().path()), std::vector<std::string>{"game.mrp"});
-  EXPECT_FALSE(c->isModified());
-  EXPECT_FALSE(c->isByteChanged(0));
-  EXPECT_FALSE(c->model().canUndo());
-  EXPECT_EQ(c->fileName(), path);
+  EXPECT_EQ(namesIn(c.dir.path()), std::vector<std::string>{"game.mrp"});
+  EXPECT_FALSE(c.document.isModified());
+  EXPECT_FALSE(c.document.isByteChanged(0));
+  EXPECT_FALSE(c.document.model().canUndo());
+  EXPECT_EQ(c.document.fileName(), path);
   // The saved state is the new starting point: later edits are marked again.
-  QTest::keyClick(c.get(), Qt::Key_Insert);
-  c->moveCaret(1, Pane::Hex, 0, false);
-  QTest::keyClicks(c.get(), QStringLiteral("7"));
-  EXPECT_TRUE(c->isByteChanged(1));
-  EXPECT_FALSE(c->isByteChanged(0));
+  c.key(HexKey::Insert);
+  c.editor.moveCaret(1, Pane::Hex, 0, false);
+  c.type("7");
+  EXPECT_TRUE(c.document.isByteChanged(1));
+  EXPECT_FALSE(c.document.isByteChanged(0));
 }
 
 TEST(HexFiles, SaveAndLoadOfEmptyContent) {
-  ShownControl c;
+  HexRig c;
   const std::string path = c.loadBytes("");
-  EXPECT_EQ(c->contentSize(), 0u);
-  EXPECT_EQ(c->HexCurrentValue(), -1);
-  c->SaveHexFile(path);
+  EXPECT_EQ(c.document.size(), 0u);
+  EXPECT_EQ(c.editor.currentValue(), -1);
+  c.document.save(path);
   EXPECT_EQ(readFile(path), "");
 }
 

@@ -1,6 +1,8 @@
 // check, list, extract and fix-crc end to end on packages the tests build.
 #include "tests/cli/cli_runner.h"
-#include "tests/support/child_process.h"
+#ifndef _WIN32
+#include "tests/support/child_process.h"  // other users: POSIX only
+#endif
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
 
@@ -257,7 +259,7 @@ TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
 // A folder given where a file belongs is called a folder, by every command.
 TEST(CliCommands, AFolderIsCalledAFolder) {
   TempDir dir;
-  ASSERT_EQ(::mkdir(dir.file("folder.mrp").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(dir.file("folder.mrp"))));
   for (const std::vector<std::string>& line :
        {std::vector<std::string>{"show", "folder.mrp"}, std::vector<std::string>{"check", "folder.mrp"},
         std::vector<std::string>{"list", "folder.mrp"}, std::vector<std::string>{"set", "folder.mrp", "--code", "x"},

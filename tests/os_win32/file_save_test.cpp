@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,43 @@ TEST(WindowsFileSaveWaits, ForAnotherWritersLockAndCanBeCancelledMeanwhile) {
   writer.close();
   EXPECT_EQ(readFile(path), kTen);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.mrp"});
+}
+
+// The caller's last look at the file once the lock is held: it is told the
+// locked file, and a refusal there stops the save with nothing written.
+TEST(WindowsFileSaveAfterLock, IsToldTheLockedFileAndCanStopTheSave) {
+  for (const Links links : {Links::One, Links::Two}) {
+    TempDir dir;
+    const std::string path = dir.file("a.mrp");
+    writeFile(path, kTen);
+    if (links == Links::Two) {
+      ASSERT_TRUE(::CreateHardLinkW(wide(dir.file("b.mrp")).c_str(), wide(path).c_str(), nullptr));
+    }
+    qh::os::FileIdentity loaded;
+    ASSERT_TRUE(qh::os::identityOf(path, loaded));
+    SaveRequest request = requestFor(path, {bytes("new")});
+    int calls = 0;
+    request.afterLock = [&](const qh::os::FileIdentity& locked) {
+      ++calls;
+      EXPECT_TRUE(locked.sameFile(loaded));
+      EXPECT_EQ(locked.size, 10u);
+      throw std::runtime_error("changed by another program");
+    };
+    EXPECT_THROW(qh::os::saveFile(request), std::runtime_error);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readFile(path), kTen);
+    EXPECT_EQ(namesIn(dir.path()).size(), links == Links::One ? 1u : 2u);
+    request.afterLock = [&calls](const qh::os::FileIdentity&) { ++calls; };
+    qh::os::saveFile(request);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(readFile(path), "new");
+  }
+}
+
+TEST(WindowsFileSaveError, NamesThePlaceWhenItIsNotTheFile) {
+  const FileSaveError e(ERROR_PATH_NOT_FOUND, "", "the temporary folder C:\\gone");
+  EXPECT_EQ(e.place(), "the temporary folder C:\\gone");
+  EXPECT_EQ(std::string(e.what()), "the temporary folder C:\\gone: " + qh::os::systemMessage(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(WindowsFileSaveCancel, BeforeThePointOfNoReturnLeavesTheFileAsItWas) {

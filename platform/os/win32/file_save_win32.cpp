@@ -19,8 +19,12 @@
 
 namespace qh::os {
 
-FileSaveError::FileSaveError(int code, std::string keptCopy)
-    : std::runtime_error(systemMessage(static_cast<unsigned long>(code))), code_(code), keptCopy_(std::move(keptCopy)) {}
+FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
+    : std::runtime_error(place.empty() ? systemMessage(static_cast<unsigned long>(code))
+                                       : place + ": " + systemMessage(static_cast<unsigned long>(code))),
+      code_(code),
+      keptCopy_(std::move(keptCopy)),
+      place_(std::move(place)) {}
 
 namespace {
 
@@ -34,6 +38,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr std::size_t kSuffixLength = 6;
 // Room a new file needs on the disk besides its bytes: its records, a cluster's rounding.
 constexpr std::uint64_t kRecordRoom = 64 * 1024;
+// How often a save starts again on the file a name now gives before it takes
+// what it holds (as many as the POSIX save allows).
+constexpr int kReopenAttempts = 100;
 
 // The file the save is about, opened for writing when it exists.
 struct Target {
@@ -106,6 +113,14 @@ Target openTarget(const std::string& requested) {
   }
   target.exists = true;
   return target;
+}
+
+// Whether the target's path still leads to the file that was opened as the target.
+bool stillNamesTheTarget(const Target& target) {
+  Handle look(::CreateFileW(target.path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  return look && ::GetFileInformationByHandle(look.get(), &info) && sameFile(info, target.info);
 }
 
 // Waits a little for another writer (a header save, the command line) to finish;
@@ -293,14 +308,6 @@ bool replaceRefusedForTheName(DWORD code) {
          code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_USER_MAPPED_FILE;
 }
 
-// Whether the target's path still leads to the file that was opened as the target.
-bool stillNamesTheTarget(const Target& target) {
-  Handle look(::CreateFileW(target.path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  return look && ::GetFileInformationByHandle(look.get(), &info) && sameFile(info, target.info);
-}
-
 void replaceIntoPlace(const SaveRequest& request, const Target& target, MadeFile temp, Progress& progress) {
   ContentWriter writer(temp.handle(), progress);
   writeContent(request, writer, nullptr, false);
@@ -375,7 +382,29 @@ void saveFile(const SaveRequest& request) {
     saveNewFile(request, target, progress);
     return;
   }
-  lockForWriting(target, progress);
+  // Another writer may have put a new file under the name while this save waited
+  // for the lock (the target is opened letting others rename it): then the save
+  // starts again on the file the name now gives, so that no write goes into a
+  // file no name leads to.
+  for (int attempt = 0;; ++attempt) {
+    lockForWriting(target, progress);
+    if (attempt == kReopenAttempts || stillNamesTheTarget(target)) {
+      // The holder before us may have written into it (a header save): its size now counts.
+      if (!::GetFileInformationByHandle(target.handle.get(), &target.info)) fail(::GetLastError());
+      break;
+    }
+    target = openTarget(request.path);
+    if (!target.exists) {
+      saveNewFile(request, target, progress);
+      return;
+    }
+  }
+  // The file as it stands once the lock is ours: a header save may have changed it meanwhile.
+  if (request.afterLock) {
+    FileIdentity locked;
+    if (!identityOfHandle(target.handle.get(), locked)) fail(::GetLastError());
+    request.afterLock(locked);
+  }
   MadeFile beside = fileBeside(target, request.totalSize);
   if (beside) {
     replaceIntoPlace(request, target, std::move(beside), progress);

@@ -23,13 +23,30 @@ std::wstring wide(const std::string& path) {
   return *w;
 }
 
+// The room a temporary name leaves for the entry's own name: ".<name>" and the
+// suffix must fit the longest name a folder takes (255 UTF-16 units), or a
+// 255-character name could not be written at all.
+constexpr std::size_t kLongestName = 255;
+constexpr std::size_t kSuffixRoom = 40;  // ".part-<pid>-<counter>"
+
+std::string cutToFit(const std::string& name) {
+  std::wstring w = wide(name);
+  const std::size_t room = kLongestName - 1 - kSuffixRoom;
+  if (w.size() <= room) return name;
+  w.resize(room);
+  if (w.back() >= 0xD800 && w.back() <= 0xDBFF) w.pop_back();  // never half a character
+  return utf8FromWide(w);
+}
+
 // Closes the temporary file and removes it unless it was kept.
 class TemporaryFile {
  public:
   TemporaryFile(const std::string& folder, const std::string& name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-      name_ = "." + name + ".part-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
+      // The process and a counter keep it unique; the name, cut where needed, only
+      // tells a leftover's origin.
+      name_ = "." + cutToFit(name) + ".part-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++);
       path_ = wide(folder + "\\" + name_);
       handle_ = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NORMAL, nullptr);

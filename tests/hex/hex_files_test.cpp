@@ -140,7 +140,9 @@ TEST_P(SaveInAFolderThatCannotBeWritten, WritesInPlaceOrLeavesTheOldFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveInAFolderThatCannotBeWritten,
                          ::testing::Values(LockedFolderCase{"WritableFile", false, nullptr},
-                                           LockedFolderCase{"FileMadeReadOnly", true, "Permission denied"}),
+                                           // The chmod moves the change time on, as a write does: the
+                                           // loaded bytes are no longer taken from the file.
+                                           LockedFolderCase{"FileMadeReadOnly", true, "Stale file handle"}),
                          [](const ::testing::TestParamInfo<LockedFolderCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -68,9 +68,13 @@ TEST_F(OpenSaveTest, ReadOnlyFileRefusesTheSaveAndKeepsItsBytes) {
   form.Edit1->setText("Viper");
   form.Timer1Timer();
   dialogs.clear();
+  // The chmod moved the file's change time on, as a write does: the save asks
+  // first; saving all the same meets the refusal.
+  dialogs.askAnswers.assign(1, 1);
 
   form.InfoSaveBtn->click();
 
+  EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("File access denied")});
   EXPECT_EQ(readFile(path), bytes);
   EXPECT_FALSE(noticeShown());

@@ -74,18 +74,6 @@ bool identityThroughHandle(int fd, const FileIdentity& loaded, FileIdentity& now
 
 }  // namespace
 
-bool BaseFile::sameVersion(const FileIdentity& now) const {
-  if (now == identity_) return true;
-  const bool onlyChangeTimeMoved = now.sameFile(identity_) && now.size == identity_.size &&
-                                   now.mtimeSeconds == identity_.mtimeSeconds &&
-                                   now.mtimeNanoseconds == identity_.mtimeNanoseconds;
-  if (!onlyChangeTimeMoved) return false;
-  // Renamed away, removed, or replaced under its name: what moved the change time
-  // was the name, not the bytes.
-  FileIdentity named;
-  return !identityOf(path_, named) || !named.sameFile(identity_);
-}
-
 bool BaseFile::unchangedSinceLoad() const {
   FileIdentity now;
   return identityThroughHandle(fd_, identity_, now) && sameVersion(now);

@@ -1,6 +1,11 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
+
+#include <QTimer>
 
 #include "app/quillhaven_application.h"
 #include "platform/ui/error_text.h"
@@ -29,6 +34,12 @@ int runProgram(int& argc, char** argv, const std::function<void(QMainWindow&)>& 
   form1.AskAboutInterruptedSaves();
   qh::ui::qt::Form2Window form2;
   form1.Form2 = &form2;
+
+  // Files named on the command line (a file manager's double-click) open as a
+  // drop of them would, with the same checks, once the window is up. Qt has
+  // taken its own options out of argv by now.
+  const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
+  if (!files.empty()) QTimer::singleShot(0, &form1, [&form1, files] { form1.WMDropFiles(files); });
 
   if (built) built(form1);
   form1.show();

@@ -41,9 +41,13 @@ inline constexpr std::array<BoxRow, 7> kBoxes = {{
      headerFieldWidth(qh::header::Member::appId)},
     {qh::header::Member::version, &Form1Controls::Edit5, "版本 ID", 10, "版本ID已达最大数值！",
      headerFieldWidth(qh::header::Member::version)},
-    {qh::header::Member::author, &Form1Controls::Edit6, "制作人", 40, "制作人已达最大输入长度！",
-     headerFieldWidth(qh::header::Member::author)},
-    {qh::header::Member::description, &Form1Controls::Edit7, "应用说明", 64, "应用说明已达最大输入长度！",
+    // The author and the description stop at what their fields hold (38 and 62
+    // bytes, not 40 and 64): bytes typed past the field were saved as cut, under
+    // "修改成功！", without a word.
+    {qh::header::Member::author, &Form1Controls::Edit6, "制作人", headerFieldWidth(qh::header::Member::author),
+     "制作人已达最大输入长度！", headerFieldWidth(qh::header::Member::author)},
+    {qh::header::Member::description, &Form1Controls::Edit7, "应用说明",
+     headerFieldWidth(qh::header::Member::description), "应用说明已达最大输入长度！",
      headerFieldWidth(qh::header::Member::description)},
 }};
 

@@ -76,7 +76,7 @@ TEST(Form2, ButtonFaceColourAndEightPointFont) {
 
 TEST(Form2, TextsAndColours) {
   qh::ui::qt::Form2Window form;
-  EXPECT_EQ(form.Label2->text(), QStringLiteral("Quillhaven 1.0"));
+  EXPECT_EQ(form.Label2->text(), QStringLiteral("Quillhaven " QH_VERSION));
   EXPECT_EQ(form.Label6->text(),
             QString::fromUtf8("功能简介：1.真正智能化编辑mrp各个参数，确保手机流畅运行。2.可以一键修改为替换内置QQ，"
                               "单击右键‘替换自带QQ配置’。"));

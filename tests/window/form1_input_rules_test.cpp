@@ -39,7 +39,7 @@ TEST_F(Form1Test, LengthNoticesAtEachBoxThreshold) {
   } cases[] = {{form.Edit1, 22, "显示名已达到最大输入长度！"},
                {form.Edit2, 12, "内部已达到最大输入长度！"},
                {form.Edit3, 16, "序列号已达到最大输入长度！"},
-               {form.Edit6, 40, "制作人已达最大输入长度！"}};
+               {form.Edit6, 38, "制作人已达最大输入长度！"}};
   for (const auto& c : cases) {
     c.edit->setText(std::string(c.threshold - 1, 'a'));
     EXPECT_FALSE(noticeShown()) << c.notice;

@@ -29,7 +29,8 @@ TEST_F(Form1Test, PastedLineSeparatorsFillTheDescriptionToItsLimitOnly) {
   QGuiApplication::clipboard()->setText(QString(60, QLatin1Char('A')) + QString(10, QChar(0x2028)) + u("B"));
   form.Edit7->setFocus();
   QTest::keyClick(form.Edit7, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(form.Edit7->text(), std::string(60, 'A') + "\r\n\r\n");
+  // 62 bytes, what the field holds: a line break counts as the two bytes it is stored as.
+  EXPECT_EQ(form.Edit7->text(), std::string(60, 'A') + "\r\n");
   EXPECT_EQ(notice(), u("应用说明已达最大输入长度！"));
 }
 

@@ -86,8 +86,8 @@ TEST_F(Form1Test, CaptionsLimitsAndColours) {
 
   const std::pair<std::size_t, std::size_t> limits[] = {
       {form.Edit1->maxBytes(), 22}, {form.Edit2->maxBytes(), 12}, {form.Edit3->maxBytes(), 16},
-      {form.Edit4->maxBytes(), 10}, {form.Edit5->maxBytes(), 10}, {form.Edit6->maxBytes(), 40},
-      {form.Edit7->maxBytes(), 64}};
+      {form.Edit4->maxBytes(), 10}, {form.Edit5->maxBytes(), 10}, {form.Edit6->maxBytes(), 38},
+      {form.Edit7->maxBytes(), 62}};
   for (const auto& [actual, expected] : limits) EXPECT_EQ(actual, expected);
 
   EXPECT_EQ(form.Label8->palette().color(QPalette::WindowText), QColor(0, 0, 255));

@@ -8,7 +8,7 @@
 #include "about/web_addresses.h"
 
 #ifndef QH_VERSION_TEXT
-#define QH_VERSION_TEXT "1.0"
+#define QH_VERSION_TEXT "unknown"
 #endif
 
 namespace qh::ui::qt {

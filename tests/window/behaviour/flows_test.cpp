@@ -78,6 +78,19 @@ TEST_F(Form1Flows, ADropOpensMrpFilesAndNamesTheOthers) {
   expectBoxes(kSnake);
 }
 
+// Phones write upper-case names on FAT cards: the extension counts in any case.
+TEST_F(Form1Flows, ADropTakesTheMrpExtensionInAnyCase) {
+  form.FormCreate();
+  for (const char* name : {"GAME.MRP", "Game.Mrp", "game.mRp"}) {
+    dialogs.clear();
+    const std::string path = fixture(name, kSnake);
+    fake.window.drop({path});
+    EXPECT_TRUE(dialogs.messages.empty()) << name;
+    EXPECT_EQ(form.currentPath(), path) << name;
+  }
+  expectBoxes(kSnake);
+}
+
 TEST_F(Form1Flows, AnEmptyPathIsRefusedWithAMessage) {
   form.LoadMrpFile("");
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"无效路径！"});

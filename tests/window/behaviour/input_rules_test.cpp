@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"Edit1", &FakeForm1Controls::Edit1, 22, "显示名已达到最大输入长度！"},
                       LimitCase{"Edit2", &FakeForm1Controls::Edit2, 12, "内部已达到最大输入长度！"},
                       LimitCase{"Edit3", &FakeForm1Controls::Edit3, 16, "序列号已达到最大输入长度！"},
-                      LimitCase{"Edit6", &FakeForm1Controls::Edit6, 40, "制作人已达最大输入长度！"},
-                      LimitCase{"Edit7", &FakeForm1Controls::Edit7, 64, "应用说明已达最大输入长度！"}),
+                      LimitCase{"Edit6", &FakeForm1Controls::Edit6, 38, "制作人已达最大输入长度！"},
+                      LimitCase{"Edit7", &FakeForm1Controls::Edit7, 62, "应用说明已达最大输入长度！"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.box); });
 
 TEST_F(Form1Rules, KeyFiltersLetOnlyTheirCharactersThrough) {

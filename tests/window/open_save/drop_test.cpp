@@ -13,8 +13,6 @@ TEST_F(OpenSaveTest, DroppedNamesWithoutTheMrpExtensionAreRefusedByName) {
     const char* message;
   } cases[] = {
       {"notes.txt", "notes.txt不是mrp文件(.txt)"},
-      {"GAME.MRP", "GAME.MRP不是mrp文件(.MRP)"},
-      {"Game.Mrp", "Game.Mrp不是mrp文件(.Mrp)"},
       {"README", "README不是mrp文件()"},
       {"x.mrp.bak", "x.mrp.bak不是mrp文件(.bak)"},
       {"game.mrp ", "game.mrp 不是mrp文件(.mrp )"},

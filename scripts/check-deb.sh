@@ -50,6 +50,15 @@ for f in /usr/bin/quillhaven /usr/bin/quillhaven-cli /usr/share/applications/qui
   [ -e "$f" ] || { echo "check-deb: $f is not installed" >&2; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate /usr/share/applications/quillhaven.desktop; fi
+# The MRP type, with the program as its handler: a double-click in a file manager opens a package.
+[ -e /usr/share/mime/packages/quillhaven.xml ] || { echo "check-deb: the MIME type is not installed" >&2; exit 1; }
+grep -q '^MimeType=application/x-mrp;$' /usr/share/applications/quillhaven.desktop ||
+  { echo "check-deb: the desktop entry does not handle application/x-mrp" >&2; exit 1; }
+if command -v update-mime-database >/dev/null; then
+  # The shared-mime-info trigger has taken both cases of the extension into the database.
+  grep -q ':application/x-mrp:\*\.mrp' /usr/share/mime/globs2 && grep -q ':application/x-mrp:\*\.MRP:cs' /usr/share/mime/globs2 ||
+    { echo "check-deb: the MIME database does not know *.mrp and *.MRP" >&2; exit 1; }
+fi
 
 # The command-line companion, by its installed path.
 out=$(/usr/bin/quillhaven-cli --version)

@@ -71,7 +71,9 @@ class FakeTextBox : public FakeControl<TextBox> {
   }
   // Types each character of `utf8`.
   void typeText(const std::string& utf8) {
-    for (char16_t unit : *qh::gbk::fromUtf8(utf8)) type(unit);
+    // Held here: a range over *fromUtf8(...) would outlive the optional it points into.
+    const std::optional<std::u16string> units = qh::gbk::fromUtf8(utf8);
+    for (char16_t unit : *units) type(unit);
   }
   // Pastes `utf8` at the end: nothing when a character has no GBK form; cut to
   // what fits on a character boundary.

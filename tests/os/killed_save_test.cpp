@@ -61,7 +61,16 @@ class StateFolder {
  public:
   StateFolder() { ::setenv("XDG_STATE_HOME", folder_.path().c_str(), 1); }
   ~StateFolder() { ::unsetenv("XDG_STATE_HOME"); }
-  std::vector<std::string> journals() const { return namesIn(qh::os::saveJournalFolder()); }
+  // The journals a start would find. A kill in the instant between a journal's
+  // temporary file and its name can leave a ".new-XXXXXX" file, which names no
+  // save and is not counted here.
+  std::vector<std::string> journals() const {
+    std::vector<std::string> found;
+    for (const std::string& name : namesIn(qh::os::saveJournalFolder())) {
+      if (name.compare(0, 5, "save-") == 0) found.push_back(name);
+    }
+    return found;
+  }
 
  private:
   qh::test::TempDir folder_;

@@ -13,6 +13,7 @@
 //   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
+//   form1_file_state.cpp    the file's state in status panel 1
 // The seven boxes are described once, in form1_boxes.h.
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_text.h"
 #include "window/form1_controls.h"
+#include "window/form1_file_state.h"
 
 class TForm2;
 
@@ -134,6 +136,10 @@ class TForm1 {
   void FormCreate();
   void FormDestroy();
   void ShowNotice(const std::string& text);
+  // Status panel 1: the file's state (fileState_) when any part of it is set,
+  // the panel's own line otherwise.
+  void ShowFileState();
+  FileStateLine& fileState() { return fileState_; }
   void Timer1Timer();
   void backBtnClick();
   void N3Click();
@@ -189,6 +195,8 @@ class TForm1 {
   qh::ui::Desktop& desktop_;
   Form1Controls controls_;
   std::string currentPath_;  // exact bytes; Label9 shows them decoded
+  FileStateLine fileState_;
+  std::string websiteLine_;  // status panel 1 as the face made it
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)

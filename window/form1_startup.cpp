@@ -40,7 +40,8 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       window_(*controls.window),
       dialogs_(dialogs),
       desktop_(desktop),
-      controls_(controls) {
+      controls_(controls),
+      websiteLine_(controls.StatusBar1->panelText(1)) {
   connectRules();
   connectCommands();
 }

@@ -29,6 +29,7 @@ struct FakeForm1Controls {
     InfoSaveBtn.setEnabled(false);
     HexCheck.setEnabled(false);
     HexView.setVisible(false);
+    StatusBar1.setPanelText(1, "更多精彩请访问 example.com");
     StatusBar1.setPanelText(2, "偏移：");
     StatusBar1.setPanelText(3, "数值：");
   }

@@ -45,6 +45,22 @@ TEST_F(Form1Flows, StartUpWidthDropsStatusBarAndSettings) {
   EXPECT_EQ(form.SettingsFile, nullptr);
 }
 
+TEST_F(Form1Flows, StatusPanelOneShowsTheFilesStateWhileAnyPartIsSet) {
+  const std::string website = fake.StatusBar1.panelText(1);
+  form.ShowFileState();
+  EXPECT_EQ(fake.StatusBar1.panelText(1), website);
+  form.fileState().boxUse = "制作人 18/38 字节";
+  form.ShowFileState();
+  EXPECT_EQ(fake.StatusBar1.panelText(1), "制作人 18/38 字节");
+  form.fileState().checksum = "CRC 正确";
+  form.fileState().event = "已保存";
+  form.ShowFileState();
+  EXPECT_EQ(fake.StatusBar1.panelText(1), "CRC 正确  制作人 18/38 字节  已保存");
+  form.fileState() = {};
+  form.ShowFileState();
+  EXPECT_EQ(fake.StatusBar1.panelText(1), website);
+}
+
 TEST_F(Form1Flows, OpenThroughTheDialogFillsEverythingAndTheNextDialogStartsThere) {
   const std::string path = fixture("snake.mrp", kSnake);
   dialogs.openAnswers.push_back(path);

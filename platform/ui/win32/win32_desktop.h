@@ -1,0 +1,18 @@
+#pragma once
+// The Win32 face of the desktop (platform/ui/desktop.h). File names are UTF-8
+// on Windows (platform/os/win32/wide_text.h), so they show as they are.
+
+#include "platform/ui/desktop.h"
+
+namespace qh::ui::win32 {
+
+class Win32Desktop : public Desktop {
+ public:
+  std::string displayPath(std::string_view bytes) const override;
+  std::string fileSystemName(const std::string& utf8Text) const override { return utf8Text; }
+  // The user's short date format and time format, as the control panel sets them.
+  std::string dateTimeNow() const override;
+  void openWebAddress(const std::string& address) override;
+};
+
+}  // namespace qh::ui::win32

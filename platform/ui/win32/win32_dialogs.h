@@ -1,0 +1,38 @@
+#pragma once
+// The Win32 face of the program's modal boxes (platform/ui/dialogs.h): the
+// error and message boxes through MessageBoxW, the file-open dialog through
+// GetOpenFileNameW, questions with our own button texts through
+// TaskDialogIndirect (common controls 6, which the manifest asks for).
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/ui/dialogs.h"
+
+namespace qh::ui::win32 {
+
+class Win32Dialogs : public Dialogs {
+ public:
+  // `title` captions every box (UTF-8).
+  explicit Win32Dialogs(std::string title) : title_(std::move(title)) {}
+
+  // The window the boxes belong to (disabled while one is up); none at first.
+  void setOwner(HWND owner) { owner_ = owner; }
+
+  void errorBox(const std::string& message) override;
+  void messageBox(const std::string& text) override;
+  std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+
+ protected:
+  int showQuestion(const Question& question) override;
+
+ private:
+  std::string title_;
+  HWND owner_ = nullptr;
+};
+
+// The filter list GetOpenFileNameW takes: text, pattern, and two closing zeros.
+std::wstring openFileFilter(const std::wstring& text, const std::wstring& pattern);
+
+}  // namespace qh::ui::win32

@@ -71,7 +71,7 @@ bool setClipboard(HWND owner, const std::wstring& text, const std::string* bytes
   OpenClipboardScope open(owner);
   if (!open) return false;
   EmptyClipboard();
-  bool done = put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  bool done = text.empty() || put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
   if (bytes) {
     // The length first: a global block may be larger than asked for.
     std::string block(sizeof(std::uint64_t), '\0');

@@ -12,7 +12,7 @@ namespace qh::ui::win32 {
 // The clipboard's text; nullopt when it holds none or cannot be opened.
 std::optional<std::wstring> clipboardText(HWND owner);
 
-// Puts `text` on the clipboard, and `bytes` in the raw-bytes format when given.
+// Puts `text` (when not empty) on the clipboard, and `bytes` in the raw-bytes format when given.
 // False when the clipboard could not be opened.
 bool setClipboard(HWND owner, const std::wstring& text, const std::string* bytes = nullptr);
 

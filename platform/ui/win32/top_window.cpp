@@ -1,10 +1,8 @@
 #include "platform/ui/win32/top_window.h"
 
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <stdexcept>
-#include <windowsx.h>
 
 #include "platform/ui/win32/win32_text.h"
 

@@ -6,6 +6,7 @@
 // for them. A window shown modally (the About window) runs its own loop.
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <map>
 #include <string>

@@ -68,11 +68,12 @@ fuzz-smoke: fuzz-build
 setup-windows:
 	@bash scripts/setup-deps.sh windows
 
-# quillhaven-cli.exe for 64-bit Windows, standing alone: $(WIN_BUILD)/cli/quillhaven-cli.exe
+# quillhaven-cli.exe and the window program quillhaven.exe for 64-bit Windows,
+# each standing alone: $(WIN_BUILD)/cli/quillhaven-cli.exe, $(WIN_BUILD)/app/quillhaven.exe
 windows: setup-windows
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli quillhaven
 
 # The tests of everything that builds for Windows under wine, with no display,
 # then the same files through the Linux and the Windows program

@@ -77,7 +77,9 @@ windows: setup-windows
 
 # The tests of everything that builds for Windows under wine, with no display,
 # then the same files through the Linux and the Windows program
-# (tests/cross/compare.sh). Each test program starts once, its cases inside it;
+# (tests/cross/compare.sh), then quillhaven.exe driven on a private X display
+# (tests/wine_drive/drive.sh, screenshots in $(WIN_BUILD)/wine-drive). Each
+# test program starts once, its cases inside it;
 # those with read-only cases run as a user who is not root when root runs this
 # (scripts/wine-run-unprivileged.sh). One wine server per user serves the whole
 # run; wine's own services start before ctest, so they hold none of its pipes
@@ -99,7 +101,8 @@ check-windows: windows
 	  scripts/wine-run-unprivileged.sh cmd /c exit 0 </dev/null >/dev/null 2>&1; \
 	  (cd $(WIN_BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)); \
 	  bash tests/cross/compare.sh $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
-	    $(CLI_BUILD)/tests/cross/make_cross_fixtures
+	    $(CLI_BUILD)/tests/cross/make_cross_fixtures; \
+	  bash tests/wine_drive/drive.sh $(WIN_BUILD) $(CLI_BUILD)/cli/quillhaven-cli $(WIN_BUILD)/wine-drive
 
 install: build
 	cmake --install $(BUILD)

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Drives quillhaven.exe under wine on a private X display: the window appears
+# with its caption and size; a package named on the command line fills the
+# seven boxes with what the Linux quillhaven-cli shows; Chinese typed into a
+# box through window messages keeps to its byte limit; an ASCII author typed
+# into 制作人 and saved writes exactly the bytes the Linux program writes for
+# the same edit. Screenshots go to OUT.
+# Usage: drive.sh WIN_BUILD LINUX_CLI OUT
+set -euo pipefail
+win="$(cd "$1" && pwd)"; cli="$(realpath "$2")"; out="$(mkdir -p "$3" && cd "$3" && pwd)"
+exe="$win/app/quillhaven.exe"; probe="$win/tests/wine_drive/window_probe.exe"
+export WINEPREFIX="$win/wine-gui-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=C.UTF-8
+failures=0
+check() {  # check NAME CONDITION...
+  local name="$1"; shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+# A display of our own.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+# The wine folder with Chinese faces: the window's fonts fall back to WenQuanYi Zen Hei.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >/dev/null 2>&1; wineserver -w
+  reg="$WINEPREFIX/fonts.reg"
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "黑体" "SimHei" "宋体" "SimSun" "MS Sans Serif" "MS Shell Dlg" "Tahoma"; do
+      printf '"%s"="WenQuanYi Zen Hei"\r\n' "$face"
+    done
+  } | iconv -f UTF-8 -t UTF-16 > "$reg"
+  wine regedit /S "$reg" >/dev/null 2>&1; wineserver -w
+fi
+
+# A package with Chinese texts, and the same edit made by the Linux program.
+work="$(mktemp -d)"
+mkdir "$work/fixtures"
+"$(dirname "$cli")/../tests/cross/make_cross_fixtures" "$work/fixtures" >/dev/null
+cp "$work/fixtures/package-typical.mrp" "$work/chinese.mrp"
+"$cli" set --display-name "中文显示名" --code "序列号1" --author "作者甲" \
+  --description $'第一行\n第二行' "$work/chinese.mrp" >/dev/null
+cp "$work/chinese.mrp" "$work/expected.mrp"
+"$cli" set --author "Tester" "$work/expected.mrp" >/dev/null
+
+# Started with the package named.
+wine "$exe" "$(winepath -w "$work/chinese.mrp")" >/dev/null 2>&1 &
+wine "$probe" read > "$out/opened.json"
+sleep 1
+import -window root "$out/window-opened.png"
+"$cli" show --json "$work/chinese.mrp" > "$work/cli.json"
+python3 - "$out/opened.json" "$work/cli.json" <<'PY' && opened=0 || opened=1
+import json, sys
+window = json.load(open(sys.argv[1], encoding="utf-8"))
+cli = json.load(open(sys.argv[2], encoding="utf-8"))[0]
+expected = [cli["displayName"], cli["internalName"], cli["code"], str(cli["appId"]), str(cli["version"]),
+            cli["author"], cli["description"]]
+print("  window:", window)
+ok = window["boxes"] == expected and window["caption"].startswith("Quillhaven") and window["clientHeight"] == 428 \
+     and window["outerWidth"] == 400
+sys.exit(0 if ok else 1)
+PY
+check "window appears with its caption and size; the boxes hold what quillhaven-cli shows" test "$opened" = 0
+
+# Chinese through window messages: 显示名 holds 22 GBK bytes, 中文显示名 is 10; six more
+# characters fit (typed at the caret, before the text), the seventh does not.
+wine "$probe" type 1 "一二三四五六七" >/dev/null
+wine "$probe" read > "$out/typed.json"
+check "Chinese typed into 显示名 stops at its 22 bytes" \
+  python3 -c "import json,sys; b=json.load(open(sys.argv[1],encoding='utf-8'))['boxes']; sys.exit(b[0]!='一二三四五六中文显示名')" "$out/typed.json"
+wine "$probe" type 1 $'\b\b\b\b\b\b' >/dev/null
+
+# An ASCII author, saved: the file's bytes as the Linux program writes them.
+wine "$probe" type 6 $'\x01Tester' >/dev/null
+wine "$probe" press "保存修改" >/dev/null
+sleep 2
+import -window root "$out/window-saved.png"
+check "the saved file equals the Linux program's edit" cmp "$work/chinese.mrp" "$work/expected.mrp"
+
+rm -rf "$work"
+echo "$failures failed"
+exit $((failures > 0))

@@ -1,0 +1,125 @@
+// Reads and drives the main window of quillhaven.exe from outside, through
+// window messages only, for the drive under wine (drive.sh):
+//   window_probe read           caption, outer width, client size and the seven boxes, as JSON
+//   window_probe type N TEXT    types TEXT (UTF-8) into box N (1..7), a WM_CHAR per unit
+//   window_probe press CAPTION  clicks the button with that caption
+// Each waits up to 30 s for the window. Exit status 2 when it never came.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments as given (main's argv holds them in the ANSI code page).
+std::vector<std::wstring> wideArguments() {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::wstring> out(arguments, arguments + count);
+  LocalFree(arguments);
+  return out;
+}
+
+std::string utf8(const std::wstring& text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::string json(const std::wstring& text) {
+  std::string out = "\"";
+  for (char c : utf8(text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::wstring textOf(HWND window) {
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+std::wstring classOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// Children in their creation order (the order Tab moves through them).
+std::vector<HWND> children(HWND parent, const wchar_t* className) {
+  std::vector<HWND> found;
+  for (HWND child = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDFIRST); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (lstrcmpiW(classOf(child).c_str(), className) == 0) found.push_back(child);
+  }
+  return found;
+}
+
+HWND waitForWindow() {
+  for (int i = 0; i < 150; ++i) {
+    if (HWND window = FindWindowW(L"QuillhavenForm1", nullptr)) {
+      if (IsWindowVisible(window)) return window;
+    }
+    Sleep(200);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: window_probe read | type N TEXT | press CAPTION\n");
+    return 1;
+  }
+  HWND window = waitForWindow();
+  if (!window) {
+    std::fprintf(stderr, "window_probe: no main window\n");
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<HWND> boxes = children(window, L"EDIT");
+  if (command == "read") {
+    RECT client, outer;
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    std::printf("{\"caption\": %s, \"outerWidth\": %ld, \"clientWidth\": %ld, \"clientHeight\": %ld, \"boxes\": [",
+                json(textOf(window)).c_str(), outer.right - outer.left, client.right, client.bottom);
+    for (std::size_t i = 0; i < boxes.size(); ++i) std::printf("%s%s", i ? ", " : "", json(textOf(boxes[i])).c_str());
+    std::printf("]}\n");
+    return 0;
+  }
+  if (command == "type" && argc == 4) {
+    const std::size_t index = static_cast<std::size_t>(std::atoi(argv[2]));
+    if (index < 1 || index > boxes.size()) return 1;
+    SetForegroundWindow(window);
+    for (wchar_t unit : wideArguments().at(3)) SendMessageW(boxes[index - 1], WM_CHAR, unit, 1);
+    return 0;
+  }
+  if (command == "press" && argc == 3) {
+    for (HWND button : children(window, L"BUTTON")) {
+      if (textOf(button) == wideArguments().at(2)) {
+        PostMessageW(button, BM_CLICK, 0, 0);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  return 1;
+}

@@ -395,7 +395,7 @@ class SilentProgressUi : public qh::ui::ProgressUi {
   };
 
  public:
-  std::unique_ptr<qh::ui::Progress> begin(const QString&, QWidget*) override { return std::make_unique<Silent>(); }
+  std::unique_ptr<qh::ui::Progress> begin(const std::string&) override { return std::make_unique<Silent>(); }
 };
 
 std::uint64_t peakResidentBytes() {

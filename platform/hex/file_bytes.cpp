@@ -1,9 +1,10 @@
 #include "platform/hex/file_bytes.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
+
+#include "platform/os/errors.h"
 
 namespace qh::hex {
 
@@ -54,7 +55,7 @@ void FileBytes::read(std::uint64_t offset, unsigned char* out, std::size_t count
   while (count > 0) {
     const Block& b = block(offset / blockSize_);
     const std::size_t within = static_cast<std::size_t>(offset % blockSize_);
-    if (within >= b.size) throw qh::os::BaseFileError(qh::os::BaseFileError::Stage::Read, ENODATA);
+    if (within >= b.size) throw qh::os::BaseFileError(qh::os::BaseFileError::Stage::Read, qh::os::iocode::kShorterThanLoaded);
     const std::size_t take = std::min(count, b.size - within);
     std::memcpy(out, b.bytes.get() + within, take);
     out += take;

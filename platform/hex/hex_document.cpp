@@ -1,7 +1,6 @@
 #include "platform/hex/hex_document.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/hex/file_bytes.h"
 
@@ -45,7 +44,9 @@ void HexDocument::checkSavable(const std::string& path) const {
   if (path == fileName_ && readOnlyFile_) throw HexFileError::readOnly(path);
   // Stretches of the loaded file are copied from it: never when another program
   // has written it since, or old and new bytes would mix.
-  if (file_ && !file_->unchangedSinceLoad()) throw HexFileError::cannotCreate(fullPathOf(path), ESTALE);
+  if (file_ && !file_->unchangedSinceLoad()) {
+    throw HexFileError::cannotCreate(fullPathOf(path), qh::os::iocode::kChangedSinceLoad);
+  }
 }
 
 bool HexDocument::save(const std::string& path, const qh::os::SaveProgress& progress) {
@@ -95,11 +96,11 @@ void HexDocument::checkLockedFile(const std::string& path, const qh::os::FileIde
     // into its output or go to a file nobody sees.
     qh::os::FileIdentity there;
     if (locked != loaded || !qh::os::identityOf(path, there) || !there.sameFile(locked)) {
-      throw qh::os::FileSaveError(ESTALE);
+      throw qh::os::FileSaveError(qh::os::iocode::kChangedSinceLoad);
     }
   } else if (path == fileName_) {
     // Another file has taken the loaded file's name since those checks.
-    throw qh::os::FileSaveError(ESTALE);
+    throw qh::os::FileSaveError(qh::os::iocode::kChangedSinceLoad);
   }
 }
 

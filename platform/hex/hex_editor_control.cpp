@@ -63,9 +63,9 @@ class HexEditorControl::Surface : public HexSurface {
   SharedBytes clipboardBytes() override { return shared(bytesFromMimeData(QGuiApplication::clipboard()->mimeData())); }
 
   std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
-    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : qh::ui::qtProgressUi();
-    if (work == HexLongWork::Save) return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在保存…"), &c_));
-    return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在复制…"), c_.window()));
+    const bool save = work == HexLongWork::Save;
+    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : save ? c_.saveProgress_ : c_.copyProgress_;
+    return std::make_unique<QtHexProgress>(ui.begin(save ? "正在保存…" : "正在复制…"));
   }
 
   // The bytes stay in the (implicitly shared, never changed) byte array itself.

@@ -22,6 +22,7 @@
 #include "platform/hex/hex_layout.h"
 #include "platform/os/base_file.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/qt/qt_progress.h"
 
 #include <QMenu>
 
@@ -184,7 +185,10 @@ class HexEditorControl : public QAbstractScrollArea {
   std::uint64_t topRow_ = 0;
   bool adjustingScrollBar_ = false;
   bool reportedUnreadable_ = false;
-  qh::ui::ProgressUi* progressUi_ = nullptr;
+  qh::ui::ProgressUi* progressUi_ = nullptr;  // a test's own, else the two below
+  // A save's box belongs to the view, a copy's to its window.
+  qh::ui::QtProgressUi saveProgress_{[this]() -> QWidget* { return this; }};
+  qh::ui::QtProgressUi copyProgress_{[this]() -> QWidget* { return window(); }};
   QPointer<QMenu> popupMenu_;
 
   std::unique_ptr<Surface> surface_;

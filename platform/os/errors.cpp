@@ -15,6 +15,15 @@ std::string IoError::messageFor(int code) {
   }
 }
 
+std::string systemErrorText(int code) {
+  // The words Linux has for the two: the same on Windows.
+  switch (code) {
+    case iocode::kChangedSinceLoad: return "Stale file handle";
+    case iocode::kShorterThanLoaded: return "No data available";
+    default: return systemTextOf(code);
+  }
+}
+
 IoError::IoError(int code) : MrpError(messageFor(code)), code_(code) {}
 
 }  // namespace qh::os

@@ -39,6 +39,18 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kInvalidNumericInput = 106;
+// Our own codes for what the systems name differently or not at all: the
+// loaded file was written since it was loaded, or now ends before what is read.
+// They carry the bit Windows leaves to applications, so no errno value and no
+// system code ever equals them; their texts are the same on every system.
+inline constexpr int kChangedSinceLoad = 0x20000001;
+inline constexpr int kShorterThanLoaded = 0x20000002;
 }  // namespace iocode
+
+// The text for the code a file operation failed with (an errno value, a
+// Windows code, or one of our own above), with no trailing period or line break.
+std::string systemErrorText(int code);
+// The system's own text for its code (posix/error_codes_posix.cpp, win32/error_codes_win32.cpp).
+std::string systemTextOf(int systemCode);
 
 }  // namespace qh::os

@@ -17,4 +17,8 @@ std::string_view extensionPart(std::string_view path);
 // (posix/paths_posix.cpp, win32/paths_win32.cpp), 0 if there is none.
 std::size_t nameStart(std::string_view path);
 
+// `path` made absolute against the current folder, the way this system does it
+// (no links resolved); `path` itself when that cannot be done.
+std::string fullPath(const std::string& path);
+
 }  // namespace qh::os

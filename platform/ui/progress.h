@@ -1,15 +1,13 @@
 #pragma once
 // Long work on the window's one thread reports how far it has come; the
-// report answers whether to go on. The real one shows a progress box with a
-// cancel button once the work has taken half a second and keeps the window
-// painting meanwhile; tests put in their own (testing/recording_progress.h).
+// report answers whether to go on. A face shows a progress box with a cancel
+// button over its window once the work has taken half a second, and keeps the
+// window painting meanwhile (the Qt one: qt/qt_progress.h); tests put in their
+// own (testing/recording_progress.h).
 
 #include <cstdint>
 #include <memory>
-
-#include <QString>
-
-class QWidget;
+#include <string>
 
 namespace qh::ui {
 
@@ -23,11 +21,9 @@ class Progress {
 class ProgressUi {
  public:
   virtual ~ProgressUi() = default;
-  // One piece of work, e.g. a save; the box (if any) goes when the result goes.
-  virtual std::unique_ptr<Progress> begin(const QString& label, QWidget* parent) = 0;
+  // One piece of work, e.g. a save, named by `label` (UTF-8); the box (if any)
+  // stands over the window this progress belongs to and goes when the result goes.
+  virtual std::unique_ptr<Progress> begin(const std::string& label) = 0;
 };
-
-// The Qt progress box, shared by every control that has not been given another.
-ProgressUi& qtProgressUi();
 
 }  // namespace qh::ui

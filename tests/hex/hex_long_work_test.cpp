@@ -83,6 +83,7 @@ TEST_F(LongWork, ACancelledSaveLeavesTheFileAndTheViewAsTheyWere) {
   EXPECT_FALSE(control->SaveHexFile(path));
   ASSERT_EQ(progress.works.size(), 1u);
   EXPECT_TRUE(progress.works[0].cancelled);
+  EXPECT_EQ(progress.works[0].label, "正在保存…");
   EXPECT_EQ(progress.works[0].total, original.size());
   EXPECT_EQ(readFile(path), original);
   EXPECT_TRUE(control->isModified());
@@ -118,6 +119,7 @@ TEST_P(Copies, PutTheBytesOnTheClipboardAndTextOnlyWhereItCanBePasted) {
   EXPECT_EQ(data->data(QString::fromLatin1(qh::hex::kBytesMimeType)).toStdString(), bytes.substr(50, c.length));
   EXPECT_EQ(data->hasText(), c.withText);
   EXPECT_EQ(!progress.works.empty(), c.reportsProgress);
+  if (!progress.works.empty()) EXPECT_EQ(progress.works[0].label, "正在复制…");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // The loaded file on Windows: opening, reading by position, and telling the
 // version loaded from what is there now.
 #include "platform/os/base_file.h"
+#include "platform/os/errors.h"
 
 #include <io.h>
 
@@ -150,7 +151,9 @@ TEST(WindowsBaseFile, AChangeBehindARestoredWriteTimeStillRefusesTheRead) {
     FAIL() << "read the changed file";
   } catch (const BaseFileError& e) {
     EXPECT_EQ(e.stage(), BaseFileError::Stage::Read);
-    EXPECT_EQ(e.code(), ERROR_FILE_INVALID);
+    // The same code and words as on Linux.
+    EXPECT_EQ(e.code(), qh::os::iocode::kChangedSinceLoad);
+    EXPECT_STREQ(e.what(), "Stale file handle");
   }
 }
 
@@ -164,7 +167,8 @@ TEST(WindowsBaseFile, AShortenedFileRefusesTheReadWithEndOfFile) {
     read(file, 8, 4);
     FAIL() << "read past the new end";
   } catch (const BaseFileError& e) {
-    EXPECT_EQ(e.code(), ERROR_HANDLE_EOF);
+    EXPECT_EQ(e.code(), qh::os::iocode::kShorterThanLoaded);
+    EXPECT_STREQ(e.what(), "No data available");
   }
   BaseFile now(path);
   EXPECT_THROW(read(now, 2, 4), BaseFileError);  // beyond the loaded size, too

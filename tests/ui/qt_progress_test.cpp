@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/ui/progress.h"
+#include "platform/ui/qt/qt_progress.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST(QtProgress, ShortWorkShowsNoBoxButStillHandlesEvents) {
   window.show();
   bool timerRan = false;
   QTimer::singleShot(0, &window, [&] { timerRan = true; });
-  auto progress = qh::ui::qtProgressUi().begin(QStringLiteral("work"), &window);
+  qh::ui::QtProgressUi ui([&window] { return &window; });
+  auto progress = ui.begin("work");
   EXPECT_TRUE(work(*progress, 100));
   EXPECT_TRUE(timerRan) << "the event loop is served while the work runs";
   EXPECT_EQ(shownBox(window), nullptr);
@@ -44,12 +45,13 @@ TEST(QtProgress, ShortWorkShowsNoBoxButStillHandlesEvents) {
 TEST(QtProgress, LongWorkShowsAWindowModalBoxWhoseCancelStopsTheWork) {
   QWidget window;
   window.show();
-  auto progress = qh::ui::qtProgressUi().begin(QStringLiteral("work"), &window);
+  qh::ui::QtProgressUi ui([&window] { return &window; });
+  auto progress = ui.begin("保存 work");
   ASSERT_TRUE(work(*progress, 600));
   QProgressDialog* box = shownBox(window);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(box->labelText(), QStringLiteral("work"));
+  EXPECT_EQ(box->labelText(), QString::fromUtf8("保存 work")) << "the label crosses as UTF-8";
   box->cancel();
   EXPECT_FALSE(work(*progress, 100));
   progress.reset();

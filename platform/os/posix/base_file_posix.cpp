@@ -1,4 +1,5 @@
 #include "platform/os/base_file.h"
+#include "platform/os/errors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,7 +43,7 @@ int openNonBlocking(const std::string& path, int flags) {
 }  // namespace
 
 BaseFileError::BaseFileError(Stage stage, int code)
-    : std::runtime_error(std::strerror(code)), stage_(stage), code_(code) {}
+    : std::runtime_error(systemErrorText(code)), stage_(stage), code_(code) {}
 
 BaseFile::BaseFile(const std::string& path) : path_(path) {
   using Stage = BaseFileError::Stage;
@@ -86,9 +87,11 @@ void BaseFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t coun
   if (::fstat(fd_, &st) != 0) throw BaseFileError(Stage::Read, errno);
   const FileIdentity now = identityFromStat(st);
   // Written since it was loaded: what it holds now may not be read beside what
-  // was shown before. ESTALE: "Stale file handle" is the system's word for it.
-  if (!sameVersion(now)) throw BaseFileError(Stage::Read, now.size < identity_.size ? ENODATA : ESTALE);
-  if (offset > identity_.size || count > identity_.size - offset) throw BaseFileError(Stage::Read, ENODATA);
+  // was shown before.
+  if (!sameVersion(now)) {
+    throw BaseFileError(Stage::Read, now.size < identity_.size ? iocode::kShorterThanLoaded : iocode::kChangedSinceLoad);
+  }
+  if (offset > identity_.size || count > identity_.size - offset) throw BaseFileError(Stage::Read, iocode::kShorterThanLoaded);
   std::size_t done = 0;
   while (done < count) {
     const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
@@ -96,7 +99,7 @@ void BaseFile::readAt(std::uint64_t offset, unsigned char* out, std::size_t coun
       if (errno == EINTR) continue;
       throw BaseFileError(Stage::Read, errno);
     }
-    if (n == 0) throw BaseFileError(Stage::Read, ENODATA);  // shortened between the check and the read
+    if (n == 0) throw BaseFileError(Stage::Read, iocode::kShorterThanLoaded);  // shortened between the check and the read
     done += static_cast<std::size_t>(n);
   }
 }

@@ -1,8 +1,9 @@
-// errno to the codes of the error table, in one place.
+// errno to the codes of the error table and to its text, in one place.
 #include "platform/os/errors.h"
 #include "platform/os/header_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace qh::os {
 
@@ -26,5 +27,7 @@ int ioCodeFromSystemError(int e) {
     default: return e;
   }
 }
+
+std::string systemTextOf(int e) { return std::strerror(e); }
 
 }  // namespace qh::os

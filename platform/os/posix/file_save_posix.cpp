@@ -1,6 +1,7 @@
 // The whole-file save: replaced through a new file renamed over it where that
 // keeps everything the file had, written in place (after a safe copy) where not.
 #include "platform/os/file_save.h"
+#include "platform/os/errors.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,7 +25,7 @@
 namespace qh::os {
 
 FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
-    : std::runtime_error(place.empty() ? std::strerror(code) : place + ": " + std::strerror(code)),
+    : std::runtime_error(place.empty() ? systemErrorText(code) : place + ": " + systemErrorText(code)),
       code_(code),
       keptCopy_(std::move(keptCopy)),
       place_(std::move(place)) {}

@@ -4,6 +4,7 @@
 // write, rename and delete the file (the identity check sees what they did),
 // and so that our own save can replace it while it is open.
 #include "platform/os/base_file.h"
+#include "platform/os/errors.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -18,11 +19,10 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The reasons a read is refused, in the system's own words: the file was
-// written since it was loaded ("The volume for a file has been externally
-// altered so that the opened file is no longer valid"), or it ends sooner.
-constexpr int kChangedSinceLoad = ERROR_FILE_INVALID;
-constexpr int kShorterThanLoaded = ERROR_HANDLE_EOF;
+// The reasons a read is refused, in the words of every system: the file was
+// written since it was loaded, or it ends sooner.
+using iocode::kChangedSinceLoad;
+using iocode::kShorterThanLoaded;
 
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
@@ -39,7 +39,7 @@ Handle openShared(const std::wstring& path, DWORD access, DWORD flags = FILE_ATT
 }  // namespace
 
 BaseFileError::BaseFileError(Stage stage, int code)
-    : std::runtime_error(systemMessage(static_cast<unsigned long>(code))), stage_(stage), code_(code) {}
+    : std::runtime_error(systemErrorText(code)), stage_(stage), code_(code) {}
 
 BaseFile::BaseFile(const std::string& path) : path_(path) {
   using Stage = BaseFileError::Stage;

@@ -4,6 +4,7 @@
 // not: a file with more than one link, a folder that cannot take a new file, no
 // room for a second copy, or a replace the system refuses.
 #include "platform/os/file_save.h"
+#include "platform/os/errors.h"
 
 #include <io.h>
 
@@ -20,8 +21,7 @@
 namespace qh::os {
 
 FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
-    : std::runtime_error(place.empty() ? systemMessage(static_cast<unsigned long>(code))
-                                       : place + ": " + systemMessage(static_cast<unsigned long>(code))),
+    : std::runtime_error(place.empty() ? systemErrorText(code) : place + ": " + systemErrorText(code)),
       code_(code),
       keptCopy_(std::move(keptCopy)),
       place_(std::move(place)) {}

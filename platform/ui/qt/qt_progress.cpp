@@ -1,10 +1,10 @@
+#include "platform/ui/qt/qt_progress.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
-
-#include "platform/ui/progress.h"
 
 namespace qh::ui {
 
@@ -57,18 +57,10 @@ class QtProgress : public Progress {
   QPointer<QProgressDialog> box_;
 };
 
-class QtProgressUi : public ProgressUi {
- public:
-  std::unique_ptr<Progress> begin(const QString& label, QWidget* parent) override {
-    return std::make_unique<QtProgress>(label, parent);
-  }
-};
-
 }  // namespace
 
-ProgressUi& qtProgressUi() {
-  static QtProgressUi ui;
-  return ui;
+std::unique_ptr<Progress> QtProgressUi::begin(const std::string& label) {
+  return std::make_unique<QtProgress>(QString::fromStdString(label), owner_ ? owner_() : nullptr);
 }
 
 }  // namespace qh::ui

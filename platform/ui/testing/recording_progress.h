@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
-
-#include <QString>
 
 #include "platform/ui/progress.h"
 
@@ -15,13 +14,13 @@ namespace qh::ui {
 class RecordingProgressUi : public ProgressUi {
  public:
   struct Work {
-    QString label;
+    std::string label;
     std::vector<std::uint64_t> reports;  // `done` of each report
     std::uint64_t total = 0;
     bool cancelled = false;
   };
 
-  std::unique_ptr<Progress> begin(const QString& label, QWidget*) override {
+  std::unique_ptr<Progress> begin(const std::string& label) override {
     works.push_back(Work{label, {}, 0, false});
     return std::make_unique<Recorder>(*this, works.size() - 1);
   }

@@ -10,6 +10,7 @@
 #include "platform/ui/win32/clipboard.h"
 #include "platform/ui/win32/hex_bytes_text.h"
 #include "platform/ui/win32/hex_scroll.h"
+#include "platform/ui/win32/win32_progress.h"
 #include "platform/ui/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -112,14 +113,14 @@ HWND createView(HWND parent, Place place) {
                      nullptr, WS_EX_CLIENTEDGE);
 }
 
-// Long work on the window's thread: the window keeps painting meanwhile.
-class PaintingProgress : public hex::HexProgress {
+// The progress box's report as the editing rules take it.
+class BoxProgress : public hex::HexProgress {
  public:
-  bool advance(std::uint64_t, std::uint64_t) override {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
-    return true;
-  }
+  explicit BoxProgress(std::unique_ptr<Progress> progress) : progress_(std::move(progress)) {}
+  bool advance(std::uint64_t done, std::uint64_t total) override { return progress_->advance(done, total); }
+
+ private:
+  std::unique_ptr<Progress> progress_;
 };
 
 }  // namespace
@@ -160,8 +161,10 @@ class Win32HexView::Surface : public hex::HexSurface {
     const auto* data = reinterpret_cast<const unsigned char*>(holder->data());
     return hex::SharedBytes{std::shared_ptr<const unsigned char>(holder, data), data, holder->size()};
   }
-  std::unique_ptr<hex::HexProgress> beginLongWork(hex::HexLongWork) override {
-    return std::make_unique<PaintingProgress>();
+  std::unique_ptr<hex::HexProgress> beginLongWork(hex::HexLongWork work) override {
+    v_.progressUi_.setOwner(GetAncestor(v_.window(), GA_ROOT));
+    return std::make_unique<BoxProgress>(
+        v_.progressUi_.begin(work == hex::HexLongWork::Save ? "正在保存…" : "正在复制…"));
   }
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/hex/hex_wheel_controller.h"
 #include "platform/ui/hex_view.h"
 #include "platform/ui/win32/win32_controls.h"
+#include "platform/ui/win32/win32_progress.h"
 
 namespace qh::ui::win32 {
 
@@ -95,6 +96,7 @@ class Win32HexView : public Win32Control<HexView> {
   bool reportedUnreadable_ = false;
   HMENU popupMenu_ = nullptr;
   HWND commandWindow_ = nullptr;
+  Win32ProgressUi progressUi_;
 };
 
 }  // namespace qh::ui::win32

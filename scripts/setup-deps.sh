@@ -33,6 +33,7 @@ if [ "${1:-}" = windows ]; then
     libz-mingw-w64-dev                    # zlib for Windows, linked in statically
     googletest                            # GoogleTest sources, built for Windows
     wine wine64                           # runs the tests
+    xdotool                               # finds quillhaven.exe's window in the wine drive
   )
 fi
 

@@ -12,6 +12,12 @@ exe="$win/app/quillhaven.exe"; probe="$win/tests/wine_drive/window_probe.exe"
 export WINEPREFIX="$win/wine-gui-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=C.UTF-8
 failures=0
+# The main window alone when xdotool finds it, the whole screen otherwise.
+shot() {
+  local xid
+  xid="$(xdotool search --name '^Quillhaven' 2>/dev/null | head -1 || true)"
+  import -window "${xid:-root}" "$1"
+}
 check() {  # check NAME CONDITION...
   local name="$1"; shift
   if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
@@ -20,7 +26,7 @@ check() {  # check NAME CONDITION...
 # A display of our own.
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=":$display"
 cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
@@ -54,7 +60,7 @@ cp "$work/chinese.mrp" "$work/expected.mrp"
 wine "$exe" "$(winepath -w "$work/chinese.mrp")" >/dev/null 2>&1 &
 wine "$probe" read > "$out/opened.json"
 sleep 1
-import -window root "$out/window-opened.png"
+shot "$out/window-opened.png"
 "$cli" show --json "$work/chinese.mrp" > "$work/cli.json"
 python3 - "$out/opened.json" "$work/cli.json" <<'PY' && opened=0 || opened=1
 import json, sys
@@ -81,8 +87,28 @@ wine "$probe" type 1 $'\b\b\b\b\b\b' >/dev/null
 wine "$probe" type 6 $'\x01Tester' >/dev/null
 wine "$probe" press "保存修改" >/dev/null
 sleep 2
-import -window root "$out/window-saved.png"
+shot "$out/window-saved.png"
 check "the saved file equals the Linux program's edit" cmp "$work/chinese.mrp" "$work/expected.mrp"
+
+# A 5 GiB file (sparse) opens at once in the hex view, and Ctrl+End shows its last row.
+wineserver -k 2>/dev/null || true
+cp "$work/fixtures/package-typical.mrp" "$work/large.mrp"
+truncate -s 5G "$work/large.mrp"
+wine "$exe" "$(winepath -w "$work/large.mrp")" >/dev/null 2>&1 &
+wine "$probe" read > "$out/large.json"
+wine "$probe" press "Hex 查看" >/dev/null
+sleep 1
+shot "$out/window-hex.png"
+wine "$probe" hex-end >/dev/null
+sleep 1
+shot "$out/window-hex-end.png"
+wine "$probe" hex-rows > "$out/hex-rows.json"
+check "Ctrl+End in the hex view of 5 GiB shows its last row" python3 -c "
+import json, sys
+rows = json.load(open(sys.argv[1]))
+print('  hex view:', rows)
+# 16 bytes a row: the last row starts at 0x13FFFFFF0, and it is on screen.
+sys.exit(not (rows['visible'] and rows['top'] == rows['lastTop'] > (5 << 30) // 16 - 64))" "$out/hex-rows.json"
 
 rm -rf "$work"
 echo "$failures failed"

@@ -3,6 +3,8 @@
 //   window_probe read           caption, outer width, client size and the seven boxes, as JSON
 //   window_probe type N TEXT    types TEXT (UTF-8) into box N (1..7), a WM_CHAR per unit
 //   window_probe press CAPTION  clicks the button with that caption
+//   window_probe hex-end        clicks into the hex view, then presses Ctrl+End
+//   window_probe hex-rows       the hex view's top row shown and its last top row
 // Each waits up to 30 s for the window. Exit status 2 when it never came.
 #include <windows.h>
 #include <shellapi.h>
@@ -120,6 +122,31 @@ int main(int argc, char** argv) {
       }
     }
     return 1;
+  }
+  if (command == "hex-end") {
+    HWND view = FindWindowExW(window, nullptr, L"QuillhavenHexView", nullptr);
+    if (!view) return 1;
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 40));
+    SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(120, 40));
+    SetForegroundWindow(window);
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_CONTROL, VK_END, VK_END, VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = codes[i];
+      keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+    Sleep(500);
+    return 0;
+  }
+  if (command == "hex-rows") {
+    HWND view = FindWindowExW(window, nullptr, L"QuillhavenHexView", nullptr);
+    if (!view) return 1;
+    const UINT rows = RegisterWindowMessageW(L"Quillhaven.HexViewRows");
+    std::printf("{\"visible\": %s, \"top\": %lld, \"lastTop\": %lld}\n", IsWindowVisible(view) ? "true" : "false",
+                static_cast<long long>(SendMessageW(view, rows, 0, 0)), static_cast<long long>(SendMessageW(view, rows, 1, 0)));
+    return 0;
   }
   return 1;
 }

@@ -20,6 +20,9 @@ const wchar_t kClassName[] = L"QuillhavenHexView";
 // Posted when the view finds the loaded file changed, so the question comes outside painting.
 constexpr UINT kFileChanged = WM_APP + 10;
 const char kHexDigits[] = "0123456789ABCDEF";
+// Asked by another program (the drive under wine): wParam 0 gives the top row
+// shown, 1 the last top row there is.
+const UINT kRowsQuery = RegisterWindowMessageW(L"Quillhaven.HexViewRows");
 
 // The old system's palette names for the view's colours.
 constexpr COLORREF kWindow = RGB(255, 255, 255);
@@ -575,7 +578,9 @@ LRESULT Win32HexView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kFileChanged:
       if (onFileChanged) context().run(onFileChanged);
       return 0;
-    default: break;
+    default:
+      if (message == kRowsQuery) return static_cast<LRESULT>(wParam == 0 ? topRow_ : maxTopRow());
+      break;
   }
   return DefWindowProcW(window(), message, wParam, lParam);
 }

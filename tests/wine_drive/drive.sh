@@ -33,7 +33,8 @@ cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true;
 trap cleanup EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
-# The wine folder with Chinese faces: the window's fonts fall back to WenQuanYi Zen Hei.
+# The wine folder with the faces wine lacks: the window's fonts fall back to
+# WenQuanYi Zen Hei (Chinese), the hex view's to DejaVu Sans Mono.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1; wineserver -w
   reg="$WINEPREFIX/fonts.reg"
@@ -42,6 +43,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     for face in "黑体" "SimHei" "宋体" "SimSun" "MS Sans Serif" "MS Shell Dlg" "Tahoma"; do
       printf '"%s"="WenQuanYi Zen Hei"\r\n' "$face"
     done
+    printf '"Courier New"="DejaVu Sans Mono"\r\n'
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   wine regedit /S "$reg" >/dev/null 2>&1; wineserver -w
 fi
@@ -55,6 +57,13 @@ cp "$work/fixtures/package-typical.mrp" "$work/chinese.mrp"
   --description $'第一行\n第二行' "$work/chinese.mrp" >/dev/null
 cp "$work/chinese.mrp" "$work/expected.mrp"
 "$cli" set --author "Tester" "$work/expected.mrp" >/dev/null
+
+# Started empty, for its picture.
+wine "$exe" >/dev/null 2>&1 &
+wine "$probe" read > "$out/empty.json"
+sleep 1
+shot "$out/window-empty.png"
+wineserver -k 2>/dev/null || true
 
 # Started with the package named.
 wine "$exe" "$(winepath -w "$work/chinese.mrp")" >/dev/null 2>&1 &

@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 NOGUI_BUILD ?= build-nogui
 
 .PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install deb \
-        check-deb clean setup-windows windows check-windows
+        check-deb clean setup-windows windows windows-zip check-windows
 
 all: build
 
@@ -74,6 +74,11 @@ windows: setup-windows
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target quillhaven-cli quillhaven
+
+# The release archive: $(WIN_BUILD)/quillhaven-<version>-win64.zip (both programs,
+# the README in Chinese and English, the licences).
+windows-zip: windows
+	bash scripts/windows-zip.sh $(WIN_BUILD)
 
 # The tests of everything that builds for Windows under wine, with no display,
 # then the same files through the Linux and the Windows program

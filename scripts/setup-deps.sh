@@ -34,6 +34,7 @@ if [ "${1:-}" = windows ]; then
     googletest                            # GoogleTest sources, built for Windows
     wine wine64                           # runs the tests
     xdotool                               # finds quillhaven.exe's window in the wine drive
+    zip                                   # the Windows release archive
   )
 fi
 

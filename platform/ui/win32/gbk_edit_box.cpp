@@ -1,6 +1,7 @@
 #include "platform/ui/win32/gbk_edit_box.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
 #include <optional>
 
@@ -72,6 +73,18 @@ LRESULT GbkEditBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // Only Backspace goes on to the control; everything else was done here.
       return passOn ? DefSubclassProc(window(), WM_CHAR, kBackspace, lParam) : 0;
     }
+    case WM_IME_COMPOSITION:
+      if (lParam & GCS_RESULTSTR) {
+        // The input method's result counts as typed, character by character,
+        // so it stops where the limit does; what the control would insert
+        // itself is left out, the rest of the composition goes on as usual.
+        context().run([&] {
+          for (wchar_t unit : imeResult()) typeCharacter(static_cast<char32_t>(unit));
+        });
+        const LPARAM rest = lParam & ~(GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE);
+        return rest ? DefSubclassProc(window(), message, wParam, rest) : 0;
+      }
+      return DefSubclassProc(window(), message, wParam, lParam);
     case WM_PASTE:
       context().run([&] {
         if (std::optional<std::wstring> clip = clipboardText(window())) pasteText(*clip);
@@ -107,6 +120,19 @@ bool GbkEditBox::typeCharacter(char32_t key) {
   if (length == 0 || length > rules_.room(bytes_.size(), selectedBytes())) return false;
   replaceSelection(std::wstring(1, static_cast<wchar_t>(key)));
   return false;
+}
+
+std::wstring GbkEditBox::imeResult() const {
+  HIMC context = ImmGetContext(window());
+  if (!context) return {};
+  std::wstring result;
+  const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  if (bytes > 0) {
+    result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
+    ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+  }
+  ImmReleaseContext(window(), context);
+  return result;
 }
 
 void GbkEditBox::pasteText(const std::wstring& clip) {

@@ -1,12 +1,13 @@
 #pragma once
 // A native EDIT control (single- or multi-line) whose text is GBK bytes, as
 // the neutral TextBox (platform/ui/controls.h) asks:
-// - each typed character (WM_CHAR, WM_IME_CHAR) passes onKeyPress, then is
-//   dropped when GBK cannot hold it or it does not fit the byte limit;
+// - each typed character (WM_CHAR, WM_IME_CHAR, an input method's committed
+//   text) passes onKeyPress, then is dropped when GBK cannot hold it or it
+//   does not fit the byte limit;
 // - a paste (WM_PASTE: Ctrl+V, Shift+Insert, the box's own menu) goes through
 //   the paste rules of box_input.h;
-// - after every change the control made on its own (an input method writing
-//   its result directly, undo, a dragged text) the text is checked again and
+// - after every change the control made on its own (undo, the control menu's
+//   inserted control characters, anything else) the text is checked again and
 //   taken back when it passes the limit or holds a character GBK cannot hold;
 // - setText() is bound by no limit and runs onChange before it returns.
 // A multi-line box keeps CR LF between lines; Enter types CR LF.
@@ -41,6 +42,8 @@ class GbkEditBox : public Win32Control<TextBox> {
                                        DWORD_PTR self);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool typeCharacter(char32_t key);
+  // The text an input method has just committed.
+  std::wstring imeResult() const;
   void replaceSelection(const std::wstring& text);
   std::size_t selectedBytes() const;
   void changedByControl();

@@ -63,7 +63,28 @@ wine "$exe" >/dev/null 2>&1 &
 wine "$probe" read > "$out/empty.json"
 sleep 1
 shot "$out/window-empty.png"
+wine "$probe" places > "$out/places.json"
 wineserver -k 2>/dev/null || true
+# The controls stand where the window was designed to have them (96 dots per inch).
+check "the controls stand at their places" python3 - "$out/places.json" <<'PY'
+import json, sys
+children = json.load(open(sys.argv[1], encoding="utf-8"))
+edits = [c for c in children if c["class"].upper() == "EDIT"]
+by_text = {c["text"]: c for c in children if c["class"].upper() in ("BUTTON", "STATIC")}
+designed_edits = [(72, 48, 297, 19), (72, 88, 297, 19), (72, 128, 297, 19), (72, 184, 105, 19),
+                  (264, 184, 105, 19), (72, 224, 297, 19), (72, 256, 297, 73)]
+designed = {"保存修改": (32, 344, 97, 25), "打开mrp": (152, 344, 97, 25), "退出": (272, 344, 97, 25),
+            "重命名为显示名": (32, 376, 121, 25), "重命名为内部名": (160, 376, 121, 25),
+            "Hex 查看": (296, 376, 73, 25), "显示名：": (8, 48, 48, 13), "应用说明：": (8, 277, 65, 20),
+            "文件：": (30, 16, 41, 17), "注意": (72, 151, 329, 24)}
+place = lambda c: (c["x"], c["y"], c["width"], c["height"])
+wrong = [(i + 1, place(c), d) for i, (c, d) in enumerate(zip(edits, designed_edits)) if place(c) != d]
+wrong += [(t, place(by_text[t]) if t in by_text else None, d) for t, d in designed.items()
+          if t not in by_text or place(by_text[t]) != d]
+if len(edits) != 7: wrong.append(("boxes", len(edits), 7))
+for w in wrong: print("  misplaced:", w)
+sys.exit(1 if wrong else 0)
+PY
 
 # Started with the package named.
 wine "$exe" "$(winepath -w "$work/chinese.mrp")" >/dev/null 2>&1 &

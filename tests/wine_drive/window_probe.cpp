@@ -3,6 +3,7 @@
 //   window_probe read           caption, outer width, client size and the seven boxes, as JSON
 //   window_probe type N TEXT    types TEXT (UTF-8) into box N (1..7), a WM_CHAR per unit
 //   window_probe press CAPTION  clicks the button with that caption
+//   window_probe places         every child control: class, text and rectangle in the client area, as JSON
 //   window_probe hex-end        clicks into the hex view, then presses Ctrl+End
 //   window_probe hex-rows       the hex view's top row shown and its last top row
 // Each waits up to 30 s for the window. Exit status 2 when it never came.
@@ -122,6 +123,21 @@ int main(int argc, char** argv) {
       }
     }
     return 1;
+  }
+  if (command == "places") {
+    std::printf("[");
+    bool first = true;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+      std::printf("%s{\"class\": %s, \"text\": %s, \"x\": %ld, \"y\": %ld, \"width\": %ld, \"height\": %ld}",
+                  first ? "" : ", ", json(classOf(child)).c_str(), json(textOf(child)).c_str(), r.left, r.top,
+                  r.right - r.left, r.bottom - r.top);
+      first = false;
+    }
+    std::printf("]\n");
+    return 0;
   }
   if (command == "hex-end") {
     HWND view = FindWindowExW(window, nullptr, L"QuillhavenHexView", nullptr);

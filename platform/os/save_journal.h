@@ -10,6 +10,7 @@
 //
 // POSIX: save_journal_posix.cpp; the state folder is $XDG_STATE_HOME (absolute)
 // or ~/.local/state, then "Morwenfeld/Quillhaven/saves", made 0700.
+// Windows (save_journal_win32.cpp): no journals yet, so nothing is ever pending.
 
 #include <cstdint>
 #include <string>

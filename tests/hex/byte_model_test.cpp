@@ -2,9 +2,14 @@
 // changed marks, the writer's view of the content, and offsets past 4 GiB.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -369,16 +374,30 @@ TEST(ByteModel, ChangeCountMovesWithEveryChange) {
   EXPECT_EQ(model.changeCount(), before);
 }
 
-// Offsets past 4 GiB, over a 6 GiB mapping that is never touched for writing:
-// reading it maps the shared zero page, so no real memory is used.
+// `size` zero bytes in read-only pages that are never written: reading them
+// maps the system's zero page, so no real memory is used. Null when the
+// address space is too small.
+std::shared_ptr<const unsigned char> untouchedZeros(std::uint64_t size) {
+#ifdef _WIN32
+  void* map = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY);
+  if (map == nullptr) return nullptr;
+  return {static_cast<const unsigned char*>(map),
+          [](const unsigned char* p) { ::VirtualFree(const_cast<unsigned char*>(p), 0, MEM_RELEASE); }};
+#else
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (map == MAP_FAILED) return nullptr;
+  return {static_cast<const unsigned char*>(map),
+          [size](const unsigned char* p) { ::munmap(const_cast<unsigned char*>(p), size); }};
+#endif
+}
+
+// Offsets past 4 GiB, over 6 GiB of zeros that are never touched for writing.
 TEST(ByteModel, OffsetsBeyondFourGiB) {
   const std::uint64_t size = 6ull << 30;
-  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (map == MAP_FAILED) GTEST_SKIP() << "no 6 GiB of address space here";
-  std::shared_ptr<const unsigned char> owner(static_cast<const unsigned char*>(map),
-                                             [size](const unsigned char* p) { ::munmap(const_cast<unsigned char*>(p), size); });
+  const std::shared_ptr<const unsigned char> owner = untouchedZeros(size);
+  if (!owner) GTEST_SKIP() << "no 6 GiB of address space here";
   ByteModel model;
-  model.reset(owner, static_cast<const unsigned char*>(map), size);
+  model.reset(owner, owner.get(), size);
   EXPECT_EQ(model.size(), size);
 
   const std::uint64_t at = (5ull << 30) + 3;

@@ -1,13 +1,18 @@
 // The hex document's files, without any toolkit: the exact error texts of a
 // load or save, what a failed load or save leaves as it was, read-only files,
-// and permission bits kept by a save.
+// a file written by another program since the load, and permission bits kept
+// by a save. On Linux and, under wine, on Windows.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <ostream>
 
+#include "platform/os/errors.h"
 #include "tests/hex/hex_rig.h"
 
 namespace {
@@ -17,7 +22,9 @@ using qh::hex::HexKey;
 using qh::hex::Pane;
 using qh::hex::test::countingBytes;
 using qh::hex::test::HexRig;
+#ifndef _WIN32
 using qh::test::modeOf;
+#endif
 using qh::test::namesIn;
 using qh::test::readFile;
 using qh::test::writeFile;
@@ -40,19 +47,45 @@ std::string saveError(HexRig& c, const std::string& path) {
   return "(saved)";
 }
 
+// The system's own words in the messages; the rest of each message is ours.
+struct SystemWords {
+  std::string noSuchFile;
+  std::string noSuchFolder;
+  std::string folderAsFile;
+  std::string permissionDenied;
+};
+#ifdef _WIN32
+// Windows words differ from version to version (wine has its own): there the
+// test checks which system code the message names.
+const SystemWords kWords{qh::os::systemErrorText(ERROR_FILE_NOT_FOUND), qh::os::systemErrorText(ERROR_PATH_NOT_FOUND),
+                         qh::os::systemErrorText(ERROR_ACCESS_DENIED), qh::os::systemErrorText(ERROR_ACCESS_DENIED)};
+constexpr char kSeparator = '\\';
+#else
+const SystemWords kWords{"No such file or directory", "No such file or directory", "Is a directory",
+                         "Permission denied"};
+constexpr char kSeparator = '/';
+#endif
+
+void makeReadOnly(const std::string& path) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(std::filesystem::u8path(path), perms::owner_read | perms::group_read | perms::others_read);
+}
+
 TEST(HexFiles, LoadErrorTexts) {
   HexRig c;
   const std::string missing = c.dir.file("missing.mrp");
-  EXPECT_EQ(loadError(c, missing), "Cannot open " + missing + ".\r\n(No such file or directory.)");
-  EXPECT_EQ(loadError(c, c.dir.path()), "Cannot open " + c.dir.path() + ".\r\n(Is a directory.)");
+  EXPECT_EQ(loadError(c, missing), "Cannot open " + missing + ".\r\n(" + kWords.noSuchFile + ".)");
+  EXPECT_EQ(loadError(c, c.dir.path()), "Cannot open " + c.dir.path() + ".\r\n(" + kWords.folderAsFile + ".)");
+#ifndef _WIN32
   if (qh::test::permissionBitsBind()) {
     const std::string locked = c.dir.file("locked.mrp");
     writeFile(locked, "x");
     ::chmod(locked.c_str(), 0);
-    EXPECT_EQ(loadError(c, locked), "Cannot open " + locked + ".\r\n(Permission denied.)");
+    EXPECT_EQ(loadError(c, locked), "Cannot open " + locked + ".\r\n(" + kWords.permissionDenied + ".)");
   }
+#endif
   // The path is given back exactly as passed, relative or not.
-  EXPECT_EQ(loadError(c, "no/such/file"), "Cannot open no/such/file.\r\n(No such file or directory.)");
+  EXPECT_EQ(loadError(c, "no/such/file"), "Cannot open no/such/file.\r\n(" + kWords.noSuchFolder + ".)");
 }
 
 TEST(HexFiles, AFailedLoadKeepsContentFileMarksAndHistory) {
@@ -78,7 +111,7 @@ TEST(HexFiles, AReadOnlyFileLoadsButRefusesToSaveOverItself) {
   HexRig c;
   const std::string path = c.dir.file("ro.mrp");
   writeFile(path, "MRPG data");
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  makeReadOnly(path);
   c.load(path);
   EXPECT_TRUE(c.document.isReadOnlyFile());
   EXPECT_EQ(c.content(), "MRPG data");
@@ -95,6 +128,8 @@ TEST(HexFiles, AReadOnlyFileLoadsButRefusesToSaveOverItself) {
   EXPECT_EQ(c.document.fileName(), copy);
 }
 
+#ifndef _WIN32
+// A folder's permission bits: Windows has no such thing.
 struct LockedFolderCase {
   const char* name;
   bool fileMadeReadOnly;  // after the load, by another hand
@@ -146,20 +181,37 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveInAFolderThatCannotBeWritten,
                          [](const ::testing::TestParamInfo<LockedFolderCase>& info) {
                            return std::string(info.param.name);
                          });
+#endif
+
+// Another program wrote the file after the load: its bytes are not mixed with
+// the view's, the save refuses with the same words on every system.
+TEST(HexFiles, AFileWrittenByAnotherProgramSinceTheLoadIsNotSavedOver) {
+  HexRig c;
+  const std::string path = c.loadBytes("MRPG loaded", "game.mrp");
+  c.type("ff");
+  writeFile(path, "MRPG written by another program");
+  EXPECT_EQ(saveError(c, path), "Cannot create file \"" + path + "\". Stale file handle");
+  EXPECT_EQ(readFile(path), "MRPG written by another program");
+  EXPECT_TRUE(c.document.isModified());
+  EXPECT_TRUE(c.document.isByteChanged(0));
+}
 
 TEST(HexFiles, CreateErrorNamesTheFullPath) {
   HexRig c;
   c.loadBytes("x");
-  const std::string cwd = std::filesystem::current_path().string();
-  EXPECT_EQ(saveError(c, "no-such-folder-here/out.bin"),
-            "Cannot create file \"" + cwd + "/no-such-folder-here/out.bin\". No such file or directory");
+  const std::string cwd = std::filesystem::current_path().u8string();
+  EXPECT_EQ(saveError(c, "no-such-folder-here/out.bin"), "Cannot create file \"" + cwd + kSeparator +
+                                                             "no-such-folder-here" + kSeparator + "out.bin\". " +
+                                                             kWords.noSuchFolder);
 }
 
 TEST(HexFiles, ASavedFileKeepsItsPermissionBitsAndTheMarksGo) {
   HexRig c;
   const std::string path = c.dir.file("game.mrp");
   writeFile(path, countingBytes(5000));
+#ifndef _WIN32
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+#endif
   c.load(path);
   // Overwrite, insert and paste spread the content over many pieces.
   c.type("AA");
@@ -173,7 +225,9 @@ TEST(HexFiles, ASavedFileKeepsItsPermissionBitsAndTheMarksGo) {
   expected.insert(4000, "\xBB\xCC");
   c.document.save(path);
   EXPECT_EQ(readFile(path), expected);
+#ifndef _WIN32
   EXPECT_EQ(modeOf(path), 0640u);
+#endif
   EXPECT_EQ(namesIn(c.dir.path()), std::vector<std::string>{"game.mrp"});
   EXPECT_FALSE(c.document.isModified());
   EXPECT_FALSE(c.document.isByteChanged(0));

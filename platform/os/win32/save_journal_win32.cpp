@@ -1,34 +1,26 @@
-// The journal of saves written in place, on Windows. The Windows save writes a
-// file in place only as its fallback and keeps no journal of it yet, so no save
-// is ever pending here: a journal is never written, none is ever found.
+// Windows saves keep no journal yet: a save written in place there leaves its
+// full copy named in the error it reports, and nothing that a later start
+// could find. So no save is ever pending here; the two answers to a pending
+// save act on the files a journal would have named.
+#include "platform/os/save_journal.h"
+
 #include <windows.h>
 
-#include <stdexcept>
-
-#include "platform/os/save_journal.h"
+#include "platform/os/file_save.h"
 #include "platform/os/win32/wide_text.h"
 
 namespace qh::os {
-
-std::string saveJournalFolder() { return {}; }
-
-// Left empty, as a journal that cannot be written: the save goes on without one.
-SaveJournal::SaveJournal(const PendingSave&) {}
-SaveJournal::~SaveJournal() = default;
-void SaveJournal::finish() { path_.clear(); }
 
 std::vector<PendingSave> pendingSaves() { return {}; }
 
 std::vector<PendingSave> pendingSavesFor(const std::string&) { return {}; }
 
-void restorePendingSave(const PendingSave&) {
-  throw std::logic_error("Windows keeps no journal of saves, so there is no save to restore");
-}
+void restorePendingSave(const PendingSave&) { throw FileSaveError(ERROR_NOT_SUPPORTED); }
 
 void discardPendingSave(const PendingSave& save) {
-  for (const std::string* path : {&save.journal, &save.copy}) {
-    if (path->empty()) continue;
-    if (const std::optional<std::wstring> name = wideFromUtf8(*path)) DeleteFileW(name->c_str());
+  for (const std::string* file : {&save.journal, &save.copy}) {
+    const std::optional<std::wstring> wide = wideFromUtf8(*file);
+    if (wide && !wide->empty()) ::DeleteFileW(wide->c_str());
   }
 }
 

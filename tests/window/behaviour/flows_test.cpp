@@ -78,7 +78,8 @@ TEST_F(Form1Flows, OpenThroughTheDialogFillsEverythingAndTheNextDialogStartsTher
 
   fake.N2.click();  // cancelled
   ASSERT_EQ(dialogs.openRequests.size(), 2u);
-  EXPECT_EQ(dialogs.openRequests[1].startFolder, dir.path() + "/");
+  // The folder with its separator, whichever the system's is.
+  EXPECT_EQ(dialogs.openRequests[1].startFolder, path.substr(0, path.size() - std::string("snake.mrp").size()));
   EXPECT_EQ(dialogs.openRequests[1].startName, "snake.mrp");
   EXPECT_EQ(form.currentPath(), path);
   EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();

@@ -21,12 +21,14 @@ void QtListTable::setRows(const std::vector<std::vector<std::string>>& rows) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       auto* item = new QTableWidgetItem(QString::fromStdString(rows[r][c]));
-      // Numbers line up on the right, names on the left.
-      if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      // Numbers line up on the right, names on the left, the last (short) column in the middle.
+      if (c > 0) item->setTextAlignment((c + 1 == rows[r].size() ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
       table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
   table_->resizeColumnsToContents();
+  // The name takes the room that is left.
+  if (table_->columnCount() > 0) table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 std::vector<std::size_t> QtListTable::selectedRows() const {
@@ -46,7 +48,6 @@ QTableWidget* makeEntryList(QWidget* parent) {
   table->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
-  table->horizontalHeader()->setStretchLastSection(true);
   table->setAlternatingRowColors(true);
   return table;
 }

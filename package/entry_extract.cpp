@@ -80,7 +80,7 @@ void extractEntries(ByteSource& source, const Package& package, const std::vecto
                                         [&](const qh::os::OutputFolder::Writer& write) {
         if (!outcome.inflated) {
           if (!copyStored(source, entry, write)) {
-            outcome.problem = Problem{ProblemCode::dataUnreadable, index};
+            outcome.problem = Problem{ProblemCode::dataUnreadable, index, 0, 0, {}};
             return false;
           }
           outcome.bytes = entry.size;

@@ -165,7 +165,9 @@ TEST_F(PackageCrc, SaveBeforeTheStateIsKnownWaitsOrIsCancelled) {
     const std::string saved = readFile(path);
     EXPECT_EQ(saved.substr(88, 7), "Authorx");
     EXPECT_EQ(storedIn(path) == packageCrcOf(saved), c.crcValidAfter);
-    if (!c.waitOut) EXPECT_EQ(storedIn(path), storedBefore);
+    if (!c.waitOut) {
+      EXPECT_EQ(storedIn(path), storedBefore);
+    }
     settleCrc();
     EXPECT_EQ(panel1(), c.crcValidAfter ? "CRC 正确" : "CRC 已过期");
   }

@@ -3,14 +3,13 @@
 #include "cli/error_text.h"
 #include "cli/file_label.h"
 #include "platform/os/header_file.h"
-#include "package/entry_inflate.h"
+#include "package/entry_extract.h"
 #include "package/package_reader.h"
 #include "platform/codepage/gbk.h"
 #include "platform/os/output_folder.h"
 
 #include <algorithm>
 #include <exception>
-#include <set>
 
 namespace qh::cli {
 
@@ -24,40 +23,27 @@ std::string defaultFolderFor(const std::string& packagePath) {
   return name.empty() || name == "." || name == ".." ? "package" : name;
 }
 
-std::string unsafeNameReason(const std::string& name) {
-  if (name.empty()) return "it is empty";
-  if (name.find('\0') != std::string::npos) return "it holds a zero byte";
-  if (name.find('/') != std::string::npos) return "it holds \"/\"";
-  if (name.find('\\') != std::string::npos) return "it holds \"\\\"";
-  if (name.find("..") != std::string::npos) return "it holds \"..\"";
-  if (name == ".") return "it names the folder itself";
-  // "C:name" and streams like "name:x" would leave the folder on Windows.
-  if (name.find(':') != std::string::npos) return "it names a drive or stream (\":\")";
+namespace {
+
+// The CLI's words for why a name cannot be a file.
+std::string reasonText(package::UnsafeName why) {
+  switch (why) {
+    case package::UnsafeName::none: break;
+    case package::UnsafeName::empty: return "it is empty";
+    case package::UnsafeName::zeroByte: return "it holds a zero byte";
+    case package::UnsafeName::slash: return "it holds \"/\"";
+    case package::UnsafeName::backslash: return "it holds \"\\\"";
+    case package::UnsafeName::dotDot: return "it holds \"..\"";
+    case package::UnsafeName::folderItself: return "it names the folder itself";
+    case package::UnsafeName::driveOrStream: return "it names a drive or stream (\":\")";
+    case package::UnsafeName::notGbk: return "it is not GBK text";
+  }
   return {};
 }
 
-namespace {
-
-// The file name for an entry: its GBK name in UTF-8, or why there is none.
-std::string fileNameFor(const package::Entry& entry, std::string& why) {
-  // The reader keeps a zero inside the name; it must not vanish in the conversion.
-  if (entry.name.find('\0') != std::string::npos) {
-    why = "it holds a zero byte";
-    return {};
-  }
-  const std::u16string text = gbk::decode(entry.name);
-  for (char16_t c : text) {
-    if (gbk::isRawByteCodePoint(c)) {
-      why = "it is not GBK text";
-      return {};
-    }
-  }
-  const std::string utf8 = gbk::toUtf8(text);
-  why = unsafeNameReason(utf8);
-  return why.empty() ? utf8 : std::string{};
-}
-
 }  // namespace
+
+std::string unsafeNameReason(const std::string& name) { return reasonText(package::unsafeName(name)); }
 
 int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& err) {
   const std::string packageName = fileForTerminal(request.file);
@@ -97,69 +83,31 @@ int runExtract(const ExtractRequest& request, std::ostream& out, std::ostream& e
     const std::string folderPath = request.folder ? *request.folder : defaultFolderFor(request.file);
     os::OutputFolder folder(folderPath);
     const std::string shownFolder = fileForTerminal(folderPath);
-    // Names written in this run: a later entry of the same name never replaces an
-    // earlier one, not even with --force (which is about files there before).
-    std::set<std::string> writtenNow;
-    package::EntryInflater inflater;
-    for (std::size_t index : chosen) {
-      const package::Entry& entry = package.entries[index];
-      const std::string label = package::entryLabel(index, entry);
-      std::string why;
-      const std::string name = fileNameFor(entry, why);
-      if (name.empty()) {
-        complain(label + " is not extracted: its name is unsafe (" + why + ")");
-        ok = false;
-        continue;
-      }
-      if (const package::Problem* entryProblem = package::firstProblemOf(package, index)) {
-        complain(label + " is not extracted: " + package::problemText(*entryProblem, package.entries));
-        ok = false;
-        continue;
-      }
-      if (writtenNow.count(name) != 0) {
-        complain(label + " is not extracted: an earlier entry of the same name was (kept)");
-        ok = false;
-        continue;
-      }
-      const bool inflate = entry.gzip && !request.raw;
-      std::string problem;
-      std::uint64_t written = 0;
-      const auto result = folder.write(name, request.force, [&](const os::OutputFolder::Writer& write) {
-        if (!inflate) {
-          std::string buffer(1 << 20, '\0');
-          for (std::uint64_t at = 0; at < entry.size;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), entry.size - at));
-            if (source.readInto(entry.offset + at, buffer.data(), want) != want) {
-              problem = "its data could not be read to the end";
-              return false;
-            }
-            write(buffer.data(), want);
-            at += want;
-          }
-          written = entry.size;
-          return true;
-        }
-        const package::InflateOutcome o = inflater.inflate(source, entry, write);
-        if (o.problem) problem = package::problemText(*o.problem, package.entries);
-        written = o.inflated;
-        return o.ok;
-      });
-      const std::string target = shownFolder + "/" + fileForTerminal(name);
-      switch (result) {
-        case os::OutputFolder::Result::written:
-          writtenNow.insert(name);
-          out << target << " (" << written << " bytes" << (inflate ? ", inflated" : "") << ")\n";
+    using Result = package::EntryExtraction::Result;
+    const package::ExtractOptions options{request.raw, request.force};
+    package::extractEntries(source, package, chosen, folder, options, [&](const package::EntryExtraction& o) {
+      const std::string label = package::entryLabel(o.index, package.entries[o.index]);
+      const std::string target = shownFolder + "/" + fileForTerminal(o.fileName);
+      switch (o.result) {
+        case Result::written:
+          out << target << " (" << o.bytes << " bytes" << (o.inflated ? ", inflated" : "") << ")\n";
+          return;
+        case Result::unsafeName:
+          complain(label + " is not extracted: its name is unsafe (" + reasonText(o.unsafe) + ")");
           break;
-        case os::OutputFolder::Result::exists:
+        case Result::entryProblem:
+        case Result::abandoned:
+          complain(label + " is not extracted: " + (o.problem ? package::problemText(*o.problem, package.entries) : std::string()));
+          break;
+        case Result::sameNameWritten:
+          complain(label + " is not extracted: an earlier entry of the same name was (kept)");
+          break;
+        case Result::exists:
           complain(target + " exists and is kept (--force replaces it)");
-          ok = false;
-          break;
-        case os::OutputFolder::Result::abandoned:
-          complain(label + " is not extracted: " + problem);
-          ok = false;
           break;
       }
-    }
+      ok = false;
+    });
     file.close();
     out.flush();
     return ok ? 0 : 1;

@@ -14,15 +14,20 @@
 //   form1_preset.cpp        the built-in QQ preset from the settings file
 //   form1_help_menu.cpp     About window and update page
 //   form1_file_state.cpp    the file's state in status panel 1
+//   form1_package_crc.cpp   the package checksum: its state, kept by saves, mended on demand
+//   form1_package_contents.cpp  the package's entries in a window of their own
 // The seven boxes are described once, in form1_boxes.h.
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "header/header_layout.h"
+#include "package/background_crc.h"
 #include "platform/profile/profile_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
@@ -127,6 +132,8 @@ class TForm1 {
   qh::ui::MenuItem* QQ1;
   qh::ui::MenuItem* N8;
   qh::ui::MenuItem* N7;
+  qh::ui::MenuItem* FixCrcItem;           // 文件 → 修复 CRC
+  qh::ui::MenuItem* PackageContentsItem;  // 文件 → 包内容...
 
   // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
   // by QQ1Click, freed by FormDestroy.
@@ -169,6 +176,13 @@ class TForm1 {
   void N7Click();
   // The hex view could not read more of a file another program wrote.
   void HexViewFileChanged();
+  // The package checksum (form1_package_crc.cpp): stores the computed one.
+  void FixCrcItemClick();
+  // The package's entries and problems, and taking entries out (form1_package_contents.cpp).
+  void PackageContentsItemClick();
+  // The checksum's state as last worked out for the current file; none while it
+  // is being worked out.
+  const std::optional<qh::package::CrcOutcome>& crcOutcome() const { return crcOutcome_; }
 
  private:
   void connectRules();
@@ -189,6 +203,16 @@ class TForm1 {
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(qh::header::Member member, const std::string& value);
   std::string unsavedWorkQuestion(unsigned unsaved) const;
+  // The package checksum (form1_package_crc.cpp). Cancels the work on the file
+  // before; starts it for the current one.
+  void stopCrcCheck();
+  void startCrcCheck();
+  void crcCheckDone(const qh::package::CrcOutcome& outcome);
+  // The checksum's state, waiting for it with a progress box while it is being
+  // worked out. None: the user chose 取消, or no check runs.
+  std::optional<qh::package::CrcOutcome> awaitCrcOutcome(bool& cancelled);
+  // Writes the header values from the boxes, keeping a valid checksum valid.
+  void writeHeaderKeepingCrc(const std::string& path, const std::function<std::string(qh::header::Member)>& source);
 
   qh::ui::FormWindow& window_;
   qh::ui::Dialogs& dialogs_;
@@ -197,6 +221,14 @@ class TForm1 {
   std::string currentPath_;  // exact bytes; Label9 shows them decoded
   FileStateLine fileState_;
   std::string websiteLine_;  // status panel 1 as the face made it
+
+  // The package checksum of the current file: worked out on a thread of its own,
+  // its outcome handed back to the window's thread. A new token per check drops
+  // the outcome of a check that was replaced, or of a form that is gone.
+  std::optional<qh::package::CrcOutcome> crcOutcome_;
+  std::unique_ptr<qh::package::BackgroundCrc> crcCheck_;
+  std::shared_ptr<int> crcToken_;
+  bool crcWaitCancelled_ = false;  // the last header save went without the checksum's state
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)

@@ -6,6 +6,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/hex_view.h"
+#include "window/package_contents_form.h"
+
+#include <functional>
+#include <memory>
 
 struct Form1Controls {
   qh::ui::FormWindow* window = nullptr;
@@ -42,4 +46,8 @@ struct Form1Controls {
   qh::ui::MenuItem* QQ1 = nullptr;  // the window's context menu: 替换自带QQ配置
   qh::ui::MenuItem* N8 = nullptr;   // the window's context menu: 保存修改
   qh::ui::MenuItem* N7 = nullptr;   // the hex view's context menu: 保存修改
+  qh::ui::MenuItem* FixCrcItem = nullptr;           // 文件 → 修复 CRC
+  qh::ui::MenuItem* PackageContentsItem = nullptr;  // 文件 → 包内容...
+  // Builds the package contents window when 包内容... asks for it.
+  std::function<std::unique_ptr<PackageContentsWindow>()> makePackageContents;
 };

@@ -40,16 +40,24 @@ void TForm1::LoadMrpFile(const std::string& path) {
     return;
   }
   AskAboutInterruptedSaves(&path);
+  stopCrcCheck();
   setCurrentPath(path);
   window_.setCaption("Quillhaven[支持拖放打开]   分析文件→" + desktop_.displayPath(path));
   HexCheck->setEnabled(true);
-  ReloadHexView();
-  // Each value goes into its box as soon as it is read, so the box's change rules run for it.
-  qh::header::ReadHeader(path, [this](qh::header::Member member, const std::string& value) {
-    box(member).setText(value);
-    // As the box shows it (the description box turns line feeds into CR LF).
-    rememberBoxValue(member, boxText(member));
-  });
+  try {
+    ReloadHexView();
+    // Each value goes into its box as soon as it is read, so the box's change rules run for it.
+    qh::header::ReadHeader(path, [this](qh::header::Member member, const std::string& value) {
+      box(member).setText(value);
+      // As the box shows it (the description box turns line feeds into CR LF).
+      rememberBoxValue(member, boxText(member));
+    });
+  } catch (...) {
+    startCrcCheck();
+    throw;
+  }
+  // The checksum follows the boxes: the whole file is read for it elsewhere.
+  startCrcCheck();
 }
 
 void TForm1::InfoSaveBtnClick() {
@@ -66,7 +74,7 @@ void TForm1::InfoSaveBtnClick() {
   };
   try {
     // Each value is fetched from its box just before it is written.
-    qh::header::WriteHeader(path, [this, &written, &settle](qh::header::Member member) -> std::string {
+    writeHeaderKeepingCrc(path, [this, &written, &settle](qh::header::Member member) -> std::string {
       settle();
       std::string value = boxText(member);
       written.emplace(member, value);
@@ -83,6 +91,7 @@ void TForm1::InfoSaveBtnClick() {
     ReloadHexView();
     std::rethrow_exception(saveError);
   }
-  ShowNotice("修改成功！");
+  // A save whose wait for the checksum was cancelled left it alone, and says so.
+  ShowNotice(crcWaitCancelled_ ? "修改成功！CRC 未更新" : "修改成功！");
   ReloadHexView();
 }

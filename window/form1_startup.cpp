@@ -37,6 +37,8 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       QQ1(controls.QQ1),
       N8(controls.N8),
       N7(controls.N7),
+      FixCrcItem(controls.FixCrcItem),
+      PackageContentsItem(controls.PackageContentsItem),
       window_(*controls.window),
       dialogs_(dialogs),
       desktop_(desktop),
@@ -68,6 +70,8 @@ void TForm1::connectCommands() {
   N5->onClick = command(&TForm1::N5Click);
   N6->onClick = command(&TForm1::N6Click);
   N7->onClick = command(&TForm1::N7Click);
+  FixCrcItem->onClick = command(&TForm1::FixCrcItemClick);
+  PackageContentsItem->onClick = command(&TForm1::PackageContentsItemClick);
   HexView->onClick = command(&TForm1::HexViewClick);
   HexView->onFileChanged = command(&TForm1::HexViewFileChanged);
 
@@ -90,7 +94,10 @@ void TForm1::FormCreate() {
   qh::profile::prepareSettingsFile(SettingsFile);
 }
 
-void TForm1::FormDestroy() { SettingsFile.reset(); }
+void TForm1::FormDestroy() {
+  stopCrcCheck();
+  SettingsFile.reset();
+}
 
 void TForm1::ShowNotice(const std::string& text) {
   Label10->setText(text);

@@ -3,6 +3,7 @@
 // reads them and as the file system takes them, the time in the user's own
 // format, and the browser.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class Desktop {
   virtual std::string dateTimeNow() const = 0;
   // Hands an http or https address to the default browser; nothing is shown when none opens.
   virtual void openWebAddress(const std::string& address) = 0;
+  // Runs `task` on the window's thread once that is free, after the tasks posted
+  // before it. Any thread may call it: work done elsewhere hands its result back
+  // this way.
+  virtual void runOnWindowThread(std::function<void()> task) = 0;
 };
 
 }  // namespace qh::ui

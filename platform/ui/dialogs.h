@@ -3,6 +3,8 @@
 // them instead of a user (platform/ui/testing/recording_dialogs.h). Texts are
 // UTF-8; paths are the file system's exact bytes. No toolkit type crosses it.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,13 @@ struct Question {
   int cancelAnswer = 0;              // the index that Escape or the close box gives
 };
 
+// Waiting for work done on another thread, e.g. a checksum a save needs.
+struct Wait {
+  std::string text;               // what is waited for
+  std::function<bool()> finished;  // polled on the window's thread
+  std::function<std::uint64_t()> done, total;  // how far the work has come, for the bar
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -41,12 +50,24 @@ class Dialogs {
   // file system's bytes; nullopt when cancelled.
   virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
 
+  // The folder dialog: an existing folder, as the file system's bytes; nullopt
+  // when cancelled.
+  virtual std::optional<std::string> chooseFolder(const std::string& title) = 0;
+
   // A question box (question icon, the application title as caption): the index
   // into question.answers of the button chosen. The question counts as open
   // (questionOpen) until the answer is back, also when the box throws.
   int ask(const Question& question) {
     const QuestionOpen open(*this);
     return showQuestion(question);
+  }
+
+  // Waits until wait.finished() with a progress box and a 取消 button (shown only
+  // when the wait is not over at once); false when the user chose 取消. The wait
+  // counts as an open question.
+  bool waitFor(const Wait& wait) {
+    const QuestionOpen open(*this);
+    return showWait(wait);
   }
 
   // Whether a question (or other modal work, see QuestionOpen) is on screen.
@@ -71,6 +92,8 @@ class Dialogs {
  protected:
   // Shows the question box and waits for the answer.
   virtual int showQuestion(const Question& question) = 0;
+  // Shows the progress box of waitFor and keeps the window's thread running.
+  virtual bool showWait(const Wait& wait) = 0;
 
  private:
   int openQuestions_ = 0;

@@ -8,7 +8,20 @@
 #include "platform/ui/testing/recording_dialogs.h"
 #include "window/form1.h"
 
+#include <functional>
+#include <memory>
+
 namespace qh::test {
+
+// The package contents window on the fake face.
+struct FakePackageContents : PackageContentsWindow {
+  ui::testing::FakeModalWindow window;
+  ui::testing::FakeLabel PackageLabel, ProblemsLabel;
+  ui::testing::FakeListTable EntryList;
+  ui::testing::FakeButton ExtractButton;
+  PackageContentsControls c{&window, &PackageLabel, &EntryList, &ProblemsLabel, &ExtractButton};
+  const PackageContentsControls& controls() const override { return c; }
+};
 
 // The fake controls, built before the form that is given them.
 struct FakeForm1Controls {
@@ -21,7 +34,10 @@ struct FakeForm1Controls {
   ui::testing::FakeStatusBar StatusBar1{5};
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
+  ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem;
   ui::testing::FakeDesktop desktop;
+  // Done while the package contents window is on screen, with that window.
+  std::function<void(FakePackageContents&)> whileContentsShown;
 
   // In the start state a face gives them.
   FakeForm1Controls() {
@@ -70,6 +86,15 @@ struct FakeForm1Controls {
     c.QQ1 = &QQ1;
     c.N8 = &N8;
     c.N7 = &N7;
+    c.FixCrcItem = &FixCrcItem;
+    c.PackageContentsItem = &PackageContentsItem;
+    c.makePackageContents = [this] {
+      auto contents = std::make_unique<FakePackageContents>();
+      contents->window.whileShown = [this, shown = contents.get()] {
+        if (whileContentsShown) whileContentsShown(*shown);
+      };
+      return std::unique_ptr<PackageContentsWindow>(std::move(contents));
+    };
     return c;
   }
 };

@@ -161,11 +161,13 @@ TEST_F(Form1Test, MenusWithTheirExactTexts) {
   ASSERT_EQ(top.size(), 2);
   EXPECT_EQ(top[0]->text(), u("文件"));
   EXPECT_EQ(top[1]->text(), u("帮助"));
-  EXPECT_EQ(form.N1->actions(), (QList<QAction*>{form.N2, form.N3}));
+  EXPECT_EQ(form.N1->actions(), (QList<QAction*>{form.N2, form.PackageContentsItem, form.FixCrcItem, form.N3}));
   EXPECT_EQ(form.N4->actions(), (QList<QAction*>{form.N5, form.N6}));
   EXPECT_EQ(form.PopupMenu2->actions(), (QList<QAction*>{form.QQ1, form.N8}));
   EXPECT_EQ(form.PopupMenu1->actions(), (QList<QAction*>{form.N7}));
   const std::pair<QAction*, const char*> items[] = {{form.N2, "打开mrp"}, {form.N3, "退出"},
+                                                    {form.PackageContentsItem, "包内容..."},
+                                                    {form.FixCrcItem, "修复 CRC"},
                                                     {form.N5, "关于"},    {form.N6, "检查更新"},
                                                     {form.QQ1, "替换自带QQ配置"}, {form.N8, "保存修改"},
                                                     {form.N7, "保存修改"}};

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "about/web_addresses.h"
+#include "platform/ui/qt/package_contents_window.h"
 #include "platform/ui/qt/qt_controls.h"
 #include "platform/ui/qt/system_palette.h"
 
@@ -176,6 +177,9 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window) {
   controls_.QQ1 = adapt<QtMenuItem>(QQ1);
   controls_.N8 = adapt<QtMenuItem>(N8);
   controls_.N7 = adapt<QtMenuItem>(N7);
+  controls_.FixCrcItem = adapt<QtMenuItem>(FixCrcItem);
+  controls_.PackageContentsItem = adapt<QtMenuItem>(PackageContentsItem);
+  controls_.makePackageContents = [&window] { return std::make_unique<PackageContentsDialog>(&window); };
 }
 
 void Form1Widgets::buildControls(QMainWindow& window) {
@@ -277,6 +281,8 @@ void Form1Widgets::buildMenus(QMainWindow& window) {
   N1 = MainMenu1->addMenu(QString::fromUtf8("文件"));
   N1->setObjectName(QStringLiteral("N1"));
   N2 = addItem(N1, "N2", "打开mrp");
+  PackageContentsItem = addItem(N1, "PackageContentsItem", "包内容...");
+  FixCrcItem = addItem(N1, "FixCrcItem", "修复 CRC");
   N3 = addItem(N1, "N3", "退出");
   N4 = MainMenu1->addMenu(QString::fromUtf8("帮助"));
   N4->setObjectName(QStringLiteral("N4"));

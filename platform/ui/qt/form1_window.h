@@ -88,6 +88,8 @@ class Form1Widgets {
   QMenuBar* MainMenu1;
   QMenu* N1;  // 文件
   QAction* N2;
+  QAction* PackageContentsItem;  // 包内容...
+  QAction* FixCrcItem;           // 修复 CRC
   QAction* N3;
   QMenu* N4;  // 帮助
   QAction* N5;
@@ -152,6 +154,8 @@ class Form1Window : public QMainWindow, public Form1Widgets, public TForm1 {
   using Form1Widgets::N6;
   using Form1Widgets::N7;
   using Form1Widgets::N8;
+  using Form1Widgets::FixCrcItem;
+  using Form1Widgets::PackageContentsItem;
   using Form1Widgets::QQ1;
   using Form1Widgets::ReName1;
   using Form1Widgets::ReName2;

@@ -1,5 +1,6 @@
 #include "platform/ui/qt/qt_desktop.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 
@@ -21,6 +22,11 @@ std::string QtDesktop::dateTimeNow() const {
 
 void QtDesktop::openWebAddress(const std::string& address) {
   qh::shell::openWebAddress(QString::fromStdString(address));
+}
+
+// A queued call to the application object, which lives on the window's thread.
+void QtDesktop::runOnWindowThread(std::function<void()> task) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }
 
 }  // namespace qh::ui::qt

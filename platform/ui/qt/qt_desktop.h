@@ -18,6 +18,7 @@ class QtDesktop : public Desktop {
   std::string fileSystemName(const std::string& utf8) const override;
   std::string dateTimeNow() const override;
   void openWebAddress(const std::string& address) override;
+  void runOnWindowThread(std::function<void()> task) override;
 
   const LocaleTimeSettings& localeSettings() const { return localeSettings_; }
   void setLocaleSettings(const LocaleTimeSettings& s) { localeSettings_ = s; }

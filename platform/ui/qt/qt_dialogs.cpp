@@ -4,7 +4,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include "platform/ui/error_text.h"
 
@@ -51,6 +55,17 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
+std::optional<std::string> QtDialogs::chooseFolder(const std::string& title) {
+  QFileDialog dialog(nullptr, QString::fromStdString(title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.first()).toStdString();
+}
+
 int QtDialogs::showQuestion(const Question& question) {
   QMessageBox box(QMessageBox::Question, title_, QString::fromStdString(question.text));
   box.setTextFormat(Qt::PlainText);
@@ -67,6 +82,35 @@ int QtDialogs::showQuestion(const Question& question) {
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
   return question.cancelAnswer;
+}
+
+bool QtDialogs::showWait(const Wait& wait) {
+  // A wait that ends within a moment shows no box at all.
+  QElapsedTimer moment;
+  moment.start();
+  while (!wait.finished() && moment.elapsed() < 300) QThread::msleep(10);
+  if (wait.finished()) return true;
+
+  constexpr int kSteps = 1000;
+  QProgressDialog box(QString::fromStdString(wait.text), QString::fromUtf8("取消"), 0, kSteps);
+  box.setWindowTitle(title_);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setAutoClose(false);
+  box.setAutoReset(false);
+  box.setMinimumDuration(0);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+    if (wait.finished()) {
+      box.accept();
+      return;
+    }
+    const std::uint64_t total = wait.total ? wait.total() : 0;
+    const std::uint64_t done = wait.done ? wait.done() : 0;
+    if (total > 0) box.setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * kSteps / total));
+  });
+  poll.start(50);
+  box.exec();
+  return !box.wasCanceled() && wait.finished();
 }
 
 }  // namespace qh::ui

@@ -14,9 +14,11 @@ class QtDialogs : public Dialogs {
   void errorBox(const std::string& message) override;
   void messageBox(const std::string& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+  std::optional<std::string> chooseFolder(const std::string& title) override;
 
  protected:
   int showQuestion(const Question& question) override;
+  bool showWait(const Wait& wait) override;
 
  private:
   QString title_;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/hex_view.h"
+#include "platform/ui/list_table.h"
 
 namespace qh::ui::testing {
 
@@ -143,8 +147,13 @@ class FakeStatusBar : public StatusBar {
  public:
   explicit FakeStatusBar(int panels) : panels_(static_cast<std::size_t>(panels)) {}
   int panelCount() const override { return static_cast<int>(panels_.size()); }
-  void setPanelText(int index, const std::string& utf8) override { panels_.at(static_cast<std::size_t>(index)) = utf8; }
+  void setPanelText(int index, const std::string& utf8) override {
+    panels_.at(static_cast<std::size_t>(index)) = utf8;
+    shown.emplace_back(index, utf8);
+  }
   std::string panelText(int index) const override { return panels_.at(static_cast<std::size_t>(index)); }
+  // Every text set, in order: (panel, text).
+  std::vector<std::pair<int, std::string>> shown;
 
  private:
   std::vector<std::string> panels_;
@@ -244,8 +253,30 @@ class FakeFormWindow : public FormWindow {
 
 class FakeModalWindow : public ModalWindow {
  public:
-  void showModal() override { ++shown; }
+  void showModal() override {
+    ++shown;
+    if (whileShown) whileShown();
+  }
   int shown = 0;
+  std::function<void()> whileShown;  // what the user does while it is on screen
+};
+
+class FakeListTable : public FakeControl<ListTable> {
+ public:
+  void setColumns(const std::vector<std::string>& headings) override { columns = headings; }
+  void setRows(const std::vector<std::vector<std::string>>& newRows) override {
+    rows = newRows;
+    selected.clear();
+  }
+  std::vector<std::size_t> selectedRows() const override {
+    std::vector<std::size_t> sorted = selected;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::size_t> selected;  // as the user clicked them
 };
 
 // File names are UTF-8 bytes; the time is fixed; addresses are recorded.
@@ -255,9 +286,28 @@ class FakeDesktop : public Desktop {
   std::string fileSystemName(const std::string& utf8) const override { return utf8; }
   std::string dateTimeNow() const override { return now; }
   void openWebAddress(const std::string& address) override { opened.push_back(address); }
+  // Held until the test runs them (runPostedTasks), as a busy window thread would.
+  void runOnWindowThread(std::function<void()> task) override {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(task));
+  }
+  // Runs the tasks posted so far, in order; how many ran.
+  int runPostedTasks() {
+    std::deque<std::function<void()>> tasks;
+    {
+      const std::lock_guard<std::mutex> lock(postedMutex_);
+      tasks.swap(posted_);
+    }
+    for (auto& task : tasks) task();
+    return static_cast<int>(tasks.size());
+  }
 
   std::string now = "2026-12-16 09:07:05";
   std::vector<std::string> opened;
+
+ private:
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace qh::ui::testing

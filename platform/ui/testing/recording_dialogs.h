@@ -1,10 +1,12 @@
 #pragma once
 // The dialogs for tests: records what was asked and answers as told, never blocks.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,11 +26,21 @@ class RecordingDialogs : public Dialogs {
     return answer;
   }
 
+  std::optional<std::string> chooseFolder(const std::string& title) override {
+    folderTitles.push_back(title);
+    if (folderAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+  }
+
   void clear() {
     errors.clear();
     messages.clear();
     openRequests.clear();
     questions.clear();
+    folderTitles.clear();
+    waits.clear();
   }
 
   // The error messages in one line, for a failure's report.
@@ -43,8 +55,12 @@ class RecordingDialogs : public Dialogs {
   std::vector<OpenFileRequest> openRequests;
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::vector<Question> questions;
+  std::vector<std::string> folderTitles;
+  std::deque<std::optional<std::string>> folderAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
   std::function<void()> whileAsking;  // done during the next question, before it is answered
+  std::vector<std::string> waits;     // texts of the progress boxes waited in
+  std::deque<bool> waitAnswers;       // false: 取消 at once; true or an empty queue: wait until finished
 
  protected:
   int showQuestion(const Question& question) override {
@@ -55,6 +71,19 @@ class RecordingDialogs : public Dialogs {
     const int answer = askAnswers.front();
     askAnswers.pop_front();
     return answer;
+  }
+  bool showWait(const Wait& wait) override {
+    waits.push_back(wait.text);
+    bool keepWaiting = true;
+    if (!waitAnswers.empty()) {
+      keepWaiting = waitAnswers.front();
+      waitAnswers.pop_front();
+    }
+    if (!keepWaiting) return false;
+    // The work runs on a real thread; a test that never lets it finish fails here
+    // instead of hanging.
+    for (int i = 0; i < 10000 && !wait.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return wait.finished();
   }
 };
 

@@ -1,0 +1,53 @@
+#pragma once
+// The package contents window: a package's entries (name, offset, stored size,
+// inflated size, gzip) and its problems as the package check finds them; the
+// user selects entries and takes them out into a folder with 解压到..., under the
+// same rules as the command line's extract (package/entry_extract.h). Plain C++
+// over the neutral controls; a face builds them.
+
+#include <memory>
+#include <string>
+
+#include "package/package_check.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_window.h"
+#include "platform/ui/list_table.h"
+
+struct PackageContentsControls {
+  qh::ui::ModalWindow* window = nullptr;
+  qh::ui::Label* PackageLabel = nullptr;   // the package and its number of entries
+  qh::ui::ListTable* EntryList = nullptr;  // one row per entry
+  qh::ui::Label* ProblemsLabel = nullptr;  // one problem a line, or that there is none
+  qh::ui::Button* ExtractButton = nullptr; // 解压到...
+};
+
+// A face's package contents window, built when the command asks for it; its
+// controls live as long as it does.
+class PackageContentsWindow {
+ public:
+  virtual ~PackageContentsWindow() = default;
+  virtual const PackageContentsControls& controls() const = 0;
+};
+
+class PackageContentsForm {
+ public:
+  PackageContentsForm(const PackageContentsControls& controls, qh::ui::Dialogs& dialogs, qh::ui::Desktop& desktop);
+  PackageContentsForm(const PackageContentsForm&) = delete;
+  PackageContentsForm& operator=(const PackageContentsForm&) = delete;
+
+  // Reads the package at `path` (exact bytes) and shows its entries and problems.
+  void ShowPackage(const std::string& path);
+  // Asks for a folder and writes the selected entries into it.
+  void ExtractButtonClick();
+
+ private:
+  void extractInto(const std::string& folder, const std::vector<std::size_t>& rows);
+
+  PackageContentsControls controls_;
+  qh::ui::Dialogs& dialogs_;
+  qh::ui::Desktop& desktop_;
+  std::string path_;
+  qh::package::CheckReport report_;
+};

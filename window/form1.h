@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@
 #include "window/form1_file_state.h"
 
 class TForm2;
+
+// The one message of every command that needs an open file when none is.
+inline constexpr const char* kNoFileOpen = "没有打开的文件";
 
 class TForm1 {
  public:
@@ -179,6 +183,16 @@ class TForm1 {
   void textBoxChange(qh::header::Member member);
   // The change rule of a number box: the notice once the value is above the largest 32-bit one.
   void numberBoxChange(qh::header::Member member);
+  // A box took or lost the focus, or changed: the status bar's box use follows.
+  void boxFocusChanged(qh::header::Member member, bool focused);
+  void showBoxUse(qh::header::Member member);
+  // The header values into the boxes (form1_open_save.cpp). A read that stops
+  // early empties the boxes it did not reach and names them in its error.
+  void readHeaderIntoBoxes(const std::string& path);
+  // Empties the boxes of `members` as a load that found no values for them.
+  void emptyBoxes(const std::vector<qh::header::Member>& members);
+  // Status: whether the file begins as an MRP package does.
+  void showPackageSignature(const std::string& path);
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file
@@ -197,6 +211,8 @@ class TForm1 {
   std::string currentPath_;  // exact bytes; Label9 shows them decoded
   FileStateLine fileState_;
   std::string websiteLine_;  // status panel 1 as the face made it
+  std::optional<qh::header::Member> focusedBox_;  // the box whose use the status bar shows
+  bool emptyingBoxes_ = false;  // boxes are emptied by a load: no number is parsed then
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)

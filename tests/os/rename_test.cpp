@@ -50,7 +50,7 @@ TEST_P(RenameWay, AnExistingFileOfTheNewNameIsNeverReplaced) {
   } catch (const RenameError& e) {
     EXPECT_EQ(e.code(), EEXIST);
     EXPECT_STREQ(e.what(),
-                 ("Cannot rename " + dir.file("x.mrp") + " to " + dir.file("Chess.mrp") + ": File exists").c_str());
+                 ("无法将 " + dir.file("x.mrp") + " 重命名为 " + dir.file("Chess.mrp") + "：已有同名文件").c_str());
   }
   EXPECT_EQ(readFile(dir.file("x.mrp")), "first");
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "second");

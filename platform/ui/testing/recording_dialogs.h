@@ -43,7 +43,10 @@ class RecordingDialogs : public Dialogs {
   std::vector<OpenFileRequest> openRequests;
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::vector<Question> questions;
-  std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
+  // Indices into the question's answers, or kPressReturn for its default one;
+  // empty queue: its cancel answer.
+  static constexpr int kPressReturn = -1;
+  std::deque<int> askAnswers;
   std::function<void()> whileAsking;  // done during the next question, before it is answered
 
  protected:
@@ -54,7 +57,7 @@ class RecordingDialogs : public Dialogs {
     if (askAnswers.empty()) return question.cancelAnswer;
     const int answer = askAnswers.front();
     askAnswers.pop_front();
-    return answer;
+    return answer == kPressReturn ? question.defaultAnswer : answer;
   }
 };
 

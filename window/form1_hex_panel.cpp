@@ -47,9 +47,18 @@ void TForm1::HexCheckClick() {
       HexCheck->setChecked(true);
       return;
     }
+    // The changes go now, so none is left hidden. Should the file be gone, the
+    // view stays shown with them.
+    if (HexView->isModified()) {
+      try {
+        ReloadHexView();
+      } catch (...) {
+        HexCheck->setChecked(true);
+        throw;
+      }
+    }
     window_.setOuterWidth(kWidthWithoutHexView);
     HexView->setVisible(false);
-    if (HexView->isModified()) ReloadHexView();
   }
 }
 

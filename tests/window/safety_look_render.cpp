@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
   form.FormCreate();
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  // A box hears of the focus only in the active window.
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) return 1;
   int failures = 0;
 
   // The author box focused: its use in the status bar.

@@ -134,6 +134,16 @@ INSTANTIATE_TEST_SUITE_P(Form1, UntickWithByteChanges,
                                            UntickCase{"GoOn", 0, false}),
                          [](const ::testing::TestParamInfo<UntickCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Form1SafeDefaults, ChangesThatCannotBeDroppedStayInSight) {
+  fake.HexView.edit();
+  fake.HexView.loadError = "Cannot open snake.mrp.\r\n(No such file or directory.)";
+  dialogs.askAnswers.push_back(0);  // 继续, but the file is gone
+  fake.HexCheck.click();
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(fake.HexCheck.isChecked());
+  EXPECT_TRUE(fake.HexView.isVisible());
+}
+
 TEST_F(Form1SafeDefaults, UntickingWithoutByteChangesAsksNothing) {
   fake.Edit1.typeText("X");  // box changes stay with the boxes
   fake.HexCheck.click();

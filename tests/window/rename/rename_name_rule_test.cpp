@@ -6,6 +6,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "platform/os/rename.h"
 #include "platform/ui/testing/recording_dialogs.h"
 #include "tests/support/test_files.h"
 #include "platform/ui/qt/form1_window.h"

@@ -48,15 +48,10 @@ const Action kActions[] = {
     {"RenameToTheInternalName", TForm1::kUnsavedBytes,
      [](UnsavedTest& t) { QTest::mouseClick(t.form.ReName2, Qt::LeftButton); },
      [](UnsavedTest& t) { return t.form.currentPath() == t.dir.file("snake.mrp") && viewReloaded(t); }},
-    {"TickHexView", TForm1::kUnsavedBytes,
+    {"UntickHexView", TForm1::kUnsavedBytes, [](UnsavedTest& t) { t.clickHexCheck(); },
      [](UnsavedTest& t) {
-       t.clickHexCheck();  // off: nothing is dropped, nothing asked
-       ASSERT_TRUE(t.dialogs.questions.empty());
-       t.clickHexCheck();
-     },
-     [](UnsavedTest& t) {
-       return t.form.HexCheck->isChecked() && !t.form.HexView->isHidden() && t.form.outerWidth() == 1035 &&
-              viewReloaded(t);
+       return !t.form.HexCheck->isChecked() && t.form.HexView->isHidden() && t.form.outerWidth() == 400 &&
+              !t.form.HexView->isModified();
      }},
     {"ExitButton", TForm1::kAllUnsavedWork, [](UnsavedTest& t) { QTest::mouseClick(t.form.backBtn, Qt::LeftButton); },
      closed},
@@ -100,6 +95,7 @@ TEST_P(UnsavedQuestion, AsksOnlyWhenWorkWouldBeLostAndCancelChangesNothing) {
     const qh::ui::Question& q = dialogs.questions.front();
     EXPECT_EQ(q.answers, (std::vector<std::string>{"继续", "取消"}));
     EXPECT_EQ(q.cancelAnswer, 1);
+    EXPECT_EQ(q.defaultAnswer, 1) << "Return and Space keep the work";
     if (unsaved == Unsaved::Bytes) {
       EXPECT_EQ(q.text, "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？");
     } else {

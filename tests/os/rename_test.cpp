@@ -69,7 +69,7 @@ TEST_P(RenameWay, AMissingFileIsReported) {
     FAIL() << "renaming a missing file succeeded";
   } catch (const RenameError& e) {
     EXPECT_EQ(e.code(), ENOENT);
-    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("：文件不存在"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(fileExists(dir.file("Chess.mrp")));
 }

@@ -48,12 +48,11 @@ TEST_F(Form1Hands, EnterAndKeypadEnterPressAFocusedButtonAsSpaceDoes) {
 // The boxes report focus in and out, so the status bar follows the focus as
 // the keyboard moves it; a line break typed into the description counts two bytes.
 TEST_F(Form1Hands, TheStatusBarFollowsTheFocusedBoxsUse) {
-  const QString website = form.StatusBar1->panelText(1);
   form.Edit6->setFocus();
   QTest::keyClicks(form.Edit6, QStringLiteral("ab"));
   EXPECT_EQ(form.StatusBar1->panelText(1), u("制作人 2/38 字节"));
-  QTest::keyClick(form.Edit6, Qt::Key_Tab);  // to the exit button: no box has the focus
-  EXPECT_EQ(form.StatusBar1->panelText(1), website);
+  QTest::keyClick(form.Edit6, Qt::Key_Tab);  // to a button: no box has the focus
+  EXPECT_EQ(form.StatusBar1->panelText(1), u("更多精彩请访问 example.com"));
   form.Edit7->setFocus();
   QTest::keyClicks(form.Edit7, QStringLiteral("a"));
   QTest::keyClick(form.Edit7, Qt::Key_Return);

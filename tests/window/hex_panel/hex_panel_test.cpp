@@ -103,10 +103,10 @@ TEST_F(HexPanelTest, SwitchingOnAgainReloadsTheFileAndDropsUnsavedChanges) {
   ASSERT_GT(form.HexView->topRow(), 0u);
   ASSERT_TRUE(form.HexView->isModified());
 
-  clickHexCheck();
-  writeFile(path, "changed on disk");
   dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
-  clickHexCheck();
+  clickHexCheck();                  // off: asks first
+  writeFile(path, "changed on disk");
+  clickHexCheck();  // on: the file as it is now
 
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(viewBytes(), "changed on disk");

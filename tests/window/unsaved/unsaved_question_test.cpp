@@ -163,9 +163,9 @@ TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
   EXPECT_FALSE(form.isHidden());
 }
 
-TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
-  // 100 bytes: the author read fails, so the author and description boxes keep
-  // what they had, typed values included.
+TEST_F(UnsavedTest, ALoadThatFailsPartWayEmptiesTheBoxesItDidNotFill) {
+  // 100 bytes: the author read fails, so the author and description boxes are
+  // emptied; the typed value went with the user's "继续".
   QTest::keyClicks(form.Edit7, QStringLiteral("!"));
   const std::string shortFile = fixture("short.mrp", mrpFile(kOther, 100));
   dialogs.clear();
@@ -174,11 +174,13 @@ TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(form.Edit1->text(), "Other");
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Other");
-  EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), TForm1::kUnsavedBoxes);  // the typed description is still unsaved
+  EXPECT_EQ(form.Edit6->text(), "");
+  EXPECT_EQ(form.Edit7->text(), "");
+  // The emptied boxes hold what the load left there: nothing to ask about.
+  EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), 0u);
   dialogs.clear();
   form.close();
-  ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions.front().text, std::string("继续将丢失输入框中未保存的修改（应用说明）。\n是否继续？"));
+  EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(UnsavedTest, BothKindsAreNamedInOneQuestion) {

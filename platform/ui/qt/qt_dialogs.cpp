@@ -22,26 +22,36 @@ void runBox(QMessageBox& box) {
   box.exec();
 }
 
-// The file list's sizes and dates in Chinese: Qt's list writes them in the
-// system's locale, which may be any ("527 bytes", "16 Dec").
+// The file list's sizes, kinds and dates in Chinese: Qt's list writes them in
+// the system's language, which may be any ("527 bytes", "Folder", "16 Dec").
 class ChineseFileDetails : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
 
   QVariant data(const QModelIndex& index, int role) const override {
     auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || files == nullptr || (index.column() != kSize && index.column() != kModified)) {
+    if (role != Qt::DisplayRole || files == nullptr || index.column() == kName) {
       return QIdentityProxyModel::data(index, role);
     }
     const QModelIndex source = mapToSource(index);
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    if (index.column() == kSize) return files->isDir(source) ? QString() : chinese.formattedDataSize(files->size(source));
-    return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+    switch (index.column()) {
+      case kSize: return files->isDir(source) ? QString() : chinese.formattedDataSize(files->size(source));
+      case kKind: {
+        if (files->isDir(source)) return QString::fromUtf8("文件夹");
+        const QString suffix = files->fileInfo(source).suffix().toUpper();
+        return suffix.isEmpty() ? QString::fromUtf8("文件") : suffix + QString::fromUtf8(" 文件");
+      }
+      case kModified: return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+      default: return QIdentityProxyModel::data(index, role);
+    }
   }
 
  private:
   // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kName = 0;
   static constexpr int kSize = 1;
+  static constexpr int kKind = 2;
   static constexpr int kModified = 3;
 };
 

@@ -206,6 +206,7 @@ class TForm1 {
   void emptyBoxes(const std::vector<qh::header::Member>& members);
   // Status: whether the file begins as an MRP package does.
   void showPackageSignature(const std::string& path);
+  bool notPackage_ = false;  // the loaded file lacks "MRPG" at 0
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file

@@ -130,6 +130,7 @@ void TForm1::showPackageSignature(const std::string& path) {
     // A file that cannot be read says nothing here; the load reports it.
   }
   const bool notPackage = read && head != "MRPG";
+  notPackage_ = notPackage;
   // Only this load's own word is replaced: another part may have set the event.
   if (notPackage) {
     fileState_.event = kNotPackage;

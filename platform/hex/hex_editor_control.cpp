@@ -65,6 +65,7 @@ class HexEditorControl::Surface : public HexSurface {
   std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
     qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : qh::ui::qtProgressUi();
     if (work == HexLongWork::Save) return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在保存…"), &c_));
+    if (work == HexLongWork::Find) return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在查找…"), &c_));
     return std::make_unique<QtHexProgress>(ui.begin(QString::fromUtf8("正在复制…"), c_.window()));
   }
 

@@ -9,6 +9,8 @@
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
 //   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
+//   form1_hex_find.cpp      find and go-to in the hex view
+//   form1_keys.cpp          the window's shortcut keys, the hex view's editing commands
 //   form1_file_changed.cpp  the question when another program changed the open file
 //   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
@@ -27,6 +29,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_text.h"
+#include "platform/ui/form_window.h"
 #include "window/form1_controls.h"
 #include "window/form1_file_state.h"
 
@@ -127,6 +130,9 @@ class TForm1 {
   qh::ui::MenuItem* QQ1;
   qh::ui::MenuItem* N8;
   qh::ui::MenuItem* N7;
+  qh::ui::MenuItem* HexCopyItem;       // the hex view's context menu: 复制
+  qh::ui::MenuItem* HexPasteItem;      // the hex view's context menu: 粘贴
+  qh::ui::MenuItem* HexSelectAllItem;  // the hex view's context menu: 全选
 
   // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
   // by QQ1Click, freed by FormDestroy.
@@ -169,6 +175,16 @@ class TForm1 {
   void N7Click();
   // The hex view could not read more of a file another program wrote.
   void HexViewFileChanged();
+  // Find and go-to in the hex view (form1_hex_find.cpp), while it is shown.
+  void HexFindClick();      // asks what to find (bytes or GBK text), then finds it
+  void HexFindNextClick();  // the same again, after the match found last
+  void HexGoToClick();      // asks for an offset and puts the caret there
+  // The hex view's context menu (form1_keys.cpp).
+  void HexCopyItemClick();
+  void HexPasteItemClick();
+  void HexSelectAllItemClick();
+  // A shortcut key of the window (form1_keys.cpp): whether it was used.
+  bool FormKeyDown(const qh::ui::KeyStroke& key);
 
  private:
   void connectRules();
@@ -189,6 +205,9 @@ class TForm1 {
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(qh::header::Member member, const std::string& value);
   std::string unsavedWorkQuestion(unsigned unsaved) const;
+  // The hex view is shown with a file in it: find and go-to apply.
+  bool hexViewShown() const;
+  void findInHexView();
 
   qh::ui::FormWindow& window_;
   qh::ui::Dialogs& dialogs_;
@@ -200,6 +219,14 @@ class TForm1 {
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
+
+  // Find and go-to: what was typed last, and the bytes looked for.
+  struct HexFindState {
+    std::string text;
+    int kind = 0;  // 0: hex bytes, 1: GBK text
+    std::string pattern;
+  } hexFind_;
+  std::string hexGoToText_;
 
   // Unsaved work
   qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box

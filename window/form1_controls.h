@@ -42,4 +42,7 @@ struct Form1Controls {
   qh::ui::MenuItem* QQ1 = nullptr;  // the window's context menu: 替换自带QQ配置
   qh::ui::MenuItem* N8 = nullptr;   // the window's context menu: 保存修改
   qh::ui::MenuItem* N7 = nullptr;   // the hex view's context menu: 保存修改
+  qh::ui::MenuItem* HexCopyItem = nullptr;       // the hex view's context menu: 复制
+  qh::ui::MenuItem* HexPasteItem = nullptr;      // the hex view's context menu: 粘贴
+  qh::ui::MenuItem* HexSelectAllItem = nullptr;  // the hex view's context menu: 全选
 };

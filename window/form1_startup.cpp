@@ -37,6 +37,9 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       QQ1(controls.QQ1),
       N8(controls.N8),
       N7(controls.N7),
+      HexCopyItem(controls.HexCopyItem),
+      HexPasteItem(controls.HexPasteItem),
+      HexSelectAllItem(controls.HexSelectAllItem),
       window_(*controls.window),
       dialogs_(dialogs),
       desktop_(desktop),
@@ -68,6 +71,9 @@ void TForm1::connectCommands() {
   N5->onClick = command(&TForm1::N5Click);
   N6->onClick = command(&TForm1::N6Click);
   N7->onClick = command(&TForm1::N7Click);
+  HexCopyItem->onClick = command(&TForm1::HexCopyItemClick);
+  HexPasteItem->onClick = command(&TForm1::HexPasteItemClick);
+  HexSelectAllItem->onClick = command(&TForm1::HexSelectAllItemClick);
   HexView->onClick = command(&TForm1::HexViewClick);
   HexView->onFileChanged = command(&TForm1::HexViewFileChanged);
 
@@ -77,6 +83,8 @@ void TForm1::connectCommands() {
   };
   // Closing and the end of the session ask before unsaved work goes (form1_unsaved_work.cpp).
   window_.onCloseQuery = [this] { return FormCloseQuery(); };
+  // Shortcut keys (form1_keys.cpp).
+  window_.onKeyStroke = [this](const qh::ui::KeyStroke& key) { return FormKeyDown(key); };
   window_.onSessionEnd = [this](bool interactionAllowed) { return mayEndSession(interactionAllowed); };
 }
 

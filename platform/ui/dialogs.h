@@ -24,6 +24,20 @@ struct Question {
   int cancelAnswer = 0;              // the index that Escape or the close box gives
 };
 
+// A line the user types, e.g. what to find, with an optional choice of how to
+// read it (shown as option buttons; none when `choices` is empty).
+struct TextQuestion {
+  std::string text;
+  std::string initialText;
+  std::vector<std::string> choices;
+  int initialChoice = 0;
+};
+
+struct TextAnswer {
+  std::string text;  // UTF-8
+  int choice = 0;    // index into choices (0 when there are none)
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -49,6 +63,13 @@ class Dialogs {
     return showQuestion(question);
   }
 
+  // A box asking for a line of text, with 确定 and 取消: the answer, or nullopt
+  // when cancelled. Open as a question until the answer is back.
+  std::optional<TextAnswer> askText(const TextQuestion& question) {
+    const QuestionOpen open(*this);
+    return showTextQuestion(question);
+  }
+
   // Whether a question (or other modal work, see QuestionOpen) is on screen.
   // While one is, the window ignores new requests (clicks, drops, a close, the
   // end of the session), so nothing slips in under the question; the first
@@ -71,6 +92,7 @@ class Dialogs {
  protected:
   // Shows the question box and waits for the answer.
   virtual int showQuestion(const Question& question) = 0;
+  virtual std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) = 0;
 
  private:
   int openQuestions_ = 0;

@@ -21,6 +21,7 @@ struct FakeForm1Controls {
   ui::testing::FakeStatusBar StatusBar1{5};
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
+  ui::testing::FakeMenuItem HexCopyItem, HexPasteItem, HexSelectAllItem;
   ui::testing::FakeDesktop desktop;
 
   // In the start state a face gives them.
@@ -70,6 +71,9 @@ struct FakeForm1Controls {
     c.QQ1 = &QQ1;
     c.N8 = &N8;
     c.N7 = &N7;
+    c.HexCopyItem = &HexCopyItem;
+    c.HexPasteItem = &HexPasteItem;
+    c.HexSelectAllItem = &HexSelectAllItem;
     return c;
   }
 };

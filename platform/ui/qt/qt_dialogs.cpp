@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/ui/error_text.h"
+#include "platform/ui/qt/text_question_box.h"
 
 namespace qh::ui {
 namespace {
@@ -67,6 +68,12 @@ int QtDialogs::showQuestion(const Question& question) {
   for (size_t i = 0; i < buttons.size(); ++i)
     if (box.clickedButton() == buttons[i]) return static_cast<int>(i);
   return question.cancelAnswer;
+}
+
+std::optional<TextAnswer> QtDialogs::showTextQuestion(const TextQuestion& question) {
+  TextQuestionBox box(question, title_);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.answer();
 }
 
 }  // namespace qh::ui

@@ -17,6 +17,7 @@ class QtDialogs : public Dialogs {
 
  protected:
   int showQuestion(const Question& question) override;
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override;
 
  private:
   QString title_;

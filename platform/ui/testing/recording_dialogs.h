@@ -29,6 +29,7 @@ class RecordingDialogs : public Dialogs {
     messages.clear();
     openRequests.clear();
     questions.clear();
+    textQuestions.clear();
   }
 
   // The error messages in one line, for a failure's report.
@@ -45,6 +46,8 @@ class RecordingDialogs : public Dialogs {
   std::vector<Question> questions;
   std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
   std::function<void()> whileAsking;  // done during the next question, before it is answered
+  std::vector<TextQuestion> textQuestions;
+  std::deque<std::optional<TextAnswer>> textAnswers;  // nullopt: cancelled; empty queue: cancelled
 
  protected:
   int showQuestion(const Question& question) override {
@@ -54,6 +57,13 @@ class RecordingDialogs : public Dialogs {
     if (askAnswers.empty()) return question.cancelAnswer;
     const int answer = askAnswers.front();
     askAnswers.pop_front();
+    return answer;
+  }
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override {
+    textQuestions.push_back(question);
+    if (textAnswers.empty()) return std::nullopt;
+    std::optional<TextAnswer> answer = textAnswers.front();
+    textAnswers.pop_front();
     return answer;
   }
 };

@@ -67,6 +67,9 @@ void TForm1::LoadMrpFile(const std::string& path) {
   AskAboutInterruptedSaves(&path);
   stopCrcCheck();
   setCurrentPath(path);
+  // What was done to the file before speaks of another load.
+  fileState().event.clear();
+  ShowFileState();
   window_.setCaption("Quillhaven[支持拖放打开]   分析文件→" + desktop_.displayPath(path));
   HexCheck->setEnabled(true);
   showPackageSignature(path);

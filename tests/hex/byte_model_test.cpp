@@ -2,9 +2,9 @@
 // changed marks, the writer's view of the content, and offsets past 4 GiB.
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -22,11 +22,27 @@ Bytes pattern(std::size_t n, unsigned seed = 1) {
   return b;
 }
 
-// A model over a heap copy of `bytes`.
+// A loaded file held in memory.
+class MemoryBase : public qh::hex::BaseBytes {
+ public:
+  explicit MemoryBase(Bytes bytes) : bytes_(std::move(bytes)) {}
+  void read(std::uint64_t offset, unsigned char* out, std::size_t count) const override {
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out);
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+// A loaded file of zero bytes only, of any size, that takes no memory.
+class ZeroBase : public qh::hex::BaseBytes {
+ public:
+  void read(std::uint64_t, unsigned char* out, std::size_t count) const override { std::fill_n(out, count, 0); }
+};
+
+// A model over a file holding `bytes`.
 void load(ByteModel& model, const Bytes& bytes) {
-  auto* raw = new unsigned char[bytes.size() ? bytes.size() : 1];
-  std::copy(bytes.begin(), bytes.end(), raw);
-  model.reset(std::shared_ptr<const unsigned char>(raw, std::default_delete<unsigned char[]>()), raw, bytes.size());
+  model.resetToBase(std::make_shared<MemoryBase>(bytes), bytes.size());
 }
 
 Bytes contentOf(const ByteModel& model) { return model.bytes(0, model.size()); }
@@ -220,7 +236,9 @@ TEST(ByteModel, ChangedMarksFollowEditsUndoAndSaving) {
 TEST(ByteModel, TheWriterGetsSmallPiecesGatheredAndBigOnesWhole) {
   ByteModel model;
   Bytes reference = pattern(300000);
-  load(model, reference);
+  // Put in as one edit, so every piece lies in memory (stretches of a loaded
+  // file go out as stretches, whatever their size).
+  model.insert(0, reference.data(), reference.size());
   std::mt19937 rng(4);
   for (int i = 0; i < 3000; ++i) {  // many one-byte pieces
     const std::uint64_t at = rng() % reference.size();
@@ -369,16 +387,11 @@ TEST(ByteModel, ChangeCountMovesWithEveryChange) {
   EXPECT_EQ(model.changeCount(), before);
 }
 
-// Offsets past 4 GiB, over a 6 GiB mapping that is never touched for writing:
-// reading it maps the shared zero page, so no real memory is used.
+// Offsets past 4 GiB, over a 6 GiB file of zero bytes.
 TEST(ByteModel, OffsetsBeyondFourGiB) {
   const std::uint64_t size = 6ull << 30;
-  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (map == MAP_FAILED) GTEST_SKIP() << "no 6 GiB of address space here";
-  std::shared_ptr<const unsigned char> owner(static_cast<const unsigned char*>(map),
-                                             [size](const unsigned char* p) { ::munmap(const_cast<unsigned char*>(p), size); });
   ByteModel model;
-  model.reset(owner, static_cast<const unsigned char*>(map), size);
+  model.resetToBase(std::make_shared<ZeroBase>(), size);
   EXPECT_EQ(model.size(), size);
 
   const std::uint64_t at = (5ull << 30) + 3;

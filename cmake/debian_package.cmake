@@ -6,7 +6,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillhaven)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Morwenfeld)
-set(CPACK_PACKAGE_CONTACT "The Quillhaven project <quillhaven@example.com>")
+set(CPACK_PACKAGE_CONTACT "Quillhaven developers <quillhaven@morwenfeld.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the header of MRP application packages")
 # Lines within 80 characters, as Debian's tools read them.
 set(CPACK_PACKAGE_DESCRIPTION

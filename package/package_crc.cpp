@@ -14,8 +14,9 @@
 namespace qh::package {
 
 namespace {
-// zlib's CRC-32, continued from `crc`. libdeflate's (carry-less multiplication)
-// runs at memory speed, several times zlib's; the Windows build has only zlib.
+// zlib's CRC-32, continued from `crc`. libdeflate computes the same value with
+// carry-less multiplication, well ahead of zlib's tables; the Windows build has
+// only zlib.
 std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) {
 #ifdef QH_HAVE_LIBDEFLATE
   return libdeflate_crc32(crc, bytes.data(), bytes.size());

@@ -381,9 +381,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // file-type check, which the commands need.
   bool printSummary(const char* label, const std::string& name, const char* against, double target,
                     bool plain = false) const {
-    auto it = (plain ? plainRatios_ : ratios_).find(name);
-    if (it == ratios_.end()) {
-      std::printf("%s: no figure (the run failed)\n", label);
+    const auto& figures = plain ? plainRatios_ : ratios_;
+    auto it = figures.find(name);
+    if (it == figures.end()) {
+      std::printf("%s: no figure (not run, or the run failed)\n", label);
       return false;
     }
     const bool met = it->second.value <= target;

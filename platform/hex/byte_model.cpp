@@ -15,24 +15,14 @@ void ByteModel::forgetContent() {
   ++changeCount_;
 }
 
-void ByteModel::reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data,
-                      std::uint64_t size) {
-  forgetContent();
-  original_ = std::move(owner);
-  base_.reset();
-  pieces_.setBase(nullptr);
-  pieces_.insertAt(0, pieces_.makeSubtree(Piece{data, size, 0}));
-}
-
 void ByteModel::resetToBase(std::shared_ptr<const BaseBytes> base, std::uint64_t size) {
   forgetContent();
-  original_.reset();
   base_ = std::move(base);
   pieces_.setBase(base_.get());
   if (base_) pieces_.insertAt(0, pieces_.makeSubtree(Piece{nullptr, size, 0, 0}));
 }
 
-void ByteModel::clear() { reset(nullptr, nullptr, 0); }
+void ByteModel::clear() { resetToBase(nullptr, 0); }
 
 unsigned char ByteModel::byteAt(std::uint64_t offset) const {
   unsigned char b = 0;

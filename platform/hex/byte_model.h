@@ -1,8 +1,7 @@
 #pragma once
-// The bytes being edited: the loaded file as the base (read on demand, or one
-// block in memory), edits as pieces over it and over an append store, and the
-// undo history of range steps. Offsets are
-// 64-bit throughout. No Qt here, so the model can be checked on its own.
+// The bytes being edited: the loaded file as the base (read on demand), edits as
+// pieces over it and over an append store, and the undo history of range steps.
+// Offsets are 64-bit throughout. No Qt here, so the model can be checked on its own.
 
 #include <cstdint>
 #include <memory>
@@ -21,12 +20,10 @@ class ByteModel {
   ByteModel(const ByteModel&) = delete;
   ByteModel& operator=(const ByteModel&) = delete;
 
-  // Takes `size` bytes at `data` as the new unchanged content; `owner` keeps
-  // them alive (any deleter: a heap block, a mapping...). Forgets the history.
-  void reset(std::shared_ptr<const unsigned char> owner, const unsigned char* data, std::uint64_t size);
   // Takes `size` bytes of `base` as the new unchanged content; they are read
   // only when needed. Forgets the history.
   void resetToBase(std::shared_ptr<const BaseBytes> base, std::uint64_t size);
+  // No content and no history.
   void clear();
   const BaseBytes* base() const { return base_.get(); }
 
@@ -91,7 +88,6 @@ class ByteModel {
                          std::uint64_t count, bool joinsPrevious);
   void forgetContent();
 
-  std::shared_ptr<const unsigned char> original_;
   std::shared_ptr<const BaseBytes> base_;
   AppendStore store_;
   PieceTree pieces_;

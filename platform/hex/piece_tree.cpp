@@ -34,10 +34,7 @@ void PieceTree::clear() { root_.reset(); }
 
 std::size_t PieceTree::pieceCount() const {
   std::size_t count = 0;
-  forEachPiece([&](const Piece&) {
-    ++count;
-    return true;
-  });
+  for (Walker walker(*this); walker.next();) ++count;
   return count;
 }
 
@@ -177,21 +174,6 @@ void PieceTree::read(std::uint64_t offset, unsigned char* out, std::size_t count
         path.pop_back();
       }
     }
-  }
-}
-
-void PieceTree::forEachPiece(const std::function<bool(const Piece&)>& visit) const {
-  std::vector<const PieceNode*> stack;
-  const PieceNode* node = root_.get();
-  while (node || !stack.empty()) {
-    while (node) {
-      stack.push_back(node);
-      node = node->left.get();
-    }
-    node = stack.back();
-    stack.pop_back();
-    if (!visit(node->piece)) return;
-    node = node->right.get();
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,9 +68,6 @@ class PieceTree {
   // also each byte's generation. The range must lie inside the content.
   void read(std::uint64_t offset, unsigned char* out, std::size_t count,
             std::uint32_t* generations = nullptr) const;
-
-  // Visits the pieces in order; stops early when `visit` returns false.
-  void forEachPiece(const std::function<bool(const Piece&)>& visit) const;
 
   // Hands out the pieces in order one at a time (for writing the content out).
   // The tree must not change while a walker is in use.

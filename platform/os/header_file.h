@@ -17,9 +17,10 @@ enum class FileAccess { ReadWrite, ReadOnly };
 // An advisory lock (flock) held until the file is closed: writers take it
 // exclusively, readers shared, so two writers never interleave and a reader never
 // sees half a write. Another holder is waited for a few seconds, then the open
-// fails with code 32 ("I/O error 32", the sharing violation). Once the lock is
-// taken, the name must still lead to the file held (another writer may have put
-// a new file under it meanwhile); if not, the open starts again on the new file.
+// fails with code 32 ("I/O error 32", the sharing violation). Once an exclusive
+// lock is taken, the name must still lead to the file held (another writer may
+// have put a new file under it meanwhile); if not, the open starts again on the
+// new file. A reader keeps the file it opened: it reads that file whole.
 enum class FileLock { None, Shared, Exclusive };
 
 class HeaderFile {

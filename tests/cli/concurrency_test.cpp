@@ -13,6 +13,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -84,6 +85,30 @@ TEST(CliConcurrentSet, AFileRenamedOverTheNameWhileWaitingGetsTheChange) {
     EXPECT_NE(now, replacement) << command[0] << ": the change went into the old file";
     EXPECT_EQ(readFile(dir.file("old-name.mrp")), mrpImage()) << command[0] << ": the old file was written";
   }
+}
+
+// A reader that waits for a writer's lock while the writer puts a new file under
+// the name reads the file it opened, whole: the old values, never a mix.
+TEST(CliConcurrentShow, AFileRenamedOverTheNameWhileWaitingIsReadAsOpened) {
+  TempDir dir;
+  writeFile(dir.file("a.mrp"), mrpImage());
+  std::string replacement = mrpImage();
+  replacement[68] = 0x55;
+  writeFile(dir.file("new.mrp"), replacement);
+  const std::string oldAppId = qh::header::ReadHeaderFields(dir.file("a.mrp")).appId;
+  ASSERT_NE(qh::header::ReadHeaderFields(dir.file("new.mrp")).appId, oldAppId);
+  const int fd = ::open(dir.file("a.mrp").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  qh::test::CliResult shown;
+  std::thread reader([&] { shown = qh::test::runCli({"show", "a.mrp"}, dir.path()); });
+  ::usleep(300 * 1000);
+  ASSERT_EQ(::rename(dir.file("new.mrp").c_str(), dir.file("a.mrp").c_str()), 0);
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  reader.join();
+  ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+  EXPECT_NE(shown.out.find("App ID:        " + oldAppId + "\n"), std::string::npos) << shown.out;
 }
 
 // A set killed at a random point leaves the header as it was or as asked, never a mix.

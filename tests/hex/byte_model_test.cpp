@@ -2,12 +2,7 @@
 // changed marks, the writer's view of the content, and offsets past 4 GiB.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#endif
-
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -27,11 +22,27 @@ Bytes pattern(std::size_t n, unsigned seed = 1) {
   return b;
 }
 
-// A model over a heap copy of `bytes`.
+// A loaded file held in memory.
+class MemoryBase : public qh::hex::BaseBytes {
+ public:
+  explicit MemoryBase(Bytes bytes) : bytes_(std::move(bytes)) {}
+  void read(std::uint64_t offset, unsigned char* out, std::size_t count) const override {
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), count, out);
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+// A loaded file of zero bytes only, of any size, that takes no memory.
+class ZeroBase : public qh::hex::BaseBytes {
+ public:
+  void read(std::uint64_t, unsigned char* out, std::size_t count) const override { std::fill_n(out, count, 0); }
+};
+
+// A model over a file holding `bytes`.
 void load(ByteModel& model, const Bytes& bytes) {
-  auto* raw = new unsigned char[bytes.size() ? bytes.size() : 1];
-  std::copy(bytes.begin(), bytes.end(), raw);
-  model.reset(std::shared_ptr<const unsigned char>(raw, std::default_delete<unsigned char[]>()), raw, bytes.size());
+  model.resetToBase(std::make_shared<MemoryBase>(bytes), bytes.size());
 }
 
 Bytes contentOf(const ByteModel& model) { return model.bytes(0, model.size()); }
@@ -225,7 +236,9 @@ TEST(ByteModel, ChangedMarksFollowEditsUndoAndSaving) {
 TEST(ByteModel, TheWriterGetsSmallPiecesGatheredAndBigOnesWhole) {
   ByteModel model;
   Bytes reference = pattern(300000);
-  load(model, reference);
+  // Put in as one edit, so every piece lies in memory (stretches of a loaded
+  // file go out as stretches, whatever their size).
+  model.insert(0, reference.data(), reference.size());
   std::mt19937 rng(4);
   for (int i = 0; i < 3000; ++i) {  // many one-byte pieces
     const std::uint64_t at = rng() % reference.size();
@@ -374,30 +387,11 @@ TEST(ByteModel, ChangeCountMovesWithEveryChange) {
   EXPECT_EQ(model.changeCount(), before);
 }
 
-// `size` zero bytes in read-only pages that are never written: reading them
-// maps the system's zero page, so no real memory is used. Null when the
-// address space is too small.
-std::shared_ptr<const unsigned char> untouchedZeros(std::uint64_t size) {
-#ifdef _WIN32
-  void* map = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY);
-  if (map == nullptr) return nullptr;
-  return {static_cast<const unsigned char*>(map),
-          [](const unsigned char* p) { ::VirtualFree(const_cast<unsigned char*>(p), 0, MEM_RELEASE); }};
-#else
-  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (map == MAP_FAILED) return nullptr;
-  return {static_cast<const unsigned char*>(map),
-          [size](const unsigned char* p) { ::munmap(const_cast<unsigned char*>(p), size); }};
-#endif
-}
-
-// Offsets past 4 GiB, over 6 GiB of zeros that are never touched for writing.
+// Offsets past 4 GiB, over a 6 GiB file of zero bytes.
 TEST(ByteModel, OffsetsBeyondFourGiB) {
   const std::uint64_t size = 6ull << 30;
-  const std::shared_ptr<const unsigned char> owner = untouchedZeros(size);
-  if (!owner) GTEST_SKIP() << "no 6 GiB of address space here";
   ByteModel model;
-  model.reset(owner, owner.get(), size);
+  model.resetToBase(std::make_shared<ZeroBase>(), size);
   EXPECT_EQ(model.size(), size);
 
   const std::uint64_t at = (5ull << 30) + 3;

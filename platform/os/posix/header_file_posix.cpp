@@ -55,11 +55,12 @@ HeaderFile::HeaderFile(const char* path, FileAccess access, FileLock lock) {
   // Another writer may put a new file under the name while this one waits for the
   // lock (a whole-file save renames its new file over the old one): what is held
   // then is a file no name leads to, and a write into it would be lost. Once the
-  // lock is ours, the name must still lead to the file held; if not, the open
-  // starts again on the file the name now gives.
+  // exclusive lock is ours, the name must still lead to the file held; if not, the
+  // open starts again on the file the name now gives. A reader needs no such
+  // check: what it holds is the whole file the name gave when it was opened.
   for (int attempt = 0;; ++attempt) {
     openAndLock(path, access, lock);
-    if (lock == FileLock::None || attempt == kReopenAttempts || pathStillNames(path, fd_)) return;
+    if (lock != FileLock::Exclusive || attempt == kReopenAttempts || pathStillNames(path, fd_)) return;
     ::close(fd_);
     fd_ = -1;
   }

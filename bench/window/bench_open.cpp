@@ -1,0 +1,100 @@
+// Opening a package in the window, from the open to the boxes filled (the hex
+// view loaded, the package checksum only started): a 5 GiB package against a
+// 1 MiB one, on the offscreen platform. The checksum of the whole file follows
+// the boxes on a thread of its own, so the size of the file must not show here.
+// Target: the 5 GiB open within 1.5x of the 1 MiB open.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "header/header_access.h"
+#include "platform/ui/qt/form1_window.h"
+#include "platform/ui/testing/recording_dialogs.h"
+
+namespace {
+
+constexpr double kTargetRatio = 1.5;
+
+std::string folder;
+std::string smallPath, bigPath;
+std::map<std::string, double> medians;
+
+// A sparse package of `size` bytes: the signature, the seven values, zeros.
+std::string makePackage(const std::string& name, std::uint64_t size) {
+  const std::string path = folder + "/" + name;
+  const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::pwrite(fd, "MRPG", 4, 0) != 4) std::abort();
+  ::close(fd);
+  qh::header::MrpHeaderFields fields;
+  fields.displayName = "Bench";
+  fields.internalName = "bench.mrp";
+  fields.code = "CODE";
+  fields.appId = "203103";
+  fields.version = "258";
+  fields.author = "Maker";
+  fields.description = "About it";
+  qh::header::WriteHeaderFields(path, fields);
+  return path;
+}
+
+void BM_OpenToFilledBoxes(benchmark::State& state) {
+  const bool large = state.range(0) == 1;
+  qh::ui::RecordingDialogs dialogs;
+  qh::ui::qt::Form1Window form(dialogs);
+  form.FormCreate();
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    form.LoadMrpFile(large ? bigPath : smallPath);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (form.Edit6->text() != "Maker") std::abort();  // the boxes are filled
+    samples.push_back(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(samples.back());
+  }
+  std::sort(samples.begin(), samples.end());
+  medians[large ? "5GiB" : "1MiB"] = samples[samples.size() / 2] * 1e3;
+}
+BENCHMARK(BM_OpenToFilledBoxes)->DenseRange(0, 1)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void summary() {
+  const double small = medians.at("1MiB");
+  const double big = medians.at("5GiB");
+  const double ratio = big / small;
+  std::printf("\n==== open to filled boxes (medians) ====\n");
+  std::printf("%-40s %10.2f ms\n", "1 MiB package", small);
+  std::printf("%-40s %10.2f ms   %.2fx   target <= %.1fx   %s\n", "5 GiB package", big, ratio, kTargetRatio,
+              ratio <= kTargetRatio ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tmp = std::getenv("TMPDIR");
+  folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillhaven-bench-open-XXXXXX";
+  if (!::mkdtemp(folder.data())) return 1;
+  ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  smallPath = makePackage("small.mrp", 1ull << 20);
+  bigPath = makePackage("big.mrp", 5ull << 30);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (medians.size() == 2) summary();
+
+  std::system(("rm -rf '" + folder + "'").c_str());
+  return 0;
+}

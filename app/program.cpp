@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QLocale>
 #include <QTimer>
 
 #include "app/quillhaven_application.h"
@@ -19,6 +20,10 @@ int runProgram(int& argc, char** argv, const std::function<void(QMainWindow&)>& 
   QuillhavenApplication app(argc, argv);
   // Before any dialog exists: the standard dialogs speak the window's language.
   qh::ui::installChineseQtTranslations(app);
+  // Numbers, sizes and dates Qt writes for us are Chinese too, whatever the
+  // system's language. (The start time in the status bar keeps the user's own
+  // date format, read from the system's locale.)
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   // The title captions every message and error box. It is not made Qt's display
   // name, which Qt would append to the main window's caption.
   qh::ui::QtDialogs dialogs(qh::ui::applicationTitle(QCoreApplication::applicationFilePath()));

@@ -37,6 +37,9 @@
 
 class TForm2;
 
+// The one message of every command that needs an open file when none is.
+inline constexpr const char* kNoFileOpen = "没有打开的文件";
+
 class TForm1 {
  public:
   // Takes the controls a face built in their start state and wires their
@@ -193,6 +196,16 @@ class TForm1 {
   void textBoxChange(qh::header::Member member);
   // The change rule of a number box: the notice once the value is above the largest 32-bit one.
   void numberBoxChange(qh::header::Member member);
+  // A box took or lost the focus, or changed: the status bar's box use follows.
+  void boxFocusChanged(qh::header::Member member, bool focused);
+  void showBoxUse(qh::header::Member member);
+  // The header values into the boxes (form1_open_save.cpp). A read that stops
+  // early empties the boxes it did not reach and names them in its error.
+  void readHeaderIntoBoxes(const std::string& path);
+  // Empties the boxes of `members` as a load that found no values for them.
+  void emptyBoxes(const std::vector<qh::header::Member>& members);
+  // Status: whether the file begins as an MRP package does.
+  void showPackageSignature(const std::string& path);
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file
@@ -221,6 +234,8 @@ class TForm1 {
   std::string currentPath_;  // exact bytes; Label9 shows them decoded
   FileStateLine fileState_;
   std::string websiteLine_;  // status panel 1 as the face made it
+  std::optional<qh::header::Member> focusedBox_;  // the box whose use the status bar shows
+  bool emptyingBoxes_ = false;  // boxes are emptied by a load: no number is parsed then
 
   // The package checksum of the current file: worked out on a thread of its own,
   // its outcome handed back to the window's thread. A new token per check drops

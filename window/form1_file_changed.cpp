@@ -50,14 +50,16 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
   qh::ui::Question question;
   question.text = "文件“" + desktop_.displayPath(path) + "”" + whatHappened(change) + "。\n";
   // Saving over it is offered only where that loses nothing the user has not
-  // seen: the file is gone and the view can still read all it showed, or (for
-  // the header save) the header places are as they were loaded.
+  // seen: the view can still read all it showed (the file is gone, or another
+  // file took its name), or (for the header save) the header places are as
+  // they were loaded.
   const bool canSaveAnyway =
       change == FileChange::Removed && kind == SaveKind::Hex && HexView->contentReadable();
   if (canSaveAnyway) {
     question.text += "仍然把视图中的内容保存到原处，还是取消保存？";
     question.answers = {kSaveAnyway, kCancel};
     question.cancelAnswer = 1;
+    question.defaultAnswer = 1;
     return dialogs().ask(question) == 0;
   }
   if (change == FileChange::Removed) {
@@ -67,17 +69,27 @@ bool TForm1::confirmFileUnchanged(SaveKind kind) {
     dialogs().ask(question);
     return false;
   }
-  if (kind == SaveKind::Header && headerPlacesAsLoaded(*HexView, path)) {
-    question.text += "文件头的内容未被改动：重新载入它（未保存的修改将丢失）、仍然保存文件头，还是取消保存？";
+  // The hex save writes the whole view: saving anyway replaces the other
+  // program's change with what the user sees, which needs all of it readable.
+  const bool offerSaveAnyway =
+      kind == SaveKind::Hex ? HexView->contentReadable() : headerPlacesAsLoaded(*HexView, path);
+  if (offerSaveAnyway) {
+    question.text += kind == SaveKind::Hex
+                         ? "重新载入它（未保存的修改将丢失）、仍然保存（用视图中的内容覆盖其他程序的修改），还是取消保存？"
+                         : "文件头的内容未被改动：重新载入它（未保存的修改将丢失）、仍然保存文件头，还是取消保存？";
     question.answers = {kReload, kSaveAnyway, kCancel};
     question.cancelAnswer = 2;
+    question.defaultAnswer = 2;
     const int answer = dialogs().ask(question);
     if (answer == 0) LoadMrpFile(path);
+    // The user chose to write over the file another program put there.
+    if (answer == 1 && kind == SaveKind::Hex) HexView->acceptFileNowAt(path);
     return answer == 1;
   }
   question.text += "重新载入它（未保存的修改将丢失），还是取消保存？";
   question.answers = {kReload, kCancel};
   question.cancelAnswer = 1;
+  question.defaultAnswer = 1;
   if (dialogs().ask(question) == 0) LoadMrpFile(path);
   return false;
 }
@@ -102,5 +114,6 @@ void TForm1::HexViewFileChanged() {
   question.text += "重新载入它（未保存的修改将丢失）？";
   question.answers = {kReload, kCancel};
   question.cancelAnswer = 1;
+  question.defaultAnswer = 1;
   if (dialogs().ask(question) == 0) LoadMrpFile(path);
 }

@@ -13,13 +13,12 @@ constexpr int kWidthWithoutHexView = 400;
 // A failed load leaves the view holding the bytes of the file loaded before it,
 // while Label9 already names the new file. Saving then would write one file's
 // bytes over another, so the save is refused before anything is written.
-void refuseSaveOverAnotherFile(const std::string& held, const std::string& current) {
-  if (current.empty()) throw qh::hex::HexFileError("No file is open; nothing was saved.", 0);
+void refuseSaveOverAnotherFile(const qh::ui::Desktop& desktop, const std::string& held, const std::string& current) {
+  if (current.empty()) throw qh::hex::HexFileError(kNoFileOpen, 0);
   if (held == current) return;
-  if (held.empty()) {
-    throw qh::hex::HexFileError("The hex view holds no file, not " + current + "; nothing was saved.", 0);
-  }
-  throw qh::hex::HexFileError("The hex view holds " + held + ", not " + current + "; nothing was saved.", 0);
+  const std::string shown = "当前文件是 " + desktop.displayPath(current) + "，未保存任何内容";
+  if (held.empty()) throw qh::hex::HexFileError("Hex 查看中没有文件，而" + shown, 0);
+  throw qh::hex::HexFileError("Hex 查看中是 " + desktop.displayPath(held) + "，而" + shown, 0);
 }
 
 }  // namespace
@@ -42,6 +41,22 @@ void TForm1::HexCheckClick() {
     // once the user has agreed.
     ReloadHexView();
   } else {
+    // Hidden byte changes could be neither seen nor saved: they go only once
+    // the user agrees; 取消 keeps the view shown and ticked.
+    if (!mayDropUnsavedWork(kUnsavedBytes)) {
+      HexCheck->setChecked(true);
+      return;
+    }
+    // The changes go now, so none is left hidden. Should the file be gone, the
+    // view stays shown with them.
+    if (HexView->isModified()) {
+      try {
+        ReloadHexView();
+      } catch (...) {
+        HexCheck->setChecked(true);
+        throw;
+      }
+    }
     window_.setOuterWidth(kWidthWithoutHexView);
     HexView->setVisible(false);
   }
@@ -53,7 +68,7 @@ void TForm1::HexViewClick() {
 }
 
 void TForm1::N7Click() {
-  refuseSaveOverAnotherFile(HexView->fileName(), currentPath());
+  refuseSaveOverAnotherFile(desktop_, HexView->fileName(), currentPath());
   if (!confirmFileUnchanged(SaveKind::Hex)) return;
   // The boxes are filled again from the saved file.
   if (!mayDropUnsavedWork(kUnsavedBoxes)) return;

@@ -35,14 +35,23 @@ void TForm1::connectRules() {
     b.onChangeError = [this](std::exception_ptr error) { qh::ui::reportError(dialogs_, error); };
     // A paste the code page cannot hold pastes nothing; the user is told why.
     b.onPasteRefused = [this] { ShowNotice(kPasteRefusedNotice); };
+    b.onFocusChange = [this, member = row.member](bool focused) { boxFocusChanged(member, focused); };
   }
-  Edit1->onChange = [this] { Edit1Change(); };
-  Edit2->onChange = [this] { Edit2Change(); };
-  Edit3->onChange = [this] { Edit3Change(); };
-  Edit4->onChange = [this] { Edit4Change(); };
-  Edit5->onChange = [this] { Edit5Change(); };
-  Edit6->onChange = [this] { Edit6Change(); };
-  Edit7->onChange = [this] { Edit7Change(); };
+  // The status bar's box use follows every change before the box's own rule,
+  // which may end in an error.
+  const auto rule = [this](Member member, void (TForm1::*change)()) {
+    return [this, member, change] {
+      if (focusedBox_ == member) showBoxUse(member);
+      (this->*change)();
+    };
+  };
+  Edit1->onChange = rule(Member::displayName, &TForm1::Edit1Change);
+  Edit2->onChange = rule(Member::internalName, &TForm1::Edit2Change);
+  Edit3->onChange = rule(Member::code, &TForm1::Edit3Change);
+  Edit4->onChange = rule(Member::appId, &TForm1::Edit4Change);
+  Edit5->onChange = rule(Member::version, &TForm1::Edit5Change);
+  Edit6->onChange = rule(Member::author, &TForm1::Edit6Change);
+  Edit7->onChange = rule(Member::description, &TForm1::Edit7Change);
 
   Edit3->onKeyPress = [this](char32_t& key) { Edit3KeyPress(key); };
   Edit4->onKeyPress = [this](char32_t& key) { Edit4KeyPress(key); };
@@ -59,7 +68,31 @@ void TForm1::textBoxChange(Member member) {
 // dispatch shows it and ends only this rule.
 void TForm1::numberBoxChange(Member member) {
   InfoSaveBtn->setEnabled(true);
+  if (emptyingBoxes_) return;
   if (aboveUnsigned32(qh::header::parseInt32(box(member).text()))) ShowNotice(boxRow(member).limitNotice);
+}
+
+void TForm1::boxFocusChanged(Member member, bool focused) {
+  if (focused) {
+    focusedBox_ = member;
+    showBoxUse(member);
+  } else if (focusedBox_ == member) {
+    focusedBox_.reset();
+    fileState_.boxUse.clear();
+    ShowFileState();
+  }
+}
+
+// A text box shows its bytes against what it may hold, as stored (GBK, a line
+// break two bytes). A number box shows nothing: its value takes four bytes
+// whatever its digits, and its limit is the value's range, which its notice tells.
+void TForm1::showBoxUse(Member member) {
+  const BoxRow& row = boxRow(member);
+  const bool number = member == Member::appId || member == Member::version;
+  fileState_.boxUse = number ? std::string()
+                             : std::string(row.label) + " " + std::to_string(box(member).byteLength()) + "/" +
+                                   std::to_string(row.typingLimit) + " 字节";
+  ShowFileState();
 }
 
 void TForm1::Edit1Change() { textBoxChange(Member::displayName); }

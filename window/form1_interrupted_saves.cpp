@@ -28,6 +28,7 @@ void TForm1::AskAboutInterruptedSaves(const std::string* path) {
     question.answers = {kRestore, kKeepFile};
     // Escape restores: what the user last asked to save stays the safe default.
     question.cancelAnswer = 0;
+    question.defaultAnswer = 0;
     try {
       if (dialogs().ask(question) == 0) {
         qh::os::restorePendingSave(save);

@@ -21,7 +21,7 @@ bool holdsBytesThatAreNotGbk(const std::string& bytes) {
 // opened under.
 void TForm1::renameCurrentFile(const std::string& gbkName) {
   const std::string path = currentPath();
-  if (path.empty()) throw qh::os::MrpError("Cannot rename: no file is open");
+  if (path.empty()) throw qh::os::MrpError(kNoFileOpen);
   // The box texts are GBK bytes, but file names are read in the file system's
   // own encoding by every other program, so the name goes GBK -> text -> file
   // system bytes and a Chinese display name stays readable. A byte that is not
@@ -29,7 +29,7 @@ void TForm1::renameCurrentFile(const std::string& gbkName) {
   // than turned into private-use characters.
   if (holdsBytesThatAreNotGbk(gbkName)) {
     throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + qh::gbk::gbkToUtf8(gbkName, true), 0,
-                              "the new name holds bytes that are not valid GBK");
+                              "新名称含有不是 GBK 字符的字节");
   }
   const std::string name = desktop_.fileSystemName(qh::gbk::toUtf8(qh::gbk::decode(gbkName)));
   // The hex view is loaded again from the renamed file.
@@ -45,7 +45,7 @@ void TForm1::ReName1Click() {
   // ".mrp" alone would be a hidden file with no name of its own.
   if (displayName.empty() && !currentPath().empty()) {
     const std::string path = currentPath();
-    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + ".mrp", 0, "the display name is empty");
+    throw qh::os::RenameError(path, std::string(qh::os::folderPart(path)) + ".mrp", 0, "显示名为空");
   }
   renameCurrentFile(displayName + ".mrp");
 }

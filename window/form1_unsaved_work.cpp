@@ -56,6 +56,8 @@ bool TForm1::mayDropUnsavedWork(unsigned kinds) {
   question.text = unsavedWorkQuestion(unsaved);
   question.answers = {"继续", "取消"};
   question.cancelAnswer = kCancel;
+  // Return and Space keep the work.
+  question.defaultAnswer = kCancel;
   return dialogs().ask(question) == kGoOn;
 }
 

@@ -38,6 +38,16 @@ void HexDocument::load(const std::string& path) {
   loadedHead_ = std::move(head);
   model_.resetToBase(std::move(bytes), file->size());
   fileName_ = path;
+  acceptedAtPath_.reset();
+}
+
+void HexDocument::acceptFileNowAt(const std::string& path) {
+  qh::os::FileIdentity there;
+  if (path == fileName_ && qh::os::identityOf(path, there)) {
+    acceptedAtPath_ = there;
+  } else {
+    acceptedAtPath_.reset();
+  }
 }
 
 void HexDocument::checkSavable(const std::string& path) const {
@@ -73,7 +83,7 @@ bool HexDocument::save(const std::string& path, const qh::os::SaveProgress& prog
   } catch (const qh::os::FileSaveError& e) {
     HexFileError error = HexFileError::cannotCreate(fullPathOf(path), e.code());
     if (e.keptCopy().empty()) throw error;
-    throw HexFileError(std::string(error.what()) + "\r\nThe new content is kept in " + e.keptCopy(), e.code());
+    throw HexFileError(std::string(error.what()) + "\r\n新内容保存在 " + e.keptCopy(), e.code());
   } catch (const qh::os::BaseFileError& e) {
     throw HexFileError::cannotCreate(fullPathOf(path), e.code());
   }
@@ -84,6 +94,7 @@ bool HexDocument::save(const std::string& path, const qh::os::SaveProgress& prog
   file_ = std::move(saved);
   readOnlyFile_ = false;
   fileName_ = path;
+  acceptedAtPath_.reset();
   return true;
 }
 
@@ -98,8 +109,9 @@ void HexDocument::checkLockedFile(const std::string& path, const qh::os::FileIde
     if (locked != loaded || !qh::os::identityOf(path, there) || !there.sameFile(locked)) {
       throw qh::os::FileSaveError(qh::os::iocode::kChangedSinceLoad);
     }
-  } else if (path == fileName_) {
-    // Another file has taken the loaded file's name since those checks.
+  } else if (path == fileName_ && !(acceptedAtPath_ && locked == *acceptedAtPath_)) {
+    // Another file has taken the loaded file's name since those checks, and
+    // it is not the one, as it was, the user chose to save over.
     throw qh::os::FileSaveError(qh::os::iocode::kChangedSinceLoad);
   }
 }

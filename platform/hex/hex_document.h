@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/hex/byte_model.h"
@@ -62,6 +63,10 @@ class HexDocument {
   // bytes that were there at load (false beyond the first kLoadedHead bytes or
   // when the file cannot be read).
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
+  // The user chose to save over the file another program put under `path`:
+  // the next save may replace that very file, as long as it is unchanged since.
+  // A load or a save ends the leave.
+  void acceptFileNowAt(const std::string& path);
 
  private:
   // The first bytes of the content as it stands, read before they are written.
@@ -75,6 +80,7 @@ class HexDocument {
   bool readOnlyFile_ = false;
   std::shared_ptr<const qh::os::BaseFile> file_;
   std::string loadedHead_;  // the file's first bytes as loaded
+  std::optional<qh::os::FileIdentity> acceptedAtPath_;  // see acceptFileNowAt
 };
 
 }  // namespace qh::hex

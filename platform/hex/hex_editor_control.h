@@ -68,6 +68,8 @@ class HexEditorControl : public QAbstractScrollArea {
   // bytes that were there at load (only the file's first kLoadedHead bytes are
   // remembered; false beyond them or when the file cannot be read).
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
+  // See HexDocument::acceptFileNowAt.
+  void acceptFileNowAt(const std::string& path) { document_.acceptFileNowAt(path); }
   static constexpr std::size_t kLoadedHead = HexDocument::kLoadedHead;
   // Long work (save, large copies) reports here; not owned; must outlive the view.
   void setProgressUi(qh::ui::ProgressUi* ui);

@@ -10,20 +10,22 @@
 
 namespace qh::os {
 
+const char* const kNotPortableName = "文件名无效（Windows 和手机存储卡不接受这个名称）";
+
 RenameError::RenameError(const std::string& from, const std::string& to, int code, const std::string& reason)
-    : qh::os::MrpError("Cannot rename " + from + " to " + to + ": " + reason), code_(code) {}
+    : qh::os::MrpError("无法将 " + from + " 重命名为 " + to + "：" + reason), code_(code) {}
 
 std::string renameInFolder(const std::string& path, const std::string& newName) {
   const std::string to = std::string(folderPart(path)) + newName;
   if (!isPlainFileName(newName)) {
-    throw RenameError(path, to, 0, "the new name is not a plain file name");
+    throw RenameError(path, to, 0, "新名称不是单纯的文件名");
   }
   if (!isPortableFileName(newName)) {
-    throw RenameError(path, to, qh::os::iocode::kInvalidFilename, qh::os::IoError::messageFor(qh::os::iocode::kInvalidFilename));
+    throw RenameError(path, to, qh::os::iocode::kInvalidFilename, kNotPortableName);
   }
   const std::string variant = caseVariantInFolder(std::string(folderPart(path)), newName, namePart(path));
   if (!variant.empty()) {
-    throw RenameError(path, to, EEXIST, "File exists (" + variant + ")");
+    throw RenameError(path, to, EEXIST, "文件夹中已有只差大小写的文件 " + variant);
   }
   renameNoReplace(path, to);
   return to;

@@ -8,12 +8,14 @@
 
 namespace qh::os {
 
+extern const char* const kNotPortableName;
+
 // A rename that did not take place; the file keeps its old name and no other
 // file was touched. code() is the system's error number; for a name refused
 // before any system call it is 0 (a name that would leave the folder or is no
-// name) or qh::os::iocode::kInvalidFilename (3, reason "Invalid filename": a name
-// FAT and Windows refuse, see portable_name.h). The message names both paths and the reason:
-// "Cannot rename <from> to <to>: <reason>".
+// name) or qh::os::iocode::kInvalidFilename (3, reason kNotPortableName: a name
+// FAT and Windows refuse, see portable_name.h). The message, in the window's
+// language, names both paths and the reason: "无法将 <from> 重命名为 <to>：<reason>".
 class RenameError : public qh::os::MrpError {
  public:
   RenameError(const std::string& from, const std::string& to, int code, const std::string& reason);

@@ -50,6 +50,8 @@ class TextBox : public Control {
   std::function<void(char32_t& key)> onKeyPress;
   std::function<void()> onPasteRefused;
   std::function<void(std::exception_ptr)> onChangeError;
+  // The box took (true) or lost (false) the keyboard focus.
+  std::function<void(bool focused)> onFocusChange;
 };
 
 class Button : public Control {

@@ -22,8 +22,11 @@ struct OpenFileRequest {
 // A question with buttons of our own words, e.g. whether to drop unsaved work.
 struct Question {
   std::string text;
-  std::vector<std::string> answers;  // button texts, in the order shown; the first is the default
+  std::vector<std::string> answers;  // button texts, in the order shown
   int cancelAnswer = 0;              // the index that Escape or the close box gives
+  // The index that Return and Space give (the button with the focus when the
+  // box opens). A question that would drop work defaults to keeping it.
+  int defaultAnswer = 0;
 };
 
 // Waiting for work done on another thread, e.g. a checksum a save needs.

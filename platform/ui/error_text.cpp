@@ -22,7 +22,7 @@ std::string errorMessage(std::exception_ptr error) {
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
-    return "Unknown error";
+    return "未知错误";
   }
 }
 

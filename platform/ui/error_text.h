@@ -10,8 +10,7 @@ class Dialogs;
 
 // What the error box says when memory ran out.
 inline constexpr const char* kOutOfMemoryMessage =
-    "Out of memory: the command was stopped. Close other programs or "
-    "open a smaller file, then try again";
+    "内存不足：命令已停止。请关闭其他程序或打开较小的文件，然后重试";
 
 // The message of an error as raised: a conversion error names the refused text
 // (GBK bytes decoded for display), running out of memory gives

@@ -36,6 +36,9 @@ class HexView : public Control {
   // Whether the loaded file still holds all that was loaded.
   virtual bool contentReadable() const = 0;
   // Whether the file under `path` holds at [offset, offset + count) what it held at the load.
+  // The user chose to save over the file another program put under `path`: the
+  // next save may replace it, as long as it is still that file, unchanged.
+  virtual void acceptFileNowAt(const std::string& path) = 0;
   virtual bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const = 0;
 
   // A click in the view (the caret may have moved).

@@ -141,4 +141,66 @@ INSTANTIATE_TEST_SUITE_P(HexSave, ASaveAfterALargeDeletion,
                          ::testing::Values(HeadCase{"InPlace", true}, HeadCase{"ThroughANewFile", false}),
                          [](const ::testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
 
+// Another program put a new file under the name while the view held its
+// changes. Without the user's word the save refuses it; once the user chose to
+// save anyway, the view's content goes over that file, and over no later one.
+struct ReplacedCase {
+  const char* name;
+  bool accepted;          // the user chose 仍然保存
+  bool replacedAgain;     // yet another file came after that choice
+  bool saved;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.name; }
+
+class ASaveOverAReplacedFile : public ::testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ASaveOverAReplacedFile, GoesOverOnlyTheFileTheUserAccepted) {
+  const ReplacedCase& p = GetParam();
+  HexRig c;
+  const std::string path = c.dir.file("game.mrp");
+  const std::string original = "MRPG" + countingBytes(300);
+  writeFile(path, original);
+  c.load(path);
+  c.editor.moveCaret(100, Pane::Char, 0, false);
+  c.type("view");
+  std::string expected = original;
+  expected.replace(100, 4, "view");
+
+  const auto replace = [&](const std::string& bytes) {
+    const std::string replacement = c.dir.file("replacement.tmp");
+    writeFile(replacement, bytes);
+    ASSERT_EQ(::rename(replacement.c_str(), path.c_str()), 0);
+  };
+  replace("the other program's file");
+  if (p.accepted) c.document.acceptFileNowAt(path);
+  if (p.replacedAgain) replace("a third file");
+  const std::string onDisk = readFile(path);
+
+  std::string error = "(saved)";
+  try {
+    EXPECT_TRUE(c.document.save(path));
+  } catch (const HexFileError& e) {
+    error = e.what();
+  }
+  if (p.saved) {
+    EXPECT_EQ(error, "(saved)");
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_FALSE(c.document.isModified());
+  } else {
+    EXPECT_EQ(error, "Cannot create file \"" + path + "\". Stale file handle");
+    EXPECT_EQ(readFile(path), onDisk);
+    EXPECT_TRUE(c.document.isModified());
+  }
+  EXPECT_EQ(namesIn(c.dir.path()), std::vector<std::string>{"game.mrp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(HexSave, ASaveOverAReplacedFile,
+                         ::testing::Values(ReplacedCase{"NotAccepted", false, false, false},
+                                           ReplacedCase{"Accepted", true, false, true},
+                                           ReplacedCase{"ReplacedAgainAfterTheChoice", true, true, false}),
+                         [](const ::testing::TestParamInfo<ReplacedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -38,7 +38,7 @@ TEST_P(RefusedPortableName, IsInvalidFilenameAndNothingMoves) {
     ADD_FAILURE() << "the name was taken";
   } catch (const qh::os::RenameError& e) {
     EXPECT_EQ(e.code(), qh::os::iocode::kInvalidFilename);
-    EXPECT_EQ(e.what(), "Cannot rename " + dir.file("x.mrp") + " to " + dir.file(name) + ": Invalid filename");
+    EXPECT_EQ(e.what(), "无法将 " + dir.file("x.mrp") + " 重命名为 " + dir.file(name) + "：" + qh::os::kNotPortableName);
   }
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.mrp"});
   EXPECT_EQ(readFile(dir.file("x.mrp")), "bytes");

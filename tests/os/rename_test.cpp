@@ -50,7 +50,7 @@ TEST_P(RenameWay, AnExistingFileOfTheNewNameIsNeverReplaced) {
   } catch (const RenameError& e) {
     EXPECT_EQ(e.code(), EEXIST);
     EXPECT_STREQ(e.what(),
-                 ("Cannot rename " + dir.file("x.mrp") + " to " + dir.file("Chess.mrp") + ": File exists").c_str());
+                 ("无法将 " + dir.file("x.mrp") + " 重命名为 " + dir.file("Chess.mrp") + "：已有同名文件").c_str());
   }
   EXPECT_EQ(readFile(dir.file("x.mrp")), "first");
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "second");
@@ -69,7 +69,7 @@ TEST_P(RenameWay, AMissingFileIsReported) {
     FAIL() << "renaming a missing file succeeded";
   } catch (const RenameError& e) {
     EXPECT_EQ(e.code(), ENOENT);
-    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("：文件不存在"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(fileExists(dir.file("Chess.mrp")));
 }

@@ -33,7 +33,7 @@ TEST(WindowsRename, AnExistingFileIsNeverReplaced) {
     FAIL() << "no error";
   } catch (const RenameError& e) {
     EXPECT_EQ(e.code(), 183);  // ERROR_ALREADY_EXISTS
-    EXPECT_NE(std::string(e.what()).find("Cannot rename "), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("无法将 "), std::string::npos);
   }
   EXPECT_EQ(readFile(dir.file("a.mrp")), "mine");
   EXPECT_EQ(readFile(dir.file("b.mrp")), "theirs");

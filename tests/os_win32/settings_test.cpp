@@ -128,9 +128,9 @@ TEST(WindowsSettingsFile, TheWriterRefusesWhatIsNoFileWithAReasonTheUserCanActOn
     std::string path;
     const char* reasonPart;
   } cases[] = {
-      {dir.file("large.ini"), "larger than 1 MiB"},
-      {dir.path(), "not a regular file"},
-      {"NUL", "not a regular file"},
+      {dir.file("large.ini"), "大于 1 MiB"},
+      {dir.path(), "不是普通文件"},
+      {"NUL", "不是普通文件"},
       {dir.file("no-folder\\s.ini"), ""},
   };
   for (const auto& c : cases) {

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_EQ(::symlink((p.outside + "/passwd").c_str(), p.where.file.c_str()), 0);
                     ASSERT_EQ(::chmod(p.where.folder.c_str(), 0777), 0);
                   },
-                  "symbolic link in a folder other users can write",
+                  "其他用户可写的文件夹中的符号链接",
                   [](const Place& p) {
                     EXPECT_EQ(readFile(p.outside + "/passwd"), "root:x:0:0:root:/root:/bin/sh\n");
                   }},
@@ -133,18 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Place& p) {
                     ASSERT_EQ(::symlink((p.outside + "/gone.ini").c_str(), p.where.file.c_str()), 0);
                   },
-                  "symbolic link to nothing",
+                  "指向不存在目标的符号链接",
                   [](const Place& p) { EXPECT_FALSE(fileExists(p.outside + "/gone.ini")); }},
         PlaceCase{"Fifo", [](Place& p) { ASSERT_EQ(::mkfifo(p.where.file.c_str(), 0600), 0); },
-                  "not a regular file", nullptr},
+                  "不是普通文件", nullptr},
         PlaceCase{"LinkToDevZero",
                   [](Place& p) { ASSERT_EQ(::symlink("/dev/zero", p.where.file.c_str()), 0); },
-                  "not a regular file", nullptr},
+                  "不是普通文件", nullptr},
         PlaceCase{"Folder", [](Place& p) { ASSERT_EQ(::mkdir(p.where.file.c_str(), 0700), 0); },
-                  "not a regular file", nullptr},
+                  "不是普通文件", nullptr},
         PlaceCase{"TwoMiBFile",
                   [](Place& p) { writeFile(p.where.file, kUserFile + std::string(2 * 1024 * 1024, ';')); },
-                  "larger than 1 MiB",
+                  "大于 1 MiB",
                   [](const Place& p) { EXPECT_EQ(readFile(p.where.file), kUserFile + std::string(2 * 1024 * 1024, ';')); }},
         PlaceCase{"Utf8WithByteOrderMark",
                   [](Place& p) {

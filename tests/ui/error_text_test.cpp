@@ -43,12 +43,12 @@ TEST(ErrorText, OtherErrorsShowTheirMessage) {
   EXPECT_EQ(errorMessage(std::make_exception_ptr(qh::os::IoError(2))), "File not found");
   EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("Cannot open /tmp/\xC3\xA4.mrp"))),
             "Cannot open /tmp/ä.mrp");
-  EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), "Unknown error");
+  EXPECT_EQ(errorMessage(std::make_exception_ptr(42)), "未知错误");
 }
 
 TEST(ErrorText, OutOfMemorySaysWhatTheUserCanDo) {
   const std::string shown = withClosingPeriod(errorMessage(std::make_exception_ptr(std::bad_alloc())));
-  EXPECT_EQ(shown, "Out of memory: the command was stopped. Close other programs or open a smaller file, then try again.");
+  EXPECT_EQ(shown, "内存不足：命令已停止。请关闭其他程序或打开较小的文件，然后重试.");
 }
 
 TEST(ErrorText, ReportGoesToTheErrorBox) {

@@ -25,7 +25,7 @@ namespace {
 
 // Once a modal dialog is up and drawn, saves the screen and closes the dialog.
 void shootModalThenClose(const QString& file, std::function<void()> done) {
-  QTimer::singleShot(1200, [file, done] {
+  QTimer::singleShot(3000, [file, done] {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) {
       std::fprintf(stderr, "no dialog came up for %s\n", qPrintable(file));

@@ -56,7 +56,7 @@ TEST_F(ErrorHandler, OutOfMemoryGetsAMessageAUserCanActOn) {
   QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
   QTest::mouseClick(&button, Qt::LeftButton);
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].rfind(std::string("Out of memory: "), 0), 0u) << dialogs.errors[0];
+  EXPECT_EQ(dialogs.errors[0].rfind(std::string("内存不足："), 0), 0u) << dialogs.errors[0];
   EXPECT_EQ(dialogs.errors[0].find("bad_alloc"), std::string::npos);
 }
 

@@ -45,6 +45,20 @@ TEST_F(Form1Hands, EnterAndKeypadEnterPressAFocusedButtonAsSpaceDoes) {
   EXPECT_FALSE(dialogs.errors.empty());
 }
 
+// The boxes report focus in and out, so the status bar follows the focus as
+// the keyboard moves it; a line break typed into the description counts two bytes.
+TEST_F(Form1Hands, TheStatusBarFollowsTheFocusedBoxsUse) {
+  form.Edit6->setFocus();
+  QTest::keyClicks(form.Edit6, QStringLiteral("ab"));
+  EXPECT_EQ(form.StatusBar1->panelText(1), u("制作人 2/38 字节"));
+  QTest::keyClick(form.Edit6, Qt::Key_Tab);  // to a button: no box has the focus
+  EXPECT_EQ(form.StatusBar1->panelText(1), u("更多精彩请访问 example.com"));
+  form.Edit7->setFocus();
+  QTest::keyClicks(form.Edit7, QStringLiteral("a"));
+  QTest::keyClick(form.Edit7, Qt::Key_Return);
+  EXPECT_EQ(form.StatusBar1->panelText(1), u("应用说明 3/62 字节"));
+}
+
 TEST_F(Form1Hands, EnterOnTheExitButtonEndsTheWindowLikeAClick) {
   form.Edit6->setFocus();
   QTest::keyClick(form.Edit6, Qt::Key_Tab);  // past the greyed save button

@@ -25,8 +25,27 @@
 
 namespace qh::os {
 
+namespace {
+
+// The failures a rename meets most, in the window's language; the C library's
+// text for the rest.
+std::string renameFailureText(int code) {
+  switch (code) {
+    case EEXIST: return "已有同名文件";
+    case ENOENT: return "文件不存在";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case ENAMETOOLONG: return "名称太长";
+    case EROFS: return "文件系统只读";
+    case EBUSY: return "文件正被使用";
+    default: return std::strerror(code);
+  }
+}
+
+}  // namespace
+
 RenameError::RenameError(const std::string& from, const std::string& to, int code)
-    : RenameError(from, to, code, std::strerror(code)) {}
+    : RenameError(from, to, code, renameFailureText(code)) {}
 
 bool isPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -75,7 +94,7 @@ std::string caseVariantInFolder(const std::string& folder, std::string_view name
 
 void renameNoReplace(const std::string& from, const std::string& to) {
   if (from.find('\0') != std::string::npos || to.find('\0') != std::string::npos) {
-    throw RenameError(from, to, 0, "a path holds a zero byte");
+    throw RenameError(from, to, 0, "路径中含有零字节");
   }
   if (from == to) {
     // The name is already the file's own; only make sure the file is there.

@@ -32,12 +32,11 @@ class Descriptor {
   int fd_;
 };
 
-const char* const kNotAFile = "the settings place is not a regular file; remove or rename what is there";
-const char* const kTooLarge = "the settings file is larger than 1 MiB; remove or shorten it";
+const char* const kNotAFile = "设置文件的位置上不是普通文件，请删除或重命名那里的东西";
+const char* const kTooLarge = "设置文件大于 1 MiB，请删除或缩短它";
 const char* const kSharedLink =
-    "the settings file is a symbolic link in a folder other users can write, so it is not followed; "
-    "make the folder writable by you alone, or put a regular file there";
-const char* const kDanglingLink = "the settings file is a symbolic link to nothing; remove the link or create its target";
+    "设置文件是其他用户可写的文件夹中的符号链接，因此不予跟随；请让该文件夹只有你可写，或在那里放一个普通文件";
+const char* const kDanglingLink = "设置文件是指向不存在目标的符号链接，请删除该链接或创建其目标";
 
 // Opens `path` with `flags` under the rules; throws SettingsFileError with the reason.
 // A missing file gives -1 with errno ENOENT when `mayBeMissing`.

@@ -14,8 +14,8 @@ namespace qh::os {
 
 namespace {
 
-const char* const kNotAFile = "the settings place is not a regular file; remove or rename what is there";
-const char* const kTooLarge = "the settings file is larger than 1 MiB; remove or shorten it";
+const char* const kNotAFile = "设置文件的位置上不是普通文件，请删除或重命名那里的东西";
+const char* const kTooLarge = "设置文件大于 1 MiB，请删除或缩短它";
 
 std::wstring widePath(const std::string& path) {
   const std::optional<std::wstring> wide = wideFromUtf8(path);

@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/hex/hex_editor_control.h"
 #include "platform/ui/controls.h"
@@ -47,6 +51,24 @@ class QtLabel : public QtControl<Label> {
   QLabel* label_;
 };
 
+// Reports a widget's focus in and out; a child of the widget.
+class FocusEvents : public QObject {
+ public:
+  FocusEvents(QWidget* widget, std::function<void(bool focused)> report)
+      : QObject(widget), report_(std::move(report)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      report_(event->type() == QEvent::FocusIn);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(bool focused)> report_;
+};
+
 // GbkLineEdit or GbkMemo.
 template <class Box>
 class QtTextBox : public QtControl<TextBox> {
@@ -65,7 +87,14 @@ class QtTextBox : public QtControl<TextBox> {
     QObject::connect(box_, &Box::pasteRefused, box_, [this] {
       if (onPasteRefused) onPasteRefused();
     });
+    focusEvents_ = new FocusEvents(box_, [this](bool focused) {
+      if (onFocusChange) onFocusChange(focused);
+    });
   }
+  // The widget may outlive the adapter (a focus out while the window goes).
+  ~QtTextBox() override { delete focusEvents_.data(); }
+  QtTextBox(const QtTextBox&) = delete;
+  QtTextBox& operator=(const QtTextBox&) = delete;
   std::string text() const override { return box_->text(); }
   void setText(const std::string& gbk) override { box_->setText(gbk); }
   std::size_t byteLength() const override { return box_->byteLength(); }
@@ -74,6 +103,7 @@ class QtTextBox : public QtControl<TextBox> {
 
  private:
   Box* box_;
+  QPointer<FocusEvents> focusEvents_;
 };
 
 class QtButton : public QtControl<Button> {
@@ -140,6 +170,7 @@ class QtHexView : public QtControl<HexView> {
   std::uint64_t changeCount() const override { return view_->model().changeCount(); }
   qh::os::FileChange fileChangeAt(const std::string& path) const override { return view_->fileChangeAt(path); }
   bool contentReadable() const override { return view_->contentReadable(); }
+  void acceptFileNowAt(const std::string& path) override { view_->acceptFileNowAt(path); }
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
     return view_->fileBytesAsLoaded(path, offset, count);
   }

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
 #include <QElapsedTimer>
@@ -23,6 +26,39 @@ void runBox(QMessageBox& box) {
   box.exec();
 }
 
+// The file list's sizes, kinds and dates in Chinese: Qt's list writes them in
+// the system's language, which may be any ("527 bytes", "Folder", "16 Dec").
+class ChineseFileDetails : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr || index.column() == kName) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex source = mapToSource(index);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    switch (index.column()) {
+      case kSize: return files->isDir(source) ? QString() : chinese.formattedDataSize(files->size(source));
+      case kKind: {
+        if (files->isDir(source)) return QString::fromUtf8("文件夹");
+        const QString suffix = files->fileInfo(source).suffix().toUpper();
+        return suffix.isEmpty() ? QString::fromUtf8("文件") : suffix + QString::fromUtf8(" 文件");
+      }
+      case kModified: return chinese.toString(files->lastModified(source), QLocale::ShortFormat);
+      default: return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kName = 0;
+  static constexpr int kSize = 1;
+  static constexpr int kKind = 2;
+  static constexpr int kModified = 3;
+};
+
 }  // namespace
 
 void QtDialogs::errorBox(const std::string& message) {
@@ -42,6 +78,7 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   QFileDialog dialog(nullptr, QString::fromStdString(request.title), QString::fromStdString(request.startFolder),
                      QString::fromStdString(request.filterText + " (" + request.filterPattern + ")"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new ChineseFileDetails(&dialog));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // A typed name that does not exist is handed on; the open reports it.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -74,7 +111,13 @@ int QtDialogs::showQuestion(const Question& question) {
     buttons.push_back(box.addButton(QString::fromStdString(answer), QMessageBox::AcceptRole));
   }
   if (buttons.empty()) return question.cancelAnswer;
-  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  const auto at = [&buttons](int index) {
+    return index >= 0 && index < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(index)] : nullptr;
+  };
+  // The default button also takes the focus, so Space answers as Return does.
+  auto* defaultButton = static_cast<QPushButton*>(at(question.defaultAnswer) ? at(question.defaultAnswer) : buttons.front());
+  box.setDefaultButton(defaultButton);
+  defaultButton->setFocus();
   if (question.cancelAnswer >= 0 && question.cancelAnswer < static_cast<int>(buttons.size()))
     box.setEscapeButton(buttons[static_cast<size_t>(question.cancelAnswer)]);
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);

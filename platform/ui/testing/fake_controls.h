@@ -57,6 +57,15 @@ class FakeTextBox : public FakeControl<TextBox> {
   void setText(const std::string& gbk) override { change(gbk); }
   void setMaxBytes(std::size_t maxBytes) override { maxBytes_ = maxBytes; }
   std::size_t maxBytes() const override { return maxBytes_; }
+  // Takes the focus, as a toolkit reports it.
+  void setFocus() override {
+    FakeControl<TextBox>::setFocus();
+    if (onFocusChange) onFocusChange(true);
+  }
+  // The focus went elsewhere.
+  void loseFocus() {
+    if (onFocusChange) onFocusChange(false);
+  }
 
   // Types one character at the end, as a key press does.
   void type(char32_t key) {
@@ -196,6 +205,7 @@ class FakeHexView : public FakeControl<HexView> {
   qh::os::FileChange fileChangeAt(const std::string&) const override { return fileChange; }
   bool contentReadable() const override { return readable; }
   bool fileBytesAsLoaded(const std::string&, std::uint64_t, std::uint64_t) const override { return headerAsLoaded; }
+  void acceptFileNowAt(const std::string& path) override { accepted.push_back(path); }
 
   // A byte typed into the view.
   void edit() {
@@ -211,6 +221,7 @@ class FakeHexView : public FakeControl<HexView> {
 
   std::vector<std::string> loads;
   std::vector<std::string> saves;
+  std::vector<std::string> accepted;  // paths whose outside change a save may overwrite
   std::string loadError;  // the next load throws this, after taking the name
   bool saveAnswer = true;  // false: the user cancelled the save's progress
   bool modified = false;

@@ -57,7 +57,10 @@ class RecordingDialogs : public Dialogs {
   std::vector<Question> questions;
   std::vector<std::string> folderTitles;
   std::deque<std::optional<std::string>> folderAnswers;  // nullopt: cancelled; empty queue: cancelled
-  std::deque<int> askAnswers;  // indices into the question's answers; empty queue: its cancel answer
+  // Indices into the question's answers, or kPressReturn for its default one;
+  // empty queue: its cancel answer.
+  static constexpr int kPressReturn = -1;
+  std::deque<int> askAnswers;
   std::function<void()> whileAsking;  // done during the next question, before it is answered
   std::vector<std::string> waits;     // texts of the progress boxes waited in
   std::deque<bool> waitAnswers;       // false: 取消 at once; true or an empty queue: wait until finished
@@ -70,7 +73,7 @@ class RecordingDialogs : public Dialogs {
     if (askAnswers.empty()) return question.cancelAnswer;
     const int answer = askAnswers.front();
     askAnswers.pop_front();
-    return answer;
+    return answer == kPressReturn ? question.defaultAnswer : answer;
   }
   bool showWait(const Wait& wait) override {
     waits.push_back(wait.text);

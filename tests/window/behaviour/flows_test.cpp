@@ -147,7 +147,7 @@ TEST_F(Form1Flows, RenamesFollowTheBoxesAndKeepTheFolder) {
   // Nothing open: the error box, nothing renamed.
   FakeForm1 fresh;
   fresh.fake.ReName2.click();
-  EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{"Cannot rename: no file is open"});
+  EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{kNoFileOpen});
 }
 
 TEST_F(Form1Flows, ThePresetFillsFourBoxesFromTheSettings) {
@@ -181,7 +181,7 @@ TEST_F(Form1Flows, TheHexSaveRefusesAFileTheViewDoesNotHold) {
   const std::string path = fixture("snake.mrp", kSnake);
   form.setCurrentPath(path);
   fake.N7.click();
-  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"The hex view holds no file, not " + path + "; nothing was saved."});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{"Hex 查看中没有文件，而当前文件是 " + path + "，未保存任何内容"});
   EXPECT_TRUE(fake.HexView.saves.empty());
   form.LoadMrpFile(path);
   fake.N7.click();

@@ -56,6 +56,7 @@ TEST_P(EveryAction, AsksOnlyAboutWhatItWouldDropAndCancelChangesNothing) {
     if (asked) {
       EXPECT_EQ(dialogs.questions[0].answers, (std::vector<std::string>{"继续", "取消"}));
       EXPECT_EQ(dialogs.questions[0].cancelAnswer, 1);
+      EXPECT_EQ(dialogs.questions[0].defaultAnswer, 1) << "Return and Space keep the work";
       EXPECT_EQ(dialogs.questions[0].text, kind == TForm1::kUnsavedBytes
                                                ? "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？"
                                                : "继续将丢失输入框中未保存的修改（显示名）。\n是否继续？");
@@ -80,11 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"HeaderSave", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.InfoSaveBtn.click(); }},
         Action{"HexSave", TForm1::kUnsavedBoxes, [](Form1Unsaved& t) { t.fake.N7.click(); }},
         Action{"Rename", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.ReName2.click(); }},
-        Action{"TickHexViewAgain", TForm1::kUnsavedBytes,
-               [](Form1Unsaved& t) {
-                 t.fake.HexCheck.click();  // off: nothing asked
-                 t.fake.HexCheck.click();
-               }},
+        Action{"UntickHexView", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.HexCheck.click(); }},
         Action{"Exit", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.backBtn.click(); }},
         Action{"ExitMenu", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.N3.click(); }},
         Action{"SessionEnd", TForm1::kAllUnsavedWork,
@@ -101,8 +98,8 @@ TEST_F(Form1Unsaved, GoingOnDropsTheWorkAndDoesTheAction) {
 }
 
 TEST_F(Form1Unsaved, TheTickGoesBackWhenTheQuestionIsCancelled) {
-  fake.HexView.edit();
-  fake.HexCheck.click();  // off
+  fake.HexCheck.click();  // off: nothing unsaved, nothing asked
+  fake.HexView.edit();    // changes the hidden view holds
   fake.HexCheck.click();  // on again: asks, cancelled
   EXPECT_FALSE(fake.HexCheck.isChecked());
   EXPECT_FALSE(fake.HexView.isVisible());
@@ -151,6 +148,7 @@ TEST_F(Form1Unsaved, TheFileChangedQuestionGuardsLikeAnyOther) {
   fake.HexView.edit();
   fake.HexView.fileChange = qh::os::FileChange::Changed;
   fake.HexView.headerAsLoaded = false;
+  fake.HexView.readable = false;  // written in place: the view cannot read all it showed
   bool sessionMayEnd = true;
   dialogs.whileAsking = [&] {
     sessionMayEnd = fake.window.endSession(true);

@@ -59,15 +59,19 @@ TEST_F(OpenSaveTest, FileThatVanishedBeforeTheDropFailsWithoutHarm) {
   QApplication::sendEvent(&form, &dropped);
   QCoreApplication::sendPostedEvents();
 
-  // One error box; the open got as far as the path label, the boxes keep the
-  // earlier file's values, and nothing is created in the vanished file's place.
+  // One error box; the open got as far as the path label, the boxes are
+  // emptied (none keeps the earlier file's value for a save to write under the
+  // new name), and nothing is created in the vanished file's place.
   ASSERT_EQ(dialogs.errors.size(), 1u);
   // The hex view's load, the first step that touches the file, reports it.
   EXPECT_EQ(dialogs.errors.front(), std::string("Cannot open ") + std::string(gone) +
-                                        std::string(".\r\n(No such file or directory.)"));
+                                        std::string(".\r\n(No such file or directory.)\n未读到的值（输入框已清空）：显示名、内部名、序列号、App ID、版本 ID、制作人、应用说明"));
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(form.currentPath(), gone);
-  expectBoxes(before);
+  for (qh::ui::GbkLineEdit* box : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6}) {
+    EXPECT_EQ(box->text(), "");
+  }
+  EXPECT_EQ(form.Edit7->text(), "");
   EXPECT_FALSE(fileExists(gone));
 
   // A save now names the vanished file: it fails at the open and creates nothing.

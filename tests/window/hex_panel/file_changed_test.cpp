@@ -119,6 +119,7 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
   EXPECT_NE(q.text.find("game.mrp"), std::string::npos) << q.text;
   EXPECT_EQ(q.answers.back(), "取消");
   EXPECT_EQ(q.cancelAnswer, static_cast<int>(q.answers.size()) - 1);
+  EXPECT_EQ(q.defaultAnswer, q.cancelAnswer) << "Return and Space keep the work";
   EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(fileExists(path) ? readFile(path) : std::string(), onDisk) << "a cancelled question writes nothing";
 
@@ -127,6 +128,8 @@ TEST_P(FileChangedBeforeSave, AsksOnceAndNeverWritesTheOldViewOverUnseenBytes) {
     expected = {"仍然保存", "取消"};  // nothing under the name: saving there loses nothing unseen
   } else if (c.save == Save::Header && !c.headerTouched) {
     expected = {"重新载入", "仍然保存", "取消"};  // the nine places are as loaded
+  } else if (c.save == Save::Hex && c.change == Change::Replaced) {
+    expected = {"重新载入", "仍然保存", "取消"};  // the loaded file still gives all the view shows
   } else {
     expected = {"重新载入", "取消"};
   }
@@ -172,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedCase{"HexSaveShortenedReload", Change::Shortened, false, Save::Hex, "重新载入"},
         ChangedCase{"HexSaveReplacedCancel", Change::Replaced, false, Save::Hex, nullptr},
         ChangedCase{"HexSaveReplacedReload", Change::Replaced, false, Save::Hex, "重新载入"},
+        ChangedCase{"HexSaveReplacedSaveAnyway", Change::Replaced, false, Save::Hex, "仍然保存"},
         ChangedCase{"HexSaveRemovedCancel", Change::Removed, false, Save::Hex, nullptr},
         ChangedCase{"HexSaveRemovedSaveAnyway", Change::Removed, false, Save::Hex, "仍然保存"},
         ChangedCase{"HeaderSaveWrittenElsewhereSaveAnyway", Change::WrittenInPlace, false, Save::Header, "仍然保存"},

@@ -120,9 +120,9 @@ TEST_F(HexReloadTest, OpeningAFifoFailsAtOnceWithTheLoadErrorAndReadsNoHeader) {
   form.runCommand([&] { form.LoadMrpFile(fifo); });
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "never waits for a writer";
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0], std::string("Cannot open " + fifo + ".\r\n(Illegal seek.)"));
+  EXPECT_EQ(dialogs.errors[0], std::string("Cannot open " + fifo + ".\r\n(Illegal seek.)\n未读到的值（输入框已清空）：显示名、内部名、序列号、App ID、版本 ID、制作人、应用说明"));
   EXPECT_EQ(form.currentPath(), fifo);
-  EXPECT_EQ(form.Edit1->text(), "before");
+  EXPECT_EQ(form.Edit1->text(), "");  // no value of another file stays under this one's name
 }
 
 }  // namespace

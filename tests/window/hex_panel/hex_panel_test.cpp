@@ -103,10 +103,10 @@ TEST_F(HexPanelTest, SwitchingOnAgainReloadsTheFileAndDropsUnsavedChanges) {
   ASSERT_GT(form.HexView->topRow(), 0u);
   ASSERT_TRUE(form.HexView->isModified());
 
-  clickHexCheck();
-  writeFile(path, "changed on disk");
   dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
-  clickHexCheck();
+  clickHexCheck();                  // off: asks first
+  writeFile(path, "changed on disk");
+  clickHexCheck();  // on: the file as it is now
 
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(viewBytes(), "changed on disk");
@@ -259,8 +259,7 @@ TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) 
   dialogs.clear();
   chooseN7();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0], std::string("The hex view holds " + first + ", not " + second +
-                                                      "; nothing was saved."));
+  EXPECT_EQ(dialogs.errors[0], "Hex 查看中是 " + first + "，而当前文件是 " + second + "，未保存任何内容");
   EXPECT_EQ(readFile(second), secondBytes);
   EXPECT_EQ(readFile(first), firstBytes);
   EXPECT_TRUE(form.HexView->isModified());  // the change is still there to look at
@@ -271,7 +270,7 @@ TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   // No file open at all.
   chooseN7();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0], std::string("No file is open; nothing was saved."));
+  EXPECT_EQ(dialogs.errors[0], std::string(kNoFileOpen));
 
   // The first load of the run failed, so the view holds nothing from any file.
   const std::string labelled = dir.file("late.mrp");
@@ -281,8 +280,7 @@ TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   dialogs.clear();
   chooseN7();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0], std::string("The hex view holds no file, not " + labelled +
-                                                      "; nothing was saved."));
+  EXPECT_EQ(dialogs.errors[0], "Hex 查看中没有文件，而当前文件是 " + labelled + "，未保存任何内容");
   EXPECT_EQ(readFile(labelled), "late bytes");
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }

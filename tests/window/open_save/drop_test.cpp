@@ -90,7 +90,7 @@ TEST_F(OpenSaveTest, DroppedFolderNamedLikeAnMrpFileFailsWithoutHarm) {
   dropFiles(&form, {folder});
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(form.Edit1->text(), "kept");
+  EXPECT_EQ(form.Edit1->text(), "");  // emptied: no value of another file stays
   EXPECT_EQ(form.currentPath(), folder);
 }
 
@@ -100,8 +100,8 @@ TEST_F(OpenSaveTest, DroppedEmptyFileGivesReadBeyondEndAndStaysEmpty) {
   dialogs.clear();
   dialogs.askAnswers.push_back(0);
   dropFiles(&form, {empty});
-  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Read beyond end of file")});
-  EXPECT_EQ(form.Edit1->text(), "kept");
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Read beyond end of file\n未读到的值（输入框已清空）：显示名、内部名、序列号、App ID、版本 ID、制作人、应用说明")});
+  EXPECT_EQ(form.Edit1->text(), "");
   EXPECT_EQ(readFile(empty), "");
 }
 

@@ -44,7 +44,8 @@ TEST_F(OpenSaveTest, ChosenFileThatVanishedGivesOneErrorAndIsNotCreated) {
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_FALSE(fileExists(gone));
-  EXPECT_EQ(form.Edit1->text(), "kept");
+  // No box keeps a value that is not the new file's.
+  EXPECT_EQ(form.Edit1->text(), "");
   // What the open had done before the failure stays done.
   EXPECT_EQ(form.currentPath(), gone);
   EXPECT_TRUE(form.HexCheck->isEnabled());

@@ -18,7 +18,7 @@ TEST_F(OpenSaveTest, OpenShowsPathCaptionAndValuesAndWritesNothing) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(OpenSaveTest, ShortFileAfterAFullOneLeavesAMixture) {
+TEST_F(OpenSaveTest, ShortFileAfterAFullOneEmptiesTheBoxesItDidNotReach) {
   openThroughDialog(fixture("snake.mrp", mrpFile(kSnake)));
   const HeaderValues shortValues{"Tiny", "tiny.mrp", "FF", -1, 7, "", ""};
   const std::string shortBytes = mrpFile(shortValues, 100);
@@ -26,14 +26,15 @@ TEST_F(OpenSaveTest, ShortFileAfterAFullOneLeavesAMixture) {
   dialogs.clear();
   openThroughDialog(shortPath);
 
-  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("Read beyond end of file")});
+  EXPECT_EQ(dialogs.errors,
+            std::vector<std::string>{std::string("Read beyond end of file\n未读到的值（输入框已清空）：制作人、应用说明")});
   EXPECT_EQ(form.Edit1->text(), "Tiny");
   EXPECT_EQ(form.Edit2->text(), "tiny.mrp");
   EXPECT_EQ(form.Edit3->text(), "FF");
   EXPECT_EQ(form.Edit4->text(), "-1");
   EXPECT_EQ(form.Edit5->text(), "7");
-  EXPECT_EQ(form.Edit6->text(), kSnake.author);  // never read: the previous file's values stay
-  EXPECT_EQ(form.Edit7->text(), "eat\r\nand grow");
+  EXPECT_EQ(form.Edit6->text(), "");  // never read: none of the previous file's values stays
+  EXPECT_EQ(form.Edit7->text(), "");
   EXPECT_EQ(form.currentPath(), shortPath);
   EXPECT_EQ(form.windowTitle(), u("Quillhaven[支持拖放打开]   分析文件→") + QString::fromStdString(shortPath));
   EXPECT_TRUE(form.HexCheck->isEnabled());

@@ -80,12 +80,12 @@ TEST_F(OpenSaveTest, ReadOnlyFileRefusesTheSaveAndKeepsItsBytes) {
   EXPECT_FALSE(noticeShown());
 }
 
-TEST_F(OpenSaveTest, SaveWithNoFileOpenFailsAtTheOpen) {
+TEST_F(OpenSaveTest, SaveWithNoFileOpenSaysSoAsEveryCommandDoes) {
   form.Edit1->setText("Viper");
   ASSERT_TRUE(form.InfoSaveBtn->isEnabled());
   form.Timer1Timer();
   form.N8->trigger();
-  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string("File not found")});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{std::string(kNoFileOpen)});
   EXPECT_TRUE(dialogs.messages.empty());  // "无效路径！" belongs to the open only
   EXPECT_FALSE(noticeShown());
   EXPECT_EQ(form.currentPath(), "");

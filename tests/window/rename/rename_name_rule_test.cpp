@@ -1,11 +1,12 @@
 // Box texts that would give a name FAT and Windows refuse: the rename fails with
-// "Invalid filename" and nothing moves.
+// a reason the user can act on, and nothing moves.
 #include <string>
 #include <vector>
 
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "platform/os/rename.h"
 #include "platform/ui/testing/recording_dialogs.h"
 #include "tests/support/test_files.h"
 #include "platform/ui/qt/form1_window.h"
@@ -46,9 +47,9 @@ TEST_P(RenameNameRule, FailsWithInvalidFilenameAndNothingMoves) {
     form.ReName2->click();
   }
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].rfind("Cannot rename " + dir.file("x.mrp") + " to ", 0), 0u)
+  EXPECT_EQ(dialogs.errors[0].rfind("无法将 " + dir.file("x.mrp") + " 重命名为 ", 0), 0u)
       << dialogs.errors[0];
-  EXPECT_TRUE(endsWith(dialogs.errors[0], ": Invalid filename")) << dialogs.errors[0];
+  EXPECT_TRUE(endsWith(dialogs.errors[0], std::string("：") + qh::os::kNotPortableName)) << dialogs.errors[0];
   EXPECT_EQ(form.currentPath(), dir.file("x.mrp"));
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.mrp"});
   EXPECT_EQ(readFile(dir.file("x.mrp")), "MRPG x bytes");

@@ -131,7 +131,7 @@ TEST_F(RenameTest, AnExistingFileOfTheNewNameIsKeptAndTheClashReported) {
   form.Edit1->setText("Chess");
   form.ReName1->click();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0], "Cannot rename " + dir.file("x.mrp") + " to " + dir.file("Chess.mrp") + ": File exists");
+  EXPECT_EQ(dialogs.errors[0], "无法将 " + dir.file("x.mrp") + " 重命名为 " + dir.file("Chess.mrp") + "：已有同名文件");
   EXPECT_EQ(readFile(dir.file("x.mrp")), "MRPG x bytes");
   EXPECT_EQ(readFile(dir.file("Chess.mrp")), "another file");
   EXPECT_EQ(form.currentPath(), dir.file("x.mrp"));
@@ -142,7 +142,7 @@ TEST_F(RenameTest, AGoneFileIsReportedAndThePathLabelKept) {
   form.Edit1->setText("Chess");
   form.ReName1->click();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(endsWith(dialogs.errors[0], ": No such file or directory")) << dialogs.errors[0];
+  EXPECT_TRUE(endsWith(dialogs.errors[0], "：文件不存在")) << dialogs.errors[0];
   EXPECT_FALSE(fileExists(dir.file("Chess.mrp")));
   EXPECT_EQ(form.currentPath(), dir.file("gone.mrp"));
 }
@@ -170,7 +170,7 @@ TEST_P(RenameRefused, MovesNothingAndReportsTheName) {
     form.ReName2->click();
   }
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].rfind("Cannot rename " + dir.file("sub/x.mrp") + " to ", 0), 0u)
+  EXPECT_EQ(dialogs.errors[0].rfind("无法将 " + dir.file("sub/x.mrp") + " 重命名为 ", 0), 0u)
       << dialogs.errors[0];
   EXPECT_EQ(readFile(dir.file("sub/x.mrp")), "MRPG x bytes");
   EXPECT_EQ(form.currentPath(), dir.file("sub/x.mrp"));
@@ -200,8 +200,8 @@ TEST_F(RenameTest, WithNoFileOpenNothingMovesAndAnErrorIsShown) {
   form.ReName1->click();
   form.ReName2->click();
   ASSERT_EQ(dialogs.errors.size(), 2u);
-  EXPECT_EQ(dialogs.errors[0], std::string("Cannot rename: no file is open"));
-  EXPECT_EQ(dialogs.errors[1], std::string("Cannot rename: no file is open"));
+  EXPECT_EQ(dialogs.errors[0], std::string(kNoFileOpen));
+  EXPECT_EQ(dialogs.errors[1], std::string(kNoFileOpen));
   EXPECT_FALSE(fileExists(elsewhere.file("Chess.mrp")));
   EXPECT_FALSE(fileExists(elsewhere.file("qq2008.mrp")));
   EXPECT_EQ(readFile(elsewhere.file(".mrp")), "hidden");

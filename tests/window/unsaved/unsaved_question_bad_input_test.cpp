@@ -187,25 +187,27 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_TRUE(t.form.HexView->isModified());
                    }},
-        VanishCase{"TickHexView", Unsaved::Bytes,
+        VanishCase{"UntickHexView", Unsaved::Bytes,
                    [](BadInputTest& t) {
-                     t.clickHexCheck();  // off: nothing asked
-                     t.clickHexCheck();
+                     t.clickHexCheck();  // off: asks, then the reload finds no file
                      EXPECT_EQ(t.dialogs.errors.size(), 1u);
                      EXPECT_TRUE(t.form.HexView->isModified());
+                     // The changes it could not drop stay in sight.
+                     EXPECT_TRUE(t.form.HexCheck->isChecked());
+                     EXPECT_FALSE(t.form.HexView->isHidden());
                    }},
         VanishCase{"OpenThroughTheDialog", Unsaved::Boxes,
                    [](BadInputTest& t) {
                      t.dialogs.openAnswers.push_back(t.other);
                      QTest::mouseClick(t.form.openmrp, Qt::LeftButton);
                      EXPECT_EQ(t.dialogs.errors.size(), 1u);
-                     EXPECT_EQ(t.form.Edit1->text(), "SnakeX");
+                     EXPECT_EQ(t.form.Edit1->text(), "");  // emptied: the user let the typed value go
                    }},
         VanishCase{"Drop", Unsaved::Boxes,
                    [](BadInputTest& t) {
                      t.dropFiles(&t.form, {t.other});
                      EXPECT_EQ(t.dialogs.errors.size(), 1u);
-                     EXPECT_EQ(t.form.Edit1->text(), "SnakeX");
+                     EXPECT_EQ(t.form.Edit1->text(), "");  // emptied: the user let the typed value go
                    }},
         VanishCase{"Exit", Unsaved::Bytes,
                    [](BadInputTest& t) {

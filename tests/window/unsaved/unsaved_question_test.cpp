@@ -48,15 +48,10 @@ const Action kActions[] = {
     {"RenameToTheInternalName", TForm1::kUnsavedBytes,
      [](UnsavedTest& t) { QTest::mouseClick(t.form.ReName2, Qt::LeftButton); },
      [](UnsavedTest& t) { return t.form.currentPath() == t.dir.file("snake.mrp") && viewReloaded(t); }},
-    {"TickHexView", TForm1::kUnsavedBytes,
+    {"UntickHexView", TForm1::kUnsavedBytes, [](UnsavedTest& t) { t.clickHexCheck(); },
      [](UnsavedTest& t) {
-       t.clickHexCheck();  // off: nothing is dropped, nothing asked
-       ASSERT_TRUE(t.dialogs.questions.empty());
-       t.clickHexCheck();
-     },
-     [](UnsavedTest& t) {
-       return t.form.HexCheck->isChecked() && !t.form.HexView->isHidden() && t.form.outerWidth() == 1035 &&
-              viewReloaded(t);
+       return !t.form.HexCheck->isChecked() && t.form.HexView->isHidden() && t.form.outerWidth() == 400 &&
+              !t.form.HexView->isModified();
      }},
     {"ExitButton", TForm1::kAllUnsavedWork, [](UnsavedTest& t) { QTest::mouseClick(t.form.backBtn, Qt::LeftButton); },
      closed},
@@ -100,6 +95,7 @@ TEST_P(UnsavedQuestion, AsksOnlyWhenWorkWouldBeLostAndCancelChangesNothing) {
     const qh::ui::Question& q = dialogs.questions.front();
     EXPECT_EQ(q.answers, (std::vector<std::string>{"继续", "取消"}));
     EXPECT_EQ(q.cancelAnswer, 1);
+    EXPECT_EQ(q.defaultAnswer, 1) << "Return and Space keep the work";
     if (unsaved == Unsaved::Bytes) {
       EXPECT_EQ(q.text, "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？");
     } else {
@@ -167,9 +163,9 @@ TEST_F(UnsavedTest, ASaveThatFailsPartWayCountsOnlyTheWrittenValuesAsSaved) {
   EXPECT_FALSE(form.isHidden());
 }
 
-TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
-  // 100 bytes: the author read fails, so the author and description boxes keep
-  // what they had, typed values included.
+TEST_F(UnsavedTest, ALoadThatFailsPartWayEmptiesTheBoxesItDidNotFill) {
+  // 100 bytes: the author read fails, so the author and description boxes are
+  // emptied; the typed value went with the user's "继续".
   QTest::keyClicks(form.Edit7, QStringLiteral("!"));
   const std::string shortFile = fixture("short.mrp", mrpFile(kOther, 100));
   dialogs.clear();
@@ -178,11 +174,13 @@ TEST_F(UnsavedTest, ALoadThatFailsPartWayLeavesTheBoxesItDidNotFill) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(form.Edit1->text(), "Other");
   EXPECT_EQ(form.savedBoxValue(qh::header::Member::displayName), "Other");
-  EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), TForm1::kUnsavedBoxes);  // the typed description is still unsaved
+  EXPECT_EQ(form.Edit6->text(), "");
+  EXPECT_EQ(form.Edit7->text(), "");
+  // The emptied boxes hold what the load left there: nothing to ask about.
+  EXPECT_EQ(form.unsavedWork(TForm1::kUnsavedBoxes), 0u);
   dialogs.clear();
   form.close();
-  ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions.front().text, std::string("继续将丢失输入框中未保存的修改（应用说明）。\n是否继续？"));
+  EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(UnsavedTest, BothKindsAreNamedInOneQuestion) {

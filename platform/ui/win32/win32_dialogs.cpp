@@ -170,7 +170,9 @@ int Win32Dialogs::showQuestion(const Question& question) {
   config.pszContent = text.c_str();
   config.cButtons = static_cast<UINT>(buttons.size());
   config.pButtons = buttons.data();
-  config.nDefaultButton = kFirstAnswerId;
+  // Return and Space give the default answer, which has the focus as the box opens.
+  const bool known = question.defaultAnswer >= 0 && question.defaultAnswer < static_cast<int>(texts.size());
+  config.nDefaultButton = kFirstAnswerId + (known ? question.defaultAnswer : 0);
 
   int chosen = 0;
   const HRESULT result = TaskDialogIndirect(&config, &chosen, nullptr, nullptr);

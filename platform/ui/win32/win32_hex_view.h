@@ -38,6 +38,7 @@ class Win32HexView : public Win32Control<HexView> {
   std::uint64_t changeCount() const override { return document_.model().changeCount(); }
   qh::os::FileChange fileChangeAt(const std::string& path) const override { return document_.fileChangeAt(path); }
   bool contentReadable() const override { return document_.contentReadable(); }
+  void acceptFileNowAt(const std::string& path) override { document_.acceptFileNowAt(path); }
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
     return document_.fileBytesAsLoaded(path, offset, count);
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Drives quillhaven.exe under wine on a private X display: the window appears
+# Runs the Win32 face's own tests and drives quillhaven.exe under wine on a
+# private X display: the window appears
 # with its caption and size; a package named on the command line fills the
 # seven boxes with what the Linux quillhaven-cli shows, and so does one chosen
 # in the open dialog, after which status panel 1 tells its CRC; Chinese typed into a
@@ -63,6 +64,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   } | iconv -f UTF-8 -t UTF-16 > "$reg"
   wine regedit /S "$reg" >/dev/null 2>&1; wineserver -w
 fi
+
+# The face's own tests, which need windows (the window-thread queue, waits, the entry list).
+wine "$win/tests/ui_win32/ui_win32_tests.exe" > "$out/ui_win32_tests.txt" 2>&1 && face=0 || face=1
+grep -E '^\[  FAILED  \]' "$out/ui_win32_tests.txt" | sed 's/^/  /' || true
+check "the Win32 face's own tests pass" test "$face" = 0
 
 # A package with Chinese texts, and the same edit made by the Linux program.
 work="$(mktemp -d)"

@@ -9,6 +9,8 @@
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
 //   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
+//   form1_hex_find.cpp      find and go-to in the hex view
+//   form1_keys.cpp          the window's shortcut keys, the hex view's editing commands
 //   form1_file_changed.cpp  the question when another program changed the open file
 //   form1_unsaved_work.cpp  what is not saved yet, and the question before it is dropped
 //   form1_preset.cpp        the built-in QQ preset from the settings file
@@ -32,6 +34,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_text.h"
+#include "platform/ui/form_window.h"
 #include "window/form1_controls.h"
 #include "window/form1_file_state.h"
 
@@ -137,6 +140,9 @@ class TForm1 {
   qh::ui::MenuItem* N7;
   qh::ui::MenuItem* FixCrcItem;           // 文件 → 修复 CRC
   qh::ui::MenuItem* PackageContentsItem;  // 文件 → 包内容...
+  qh::ui::MenuItem* HexCopyItem;       // the hex view's context menu: 复制
+  qh::ui::MenuItem* HexPasteItem;      // the hex view's context menu: 粘贴
+  qh::ui::MenuItem* HexSelectAllItem;  // the hex view's context menu: 全选
 
   // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
   // by QQ1Click, freed by FormDestroy.
@@ -186,6 +192,16 @@ class TForm1 {
   // The checksum's state as last worked out for the current file; none while it
   // is being worked out.
   const std::optional<qh::package::CrcOutcome>& crcOutcome() const { return crcOutcome_; }
+  // Find and go-to in the hex view (form1_hex_find.cpp), while it is shown.
+  void HexFindClick();      // asks what to find (bytes or GBK text), then finds it
+  void HexFindNextClick();  // the same again, after the match found last
+  void HexGoToClick();      // asks for an offset and puts the caret there
+  // The hex view's context menu (form1_keys.cpp).
+  void HexCopyItemClick();
+  void HexPasteItemClick();
+  void HexSelectAllItemClick();
+  // A shortcut key of the window (form1_keys.cpp): whether it was used.
+  bool FormKeyDown(const qh::ui::KeyStroke& key);
 
  private:
   void connectRules();
@@ -206,6 +222,7 @@ class TForm1 {
   void emptyBoxes(const std::vector<qh::header::Member>& members);
   // Status: whether the file begins as an MRP package does.
   void showPackageSignature(const std::string& path);
+  bool notPackage_ = false;  // the loaded file lacks "MRPG" at 0
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file
@@ -226,6 +243,9 @@ class TForm1 {
   std::optional<qh::package::CrcOutcome> awaitCrcOutcome(bool& cancelled);
   // Writes the header values from the boxes, keeping a valid checksum valid.
   void writeHeaderKeepingCrc(const std::string& path, const std::function<std::string(qh::header::Member)>& source);
+  // The hex view is shown with a file in it: find and go-to apply.
+  bool hexViewShown() const;
+  void findInHexView();
 
   qh::ui::FormWindow& window_;
   qh::ui::Dialogs& dialogs_;
@@ -247,6 +267,14 @@ class TForm1 {
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)
+
+  // Find and go-to: what was typed last, and the bytes looked for.
+  struct HexFindState {
+    std::string text;
+    int kind = 0;  // 0: hex bytes, 1: GBK text
+    std::string pattern;
+  } hexFind_;
+  std::string hexGoToText_;
 
   // Unsaved work
   qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box

@@ -50,4 +50,7 @@ struct Form1Controls {
   qh::ui::MenuItem* PackageContentsItem = nullptr;  // 文件 → 包内容...
   // Builds the package contents window when 包内容... asks for it.
   std::function<std::unique_ptr<PackageContentsWindow>()> makePackageContents;
+  qh::ui::MenuItem* HexCopyItem = nullptr;       // the hex view's context menu: 复制
+  qh::ui::MenuItem* HexPasteItem = nullptr;      // the hex view's context menu: 粘贴
+  qh::ui::MenuItem* HexSelectAllItem = nullptr;  // the hex view's context menu: 全选
 };

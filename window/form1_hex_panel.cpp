@@ -80,8 +80,13 @@ void TForm1::N7Click() {
     saved = HexView->SaveHexFile(currentPath());
   }
   if (!saved) return;
-  // The boxes and the view are filled again from what was just written.
+  // The boxes and the view are filled again from what was just written; the
+  // view stays where the user was in it.
+  const qh::ui::HexViewPlace place = HexView->place();
   LoadMrpFile(currentPath());
+  if (HexView->fileName() == currentPath()) HexView->setPlace(place);
+  fileState().event = "已保存";
+  ShowFileState();
 }
 
 void TForm1::ReloadHexView() { HexView->LoadHexFile(currentPath()); }

@@ -67,6 +67,9 @@ void TForm1::LoadMrpFile(const std::string& path) {
   AskAboutInterruptedSaves(&path);
   stopCrcCheck();
   setCurrentPath(path);
+  // What was done to the file before speaks of another load.
+  fileState().event.clear();
+  ShowFileState();
   window_.setCaption("Quillhaven[支持拖放打开]   分析文件→" + desktop_.displayPath(path));
   HexCheck->setEnabled(true);
   showPackageSignature(path);
@@ -130,6 +133,7 @@ void TForm1::showPackageSignature(const std::string& path) {
     // A file that cannot be read says nothing here; the load reports it.
   }
   const bool notPackage = read && head != "MRPG";
+  notPackage_ = notPackage;
   // Only this load's own word is replaced: another part may have set the event.
   if (notPackage) {
     fileState_.event = kNotPackage;

@@ -49,6 +49,12 @@ void TForm1::stopCrcCheck() {
 void TForm1::startCrcCheck() {
   stopCrcCheck();
   if (currentPath().empty()) return;
+  if (notPackage_) {
+    // Bytes 84-87 of a file that is no package hold no checksum.
+    fileState_.checksum.clear();
+    ShowFileState();
+    return;
+  }
   fileState_.checksum = "CRC 校验中";
   ShowFileState();
   crcToken_ = std::make_shared<int>(0);
@@ -133,10 +139,7 @@ void TForm1::writeHeaderKeepingCrc(const std::string& path,
 void TForm1::FixCrcItemClick() {
   if (dialogs_.questionOpen()) return;
   const std::string path = currentPath();
-  if (path.empty()) {
-    dialogs_.messageBox("没有打开的文件。");
-    return;
-  }
+  if (path.empty()) throw qh::os::MrpError(kNoFileOpen);
   bool cancelled = false;
   const std::optional<CrcOutcome> known = awaitCrcOutcome(cancelled);
   if (cancelled) {

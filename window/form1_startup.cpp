@@ -39,6 +39,9 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       N7(controls.N7),
       FixCrcItem(controls.FixCrcItem),
       PackageContentsItem(controls.PackageContentsItem),
+      HexCopyItem(controls.HexCopyItem),
+      HexPasteItem(controls.HexPasteItem),
+      HexSelectAllItem(controls.HexSelectAllItem),
       window_(*controls.window),
       dialogs_(dialogs),
       desktop_(desktop),
@@ -72,6 +75,9 @@ void TForm1::connectCommands() {
   N7->onClick = command(&TForm1::N7Click);
   FixCrcItem->onClick = command(&TForm1::FixCrcItemClick);
   PackageContentsItem->onClick = command(&TForm1::PackageContentsItemClick);
+  HexCopyItem->onClick = command(&TForm1::HexCopyItemClick);
+  HexPasteItem->onClick = command(&TForm1::HexPasteItemClick);
+  HexSelectAllItem->onClick = command(&TForm1::HexSelectAllItemClick);
   HexView->onClick = command(&TForm1::HexViewClick);
   HexView->onFileChanged = command(&TForm1::HexViewFileChanged);
 
@@ -81,6 +87,8 @@ void TForm1::connectCommands() {
   };
   // Closing and the end of the session ask before unsaved work goes (form1_unsaved_work.cpp).
   window_.onCloseQuery = [this] { return FormCloseQuery(); };
+  // Shortcut keys (form1_keys.cpp).
+  window_.onKeyStroke = [this](const qh::ui::KeyStroke& key) { return FormKeyDown(key); };
   window_.onSessionEnd = [this](bool interactionAllowed) { return mayEndSession(interactionAllowed); };
 }
 

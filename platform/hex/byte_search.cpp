@@ -19,7 +19,9 @@ SearchResult findForward(const SearchRequest& request, const BlockRead& read, co
   const std::size_t overlap = pattern.size() - 1;
   std::vector<unsigned char> buffer(request.blockSize + overlap);
   const std::uint64_t total = size - request.from;
-  for (std::uint64_t start = request.from; size - start >= pattern.size(); start += request.blockSize) {
+  // The last block may end past the content: `start` then passes `size`.
+  for (std::uint64_t start = request.from; start < size && size - start >= pattern.size();
+       start += request.blockSize) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - start));
     read(start, buffer.data(), count);
     if (const unsigned char* match = qh::os::findBytes(buffer.data(), count, patternBytes, pattern.size())) {

@@ -18,6 +18,15 @@ int hexDigitValue(char32_t c) {
   return -1;
 }
 
+std::uint64_t movedBy(std::uint64_t from, std::int64_t delta) {
+  if (delta < 0) {
+    const std::uint64_t back = static_cast<std::uint64_t>(-delta);
+    return from > back ? from - back : 0;
+  }
+  const std::uint64_t forward = static_cast<std::uint64_t>(delta);
+  return from + forward < from ? UINT64_MAX : from + forward;
+}
+
 }  // namespace
 
 HexEditor::HexEditor(HexDocument& document, HexSurface& surface)
@@ -91,13 +100,34 @@ void HexEditor::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool exte
   endTypingRun();
   offset = std::min(offset, caretLimit());
   if (extend) {
-    if (!caret_.selecting) {
-      caret_.selecting = true;
-      caret_.anchor = caret_.offset;
-    }
+    selectBytes(caret_.selecting ? caret_.anchorByte() : caret_.offset, offset);
   } else {
     caret_.selecting = false;
   }
+  placeCaret(offset, pane, nibble);
+}
+
+void HexEditor::extendSelection(std::uint64_t boundary, std::uint64_t caretOffset) {
+  endTypingRun();
+  const std::uint64_t anchor = caret_.selecting ? caret_.anchor : caret_.offset;
+  caret_.anchor = anchor;
+  caret_.active = std::min(boundary, model_.size());
+  caret_.selecting = caret_.active != anchor;
+  placeCaret(std::min(caretOffset, caretLimit()), caret_.pane, 0);
+}
+
+void HexEditor::selectBytes(std::uint64_t from, std::uint64_t to) {
+  caret_.selecting = true;
+  if (to >= from) {
+    caret_.anchor = from;
+    caret_.active = to + 1;
+  } else {
+    caret_.anchor = from + 1;
+    caret_.active = to;
+  }
+}
+
+void HexEditor::placeCaret(std::uint64_t offset, Pane pane, int nibble) {
   caret_.pane = pane;
   caret_.nibble = pane == Pane::Hex ? nibble : 0;
   // Coming back from the place after the last byte can take its row away.
@@ -108,16 +138,16 @@ void HexEditor::moveCaret(std::uint64_t offset, Pane pane, int nibble, bool exte
   surface_.redraw();
 }
 
+std::uint64_t HexEditor::selectionActive() const { return caret_.selecting ? caret_.active : caret_.offset; }
+
 void HexEditor::moveCaretBy(std::int64_t delta, bool extend) {
-  std::uint64_t target;
-  if (delta < 0) {
-    const std::uint64_t back = static_cast<std::uint64_t>(-delta);
-    target = caret_.offset > back ? caret_.offset - back : 0;
-  } else {
-    const std::uint64_t forward = static_cast<std::uint64_t>(delta);
-    target = caret_.offset + forward < caret_.offset ? UINT64_MAX : caret_.offset + forward;
+  if (extend) {
+    // The selection's moving end goes `delta` bytes, and the caret with it.
+    const std::uint64_t boundary = movedBy(selectionActive(), delta);
+    extendSelection(boundary, boundary);
+    return;
   }
-  moveCaret(target, caret_.pane, 0, extend);
+  moveCaret(movedBy(caret_.offset, delta), caret_.pane, 0, false);
 }
 
 void HexEditor::switchPane() {
@@ -130,9 +160,10 @@ void HexEditor::switchPane() {
 void HexEditor::selectRange(std::uint64_t first, std::uint64_t last) {
   if (model_.size() == 0) return;
   endTypingRun();
-  caret_.selecting = true;
-  caret_.anchor = std::min(first, model_.size() - 1);
-  caret_.offset = std::min(last, model_.size() - 1);
+  first = std::min(first, model_.size() - 1);
+  last = std::min(last, model_.size() - 1);
+  selectBytes(first, last);
+  caret_.offset = last;
   ensureCaretVisible();
   surface_.redraw();
 }

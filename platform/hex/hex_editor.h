@@ -52,8 +52,14 @@ class HexEditor {
   std::int64_t bookmark(int index) const;
 
   // Puts the caret at `offset` (clamped), scrolling it into view. With `extend`
-  // the selection grows from its anchor (or the old caret) to the new place.
+  // the selection runs from its anchor's byte (or the old caret's) to the byte
+  // at `offset`, both included: the pointer's way.
   void moveCaret(std::uint64_t offset, Pane pane, int nibble, bool extend);
+  // The keys' way: the selection's moving boundary goes to `boundary` (clamped
+  // to the content), so it holds the bytes passed over; the caret goes to
+  // `caretOffset` (clamped).
+  void extendSelection(std::uint64_t boundary, std::uint64_t caretOffset);
+  // Moves the caret `delta` bytes; with `extend`, the keys' way.
   void moveCaretBy(std::int64_t delta, bool extend);
   void switchPane();
   void selectRange(std::uint64_t first, std::uint64_t last);
@@ -85,6 +91,11 @@ class HexEditor {
   void endTypingRun() { typingRun_ = false; }
   void joinTypingRun();
   void continueTypingRun();
+  // Selects from byte `from` to byte `to`, both included, in either order.
+  void selectBytes(std::uint64_t from, std::uint64_t to);
+  void placeCaret(std::uint64_t offset, Pane pane, int nibble);
+  // The boundary keys move a selection from: its moving end, or the caret.
+  std::uint64_t selectionActive() const;
   // Reads the selection into `out` with progress for a large one; false when cancelled.
   bool readSelection(unsigned char* out);
   bool copySelection();

@@ -64,8 +64,9 @@ class HexEditorControl::Surface : public HexSurface {
 
   std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
     const bool save = work == HexLongWork::Save;
-    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : save ? c_.saveProgress_ : c_.copyProgress_;
-    return std::make_unique<QtHexProgress>(ui.begin(save ? "正在保存…" : "正在复制…"));
+    const bool find = work == HexLongWork::Find;
+    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : (save || find) ? c_.saveProgress_ : c_.copyProgress_;
+    return std::make_unique<QtHexProgress>(ui.begin(save ? "正在保存…" : find ? "正在查找…" : "正在复制…"));
   }
 
   // The bytes stay in the (implicitly shared, never changed) byte array itself.

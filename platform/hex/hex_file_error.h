@@ -9,7 +9,8 @@ namespace qh::hex {
 
 class HexFileError : public qh::os::MrpError {
  public:
-  // `code` is the system's error number behind the failure (0 when none).
+  // `code` is the system's error number behind the failure, or one of the
+  // codes of our own in platform/os/errors.h (0 when none).
   HexFileError(const std::string& message, int code) : qh::os::MrpError(message), code_(code) {}
   int code() const noexcept { return code_; }
 

@@ -54,23 +54,29 @@ bool HexKeyController::handleKey(const HexKeyEvent& event) {
     case HexKey::Down: editor_.moveCaretBy(row, shift); return true;
     case HexKey::PageUp: editor_.moveCaretBy(-page, shift); return true;
     case HexKey::PageDown: editor_.moveCaretBy(page, shift); return true;
-    case HexKey::Home:
-      if (ctrl) {
-        editor_.moveCaret(0, editor_.caret().pane, 0, shift);
+    case HexKey::Home: {
+      const std::uint64_t at = editor_.caret().offset;
+      const std::uint64_t target = ctrl ? 0 : at - at % static_cast<std::uint64_t>(row);
+      if (shift) {
+        editor_.extendSelection(target, target);
       } else {
-        const std::uint64_t at = editor_.caret().offset;
-        editor_.moveCaret(at - at % static_cast<std::uint64_t>(row), editor_.caret().pane, 0, shift);
+        editor_.moveCaret(target, editor_.caret().pane, 0, false);
       }
       return true;
-    case HexKey::End:
-      if (ctrl) {
-        editor_.moveCaret(UINT64_MAX, editor_.caret().pane, 0, shift);
+    }
+    case HexKey::End: {
+      // The caret goes onto the last byte (of the row, or of the content); a
+      // selection takes that byte in.
+      const std::uint64_t at = editor_.caret().offset;
+      const std::uint64_t last =
+          ctrl ? UINT64_MAX : at - at % static_cast<std::uint64_t>(row) + static_cast<std::uint64_t>(row - 1);
+      if (shift) {
+        editor_.extendSelection(last == UINT64_MAX ? last : last + 1, last);
       } else {
-        const std::uint64_t at = editor_.caret().offset;
-        editor_.moveCaret(at - at % static_cast<std::uint64_t>(row) + static_cast<std::uint64_t>(row - 1),
-                          editor_.caret().pane, 0, shift);
+        editor_.moveCaret(last, editor_.caret().pane, 0, false);
       }
       return true;
+    }
     case HexKey::Insert:
       if (ctrl || shift) break;
       editor_.setInsertMode(!editor_.isInsertMode());

@@ -149,10 +149,11 @@ void paintHexView(QPainter& p, const HexPaintInput& in) {
     }
     if (in.insertMode) {
       p.fillRect(QRectF(active.left(), top, 2, rh), colors::windowText());
-    } else if (caret.isSelected(caret.offset) && caret.offset < size) {
+    } else if (caret.selecting && caret.offset < size) {
       // Inverting the caret's cell would paint a selected byte as unselected
-      // again, so inside a selection the caret is a line under its digit or
-      // character: both panes show every selected byte alike.
+      // again, or an unselected one beside the selection as selected, so while
+      // anything is selected the caret is a line under its digit or character:
+      // both panes show exactly the selected bytes.
       p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       p.fillRect(QRectF(active.left(), active.bottom() - 2, active.width(), 2), QColor(255, 255, 255));
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);

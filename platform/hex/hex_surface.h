@@ -24,7 +24,7 @@ class HexProgress {
   virtual bool advance(std::uint64_t done, std::uint64_t total) = 0;
 };
 
-enum class HexLongWork { Save, Copy };
+enum class HexLongWork { Save, Copy, Find };
 
 class HexSurface {
  public:

@@ -36,6 +36,20 @@ struct Wait {
   std::function<std::uint64_t()> done, total;  // how far the work has come, for the bar
 };
 
+// A line the user types, e.g. what to find, with an optional choice of how to
+// read it (shown as option buttons; none when `choices` is empty).
+struct TextQuestion {
+  std::string text;
+  std::string initialText;
+  std::vector<std::string> choices;
+  int initialChoice = 0;
+};
+
+struct TextAnswer {
+  std::string text;  // UTF-8
+  int choice = 0;    // index into choices (0 when there are none)
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -73,6 +87,13 @@ class Dialogs {
     return showWait(wait);
   }
 
+  // A box asking for a line of text, with 确定 and 取消: the answer, or nullopt
+  // when cancelled. Open as a question until the answer is back.
+  std::optional<TextAnswer> askText(const TextQuestion& question) {
+    const QuestionOpen open(*this);
+    return showTextQuestion(question);
+  }
+
   // Whether a question (or other modal work, see QuestionOpen) is on screen.
   // While one is, the window ignores new requests (clicks, drops, a close, the
   // end of the session), so nothing slips in under the question; the first
@@ -97,6 +118,7 @@ class Dialogs {
   virtual int showQuestion(const Question& question) = 0;
   // Shows the progress box of waitFor and keeps the window's thread running.
   virtual bool showWait(const Wait& wait) = 0;
+  virtual std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) = 0;
 
  private:
   int openQuestions_ = 0;

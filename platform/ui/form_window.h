@@ -9,6 +9,15 @@
 
 namespace qh::ui {
 
+// A key pressed while the window is active, for the window's own shortcuts.
+struct KeyStroke {
+  char letter = 0;      // 'A' .. 'Z' for a letter key, else 0
+  int functionKey = 0;  // 1 .. 12 for F1 .. F12, else 0
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+};
+
 class FormWindow {
  public:
   virtual ~FormWindow() = default;
@@ -24,6 +33,8 @@ class FormWindow {
   // Whether files dropped anywhere on the window reach onDropFiles.
   virtual void setAcceptDrops(bool accept) = 0;
 
+  // A shortcut key: true when the window used it.
+  std::function<bool(const KeyStroke& key)> onKeyStroke;
   // The window is asked to close: true lets it.
   std::function<bool()> onCloseQuery;
   // Names of one drop, exact path bytes, in the order given; called once the

@@ -13,6 +13,18 @@
 
 namespace qh::ui {
 
+// Where the view stands: the caret's byte and pane, and the row shown at the top.
+struct HexViewPlace {
+  std::uint64_t caret = 0;
+  bool characterPane = false;
+  std::uint64_t topRow = 0;
+};
+
+enum class HexFindResult { found, notFound, cancelled };
+
+// The view's own editing commands, offered by its context menu.
+enum class HexEditCommand { copy, paste, selectAll };
+
 class HexView : public Control {
  public:
   // Makes the file at `path` (exact bytes) the content; throws on failure
@@ -40,6 +52,21 @@ class HexView : public Control {
   // next save may replace it, as long as it is still that file, unchanged.
   virtual void acceptFileNowAt(const std::string& path) = 0;
   virtual bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const = 0;
+
+  // Whether the view has the keyboard focus.
+  virtual bool hasFocus() const = 0;
+  // How many bytes the view holds.
+  virtual std::uint64_t contentSize() const = 0;
+  virtual HexViewPlace place() const = 0;
+  // Back to `place`, kept inside the content.
+  virtual void setPlace(const HexViewPlace& place) = 0;
+  // The caret onto the byte at `offset` (< contentSize()), nothing selected, in view.
+  virtual void goToOffset(std::uint64_t offset) = 0;
+  // Looks for `pattern` (bytes, not empty) from just after the first selected
+  // byte, or from the caret, to the end, showing progress with 取消 when it
+  // takes long; a match is selected and shown.
+  virtual HexFindResult findNext(const std::string& pattern) = 0;
+  virtual void runEditCommand(HexEditCommand command) = 0;
 
   // A click in the view (the caret may have moved).
   std::function<void()> onClick;

@@ -92,6 +92,19 @@ TEST(FindForward, APatternLongerThanWhatIsLeftIsNotFound) {
   EXPECT_EQ(findForward(SearchRequest{content.size(), 7, "789", 4}, readFrom(content)).offset, 7u);
 }
 
+// Blocks of 16 over 100 bytes: the last one starts at 96 and the next would
+// start past the end; the search must stop there, not wrap around.
+TEST(FindForward, NotFoundEndsWhereTheContentEnds) {
+  const std::string content(100, '.');
+  std::vector<std::uint64_t> reads;
+  for (const std::uint64_t from : {0u, 4u, 97u}) {
+    reads.clear();
+    EXPECT_EQ(findForward(SearchRequest{content.size(), from, "MRPG", 16}, readFrom(content, &reads)).outcome,
+              SearchOutcome::notFound);
+    EXPECT_LE(reads.size(), 7u);
+  }
+}
+
 TEST(FindForward, ReadsEachBlockOnceAndReportsProgressUntilCancelled) {
   const std::string content(1000, '.');
   std::vector<std::uint64_t> reads;

@@ -122,31 +122,31 @@ INSTANTIATE_TEST_SUITE_P(
                         click(c, 10);
                         key(c, Qt::Key_Right, Qt::ShiftModifier, 4);
                       },
-                      10, 5},
+                      10, 4},
         SelectionCase{"ShiftLeftFourTimes",
                       [](HexEditorControl& c) {
                         click(c, 14);
                         key(c, Qt::Key_Left, Qt::ShiftModifier, 4);
                       },
-                      10, 5},
+                      10, 4},
         SelectionCase{"ShiftRightInTheCharacterPane",
                       [](HexEditorControl& c) {
                         click(c, 10, Pane::Char);
                         key(c, Qt::Key_Right, Qt::ShiftModifier, 4);
                       },
-                      10, 5},
+                      10, 4},
         SelectionCase{"ShiftDownARow",
                       [](HexEditorControl& c) {
                         click(c, 10);
                         key(c, Qt::Key_Down, Qt::ShiftModifier);
                       },
-                      10, 17},
+                      10, 16},
         SelectionCase{"ShiftUpARow",
                       [](HexEditorControl& c) {
                         click(c, 26);
                         key(c, Qt::Key_Up, Qt::ShiftModifier);
                       },
-                      10, 17},
+                      10, 16},
         SelectionCase{"ShiftClickForwards",
                       [](HexEditorControl& c) {
                         click(c, 10);
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                         type(c, "AABB");  // bytes 10 and 11 changed, caret on 12
                         key(c, Qt::Key_Left, Qt::ShiftModifier, 3);
                       },
-                      9, 4}),
+                      9, 3}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,6 +35,7 @@ struct FakeForm1Controls {
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
   ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem;
+  ui::testing::FakeMenuItem HexCopyItem, HexPasteItem, HexSelectAllItem;
   ui::testing::FakeDesktop desktop;
   // Done while the package contents window is on screen, with that window.
   std::function<void(FakePackageContents&)> whileContentsShown;
@@ -95,6 +96,9 @@ struct FakeForm1Controls {
       };
       return std::unique_ptr<PackageContentsWindow>(std::move(contents));
     };
+    c.HexCopyItem = &HexCopyItem;
+    c.HexPasteItem = &HexPasteItem;
+    c.HexSelectAllItem = &HexSelectAllItem;
     return c;
   }
 };

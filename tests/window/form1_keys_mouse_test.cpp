@@ -3,6 +3,8 @@
 // the menu bar and the boxes' edit menus. Real key and mouse events throughout.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -10,7 +12,10 @@
 #include <QToolTip>
 
 #include "form1_fixture.h"
+#include "platform/hex/hex_clipboard.h"
 #include "platform/ui/qt/hover_hint.h"
+#include "tests/support/test_files.h"
+#include "tests/window/open_save/mrp_fixture.h"
 
 namespace qh::test {
 namespace {
@@ -57,6 +62,42 @@ TEST_F(Form1Hands, TheStatusBarFollowsTheFocusedBoxsUse) {
   QTest::keyClicks(form.Edit7, QStringLiteral("a"));
   QTest::keyClick(form.Edit7, Qt::Key_Return);
   EXPECT_EQ(form.StatusBar1->panelText(1), u("应用说明 3/62 字节"));
+}
+
+// The window's shortcut keys come through Qt's own key handling to the form,
+// from a box as from the hex view, and the view's context menu works on it.
+TEST_F(Form1Hands, ShortcutKeysAndTheHexViewsContextMenuReachTheirCommands) {
+  TempDir dir;
+  const std::string path = dir.file("snake.mrp");
+  writeFile(path, mrpFile(kSnake, 600));
+  form.Edit1->setFocus();
+  QTest::keyClick(form.Edit1, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.openRequests.size(), 1u);  // cancelled
+
+  form.LoadMrpFile(path);
+  QTest::mouseClick(form.HexCheck, Qt::LeftButton);
+  form.HexView->setFocus();
+  dialogs.textAnswers.push_back(qh::ui::TextAnswer{"0x20", 0});
+  QTest::keyClick(form.HexView, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(form.HexView->HexCursorOffset(), 0x20);
+  EXPECT_EQ(form.StatusBar1->panelText(2), u("偏移：32"));
+  dialogs.textAnswers.push_back(qh::ui::TextAnswer{"Morwen", 1});
+  QTest::keyClick(form.HexView, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(form.HexView->hasSelection());
+  const std::uint64_t found = form.HexView->selectionStart();
+  EXPECT_EQ(form.HexView->contentBytes(found, 6), QByteArray("Morwen"));
+  QTest::keyClick(form.HexView, Qt::Key_F3);  // only one: the selection stays
+  EXPECT_EQ(form.HexView->selectionStart(), found);
+  EXPECT_EQ(dialogs.messages.size(), 1u);  // not found after it
+  EXPECT_EQ(dialogs.textQuestions.size(), 2u);
+
+  form.HexSelectAllItem->trigger();
+  EXPECT_EQ(form.HexView->selectionLength(), 600u);
+  QGuiApplication::clipboard()->clear();
+  form.HexCopyItem->trigger();
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->data(QString::fromLatin1(qh::hex::kBytesMimeType)), form.HexView->contentBytes(0, 600));
 }
 
 TEST_F(Form1Hands, EnterOnTheExitButtonEndsTheWindowLikeAClick) {

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QShortcut>
 #include <QUrl>
 
 #include "about/web_addresses.h"
@@ -180,6 +181,9 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window) {
   controls_.FixCrcItem = adapt<QtMenuItem>(FixCrcItem);
   controls_.PackageContentsItem = adapt<QtMenuItem>(PackageContentsItem);
   controls_.makePackageContents = [&window] { return std::make_unique<PackageContentsDialog>(&window); };
+  controls_.HexCopyItem = adapt<QtMenuItem>(HexCopyItem);
+  controls_.HexPasteItem = adapt<QtMenuItem>(HexPasteItem);
+  controls_.HexSelectAllItem = adapt<QtMenuItem>(HexSelectAllItem);
 }
 
 void Form1Widgets::buildControls(QMainWindow& window) {
@@ -297,6 +301,10 @@ void Form1Widgets::buildMenus(QMainWindow& window) {
   PopupMenu1 = new QMenu(&window);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   N7 = addItem(PopupMenu1, "N7", "保存修改");
+  PopupMenu1->addSeparator();
+  HexCopyItem = addItem(PopupMenu1, "HexCopyItem", "复制");
+  HexPasteItem = addItem(PopupMenu1, "HexPasteItem", "粘贴");
+  HexSelectAllItem = addItem(PopupMenu1, "HexSelectAllItem", "全选");
   HexView->setPopupMenu(PopupMenu1);
 
   // A right click on the menu bar opens nothing, as on the system the window follows.
@@ -317,9 +325,29 @@ Form1Window::Form1Window(qh::ui::Dialogs& dialogs, QWidget* parent)
     connect(app, &QGuiApplication::commitDataRequest, this, &Form1Window::commitData, Qt::DirectConnection);
   }
 
+  addShortcuts();
   move(284, 214);
   setOuterWidth(kClientWidth);
   setFixedHeight(MainMenu1->sizeHint().height() + kClientHeight);
+}
+
+void Form1Window::addShortcuts() {
+  const auto add = [this](const QKeySequence& keys, const KeyStroke& stroke) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, stroke] {
+      if (frame().onKeyStroke) frame().onKeyStroke(stroke);
+    });
+  };
+  for (const char letter : {'O', 'S', 'F', 'G'}) {
+    KeyStroke stroke;
+    stroke.letter = letter;
+    stroke.ctrl = true;
+    add(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))), stroke);
+  }
+  KeyStroke f3;
+  f3.functionKey = 3;
+  add(QKeySequence(Qt::Key_F3), f3);
 }
 
 bool Form1Window::event(QEvent* event) {

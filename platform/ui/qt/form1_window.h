@@ -99,6 +99,9 @@ class Form1Widgets {
   QAction* N8;
   QMenu* PopupMenu1;  // the hex view's context menu
   QAction* N7;
+  QAction* HexCopyItem;
+  QAction* HexPasteItem;
+  QAction* HexSelectAllItem;
 
  protected:
   const Form1Controls& controls() const { return controls_; }
@@ -156,6 +159,9 @@ class Form1Window : public QMainWindow, public Form1Widgets, public TForm1 {
   using Form1Widgets::N8;
   using Form1Widgets::FixCrcItem;
   using Form1Widgets::PackageContentsItem;
+  using Form1Widgets::HexCopyItem;
+  using Form1Widgets::HexPasteItem;
+  using Form1Widgets::HexSelectAllItem;
   using Form1Widgets::QQ1;
   using Form1Widgets::ReName1;
   using Form1Widgets::ReName2;
@@ -184,6 +190,8 @@ class Form1Window : public QMainWindow, public Form1Widgets, public TForm1 {
  private:
   // The session manager asks the program to save before the session ends.
   void commitData(QSessionManager& manager);
+  // The window's shortcut keys go to the form as neutral strokes.
+  void addShortcuts();
 };
 
 }  // namespace qh::ui::qt

@@ -1,5 +1,9 @@
 #include "platform/ui/qt/qt_controls.h"
 
+#include <algorithm>
+
+#include "platform/hex/hex_find.h"
+
 namespace qh::ui::qt {
 
 QtLabel::QtLabel(QLabel* label) : QtControl<Label>(label), label_(label) {}
@@ -41,6 +45,35 @@ QtHexView::QtHexView(qh::hex::HexEditorControl* view) : QtControl<HexView>(view)
   QObject::connect(view, &qh::hex::HexEditorControl::fileChangedOnDisk, view, [this] {
     if (onFileChanged) onFileChanged();
   });
+}
+
+HexViewPlace QtHexView::place() const {
+  return HexViewPlace{view_->caret().offset, view_->caret().pane == qh::hex::Pane::Char, view_->topRow()};
+}
+
+void QtHexView::setPlace(const HexViewPlace& place) {
+  const qh::hex::Pane pane = place.characterPane ? qh::hex::Pane::Char : qh::hex::Pane::Hex;
+  view_->moveCaret(std::min(place.caret, view_->caretLimit()), pane, 0, false);
+  view_->scrollToRow(place.topRow);
+}
+
+void QtHexView::goToOffset(std::uint64_t offset) { qh::hex::goToOffset(view_->editor(), offset); }
+
+HexFindResult QtHexView::findNext(const std::string& pattern) {
+  switch (qh::hex::findNext(view_->editor(), pattern)) {
+    case qh::hex::SearchOutcome::found: return HexFindResult::found;
+    case qh::hex::SearchOutcome::notFound: return HexFindResult::notFound;
+    case qh::hex::SearchOutcome::cancelled: break;
+  }
+  return HexFindResult::cancelled;
+}
+
+void QtHexView::runEditCommand(HexEditCommand command) {
+  switch (command) {
+    case HexEditCommand::copy: view_->copy(); break;
+    case HexEditCommand::paste: view_->paste(); break;
+    case HexEditCommand::selectAll: view_->selectAll(); break;
+  }
 }
 
 }  // namespace qh::ui::qt

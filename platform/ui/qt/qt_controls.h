@@ -174,6 +174,13 @@ class QtHexView : public QtControl<HexView> {
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
     return view_->fileBytesAsLoaded(path, offset, count);
   }
+  bool hasFocus() const override { return view_->hasFocus(); }
+  std::uint64_t contentSize() const override { return view_->contentSize(); }
+  HexViewPlace place() const override;
+  void setPlace(const HexViewPlace& place) override;
+  void goToOffset(std::uint64_t offset) override;
+  HexFindResult findNext(const std::string& pattern) override;
+  void runEditCommand(HexEditCommand command) override;
 
  private:
   qh::hex::HexEditorControl* view_;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "platform/ui/error_text.h"
+#include "platform/ui/qt/text_question_box.h"
 
 namespace qh::ui {
 namespace {
@@ -154,6 +155,12 @@ bool QtDialogs::showWait(const Wait& wait) {
   poll.start(50);
   box.exec();
   return !box.wasCanceled() && wait.finished();
+}
+
+std::optional<TextAnswer> QtDialogs::showTextQuestion(const TextQuestion& question) {
+  TextQuestionBox box(question, title_);
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.answer();
 }
 
 }  // namespace qh::ui

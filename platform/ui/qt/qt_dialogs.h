@@ -19,6 +19,7 @@ class QtDialogs : public Dialogs {
  protected:
   int showQuestion(const Question& question) override;
   bool showWait(const Wait& wait) override;
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override;
 
  private:
   QString title_;

@@ -189,6 +189,8 @@ class FakeHexView : public FakeControl<HexView> {
     loads.push_back(path);
     fileName_ = path;
     modified = false;
+    // A load puts the caret back on the first byte, the first row at the top.
+    where = HexViewPlace{};
     if (!loadError.empty()) throw std::runtime_error(std::exchange(loadError, std::string()));
   }
   bool SaveHexFile(const std::string& path) override {
@@ -206,6 +208,20 @@ class FakeHexView : public FakeControl<HexView> {
   bool contentReadable() const override { return readable; }
   bool fileBytesAsLoaded(const std::string&, std::uint64_t, std::uint64_t) const override { return headerAsLoaded; }
   void acceptFileNowAt(const std::string& path) override { accepted.push_back(path); }
+  bool hasFocus() const override { return focused; }
+  std::uint64_t contentSize() const override { return size; }
+  HexViewPlace place() const override { return where; }
+  void setPlace(const HexViewPlace& place) override { where = place; }
+  void goToOffset(std::uint64_t offset) override {
+    if (offset >= size) throw std::out_of_range("goToOffset past the end");
+    where.caret = offset;
+    cursorOffset = static_cast<std::int64_t>(offset);
+  }
+  HexFindResult findNext(const std::string& pattern) override {
+    searches.push_back(pattern);
+    return findAnswer;
+  }
+  void runEditCommand(HexEditCommand command) override { editCommands.push_back(command); }
 
   // A byte typed into the view.
   void edit() {
@@ -231,6 +247,12 @@ class FakeHexView : public FakeControl<HexView> {
   qh::os::FileChange fileChange = qh::os::FileChange::None;
   bool readable = true;
   bool headerAsLoaded = true;
+  bool focused = false;
+  std::uint64_t size = 0;
+  HexViewPlace where;
+  std::vector<std::string> searches;         // patterns looked for, in order
+  HexFindResult findAnswer = HexFindResult::found;
+  std::vector<HexEditCommand> editCommands;  // context menu commands run
 
  private:
   std::string fileName_;
@@ -252,6 +274,8 @@ class FakeFormWindow : public FormWindow {
     if (acceptsDrops && onDropFiles) onDropFiles(names);
   }
   bool endSession(bool interactionAllowed) { return !onSessionEnd || onSessionEnd(interactionAllowed); }
+  // A key pressed: whether the window used it.
+  bool press(const KeyStroke& key) { return onKeyStroke && onKeyStroke(key); }
 
   std::string caption;
   bool closed = false;

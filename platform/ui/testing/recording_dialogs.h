@@ -41,6 +41,7 @@ class RecordingDialogs : public Dialogs {
     questions.clear();
     folderTitles.clear();
     waits.clear();
+    textQuestions.clear();
   }
 
   // The error messages in one line, for a failure's report.
@@ -64,6 +65,8 @@ class RecordingDialogs : public Dialogs {
   std::function<void()> whileAsking;  // done during the next question, before it is answered
   std::vector<std::string> waits;     // texts of the progress boxes waited in
   std::deque<bool> waitAnswers;       // false: 取消 at once; true or an empty queue: wait until finished
+  std::vector<TextQuestion> textQuestions;
+  std::deque<std::optional<TextAnswer>> textAnswers;  // nullopt: cancelled; empty queue: cancelled
 
  protected:
   int showQuestion(const Question& question) override {
@@ -87,6 +90,13 @@ class RecordingDialogs : public Dialogs {
     // instead of hanging.
     for (int i = 0; i < 10000 && !wait.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return wait.finished();
+  }
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override {
+    textQuestions.push_back(question);
+    if (textAnswers.empty()) return std::nullopt;
+    std::optional<TextAnswer> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
   }
 };
 

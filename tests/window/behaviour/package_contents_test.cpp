@@ -166,7 +166,7 @@ TEST_F(PackageContents, NeedsAnOpenFile) {
   fake.whileContentsShown = [&](FakePackageContents&) { shown = true; };
   fake.PackageContentsItem.click();
   EXPECT_FALSE(shown);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"没有打开的文件。"});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{kNoFileOpen});
 }
 
 }  // namespace

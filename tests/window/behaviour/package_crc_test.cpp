@@ -208,7 +208,7 @@ TEST_F(PackageCrc, NewLoadAndCloseCancelTheCheck) {
 
 TEST_F(PackageCrc, FixCrcWithNoFileOpenSaysSo) {
   fake.FixCrcItem.click();
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"没有打开的文件。"});
+  EXPECT_EQ(dialogs.errors, std::vector<std::string>{kNoFileOpen});
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(HexPanelTest, TheViewIsPlacedHiddenWithItsOwnMenuAndComesLastInTabOrder) 
   EXPECT_EQ(form.HexView->geometry(), QRect(384, 0, 641, 409));
   EXPECT_TRUE(form.HexView->isHidden());
   EXPECT_EQ(form.HexView->popupMenu(), form.PopupMenu1);
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 1);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 5);  // 保存修改, a line, 复制, 粘贴, 全选
   EXPECT_EQ(form.PopupMenu1->actions().front(), form.N7);
   EXPECT_EQ(form.N7->text(), u("保存修改"));
   EXPECT_EQ(form.HexView->bytesPerRow(), 16);
@@ -264,6 +264,26 @@ TEST_F(HexPanelSaveTest, AfterAFailedLoadTheViewRefusesToSaveOverTheLabelsFile) 
   EXPECT_EQ(readFile(first), firstBytes);
   EXPECT_TRUE(form.HexView->isModified());  // the change is still there to look at
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// The save reloads the view from the saved file, yet the user is left where
+// they were: the caret's byte and pane, and the rows shown.
+TEST_F(HexPanelSaveTest, ASaveFromTheViewSaysSavedAndStaysWhereTheUserWas) {
+  const std::string path = fixture("game.mrp", counting(64 * 1024));
+  showInView(path);
+  typeAt(0x9000, "41");
+  form.HexView->switchPane();
+  const std::uint64_t caret = form.HexView->caret().offset;
+  const std::uint64_t top = form.HexView->topRow();
+  ASSERT_GT(top, 0u);
+  chooseN7();
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
+  EXPECT_EQ(readFile(path)[0x9000], '\x41');
+  EXPECT_FALSE(form.HexView->isModified());
+  EXPECT_EQ(form.HexView->caret().offset, caret);
+  EXPECT_EQ(form.HexView->caret().pane, Pane::Char);
+  EXPECT_EQ(form.HexView->topRow(), top);
+  EXPECT_TRUE(panel(1).contains(u("已保存"))) << panel(1).toStdString();
 }
 
 TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {

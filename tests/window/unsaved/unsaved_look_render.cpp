@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
   auto* view = form.HexView;
   view->setFocus();
 
-  // Five bytes with Shift+Right four times from 0x24.
+  // Five bytes with Shift+Right five times from 0x24.
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->byteRect(0x24, qh::hex::Pane::Hex).center());
-  for (int i = 0; i < 4; ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
   QTest::qWait(200);
   form.grab().save(out + QStringLiteral("/selection-five-bytes.png"));
 

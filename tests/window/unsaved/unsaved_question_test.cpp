@@ -41,7 +41,11 @@ const Action kActions[] = {
      [](UnsavedTest& t) { QTest::mouseClick(t.form.InfoSaveBtn, Qt::LeftButton); },
      [](UnsavedTest& t) { return readFile(t.path) != t.original && viewReloaded(t); }},
     {"HexSaveReloadsTheBoxes", TForm1::kUnsavedBoxes, [](UnsavedTest& t) { t.form.N7->trigger(); },
-     [](UnsavedTest& t) { return viewReloaded(t) && t.form.Edit1->text() == "Snake"; }},
+     // The view stays where the user was; the status bar says the save was made.
+     [](UnsavedTest& t) {
+       return !t.form.HexView->isModified() && t.form.Edit1->text() == "Snake" &&
+              t.form.StatusBar1->panelText(1).contains(QString::fromUtf8("已保存"));
+     }},
     {"RenameToTheDisplayName", TForm1::kUnsavedBytes,
      [](UnsavedTest& t) { QTest::mouseClick(t.form.ReName1, Qt::LeftButton); },
      [](UnsavedTest& t) { return t.form.currentPath() != t.path && viewReloaded(t); }},

@@ -89,6 +89,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (form1.translateKey(message)) continue;
     if (pressFocusedButton(message)) continue;
     if (IsDialogMessageW(form1.window(), &message)) continue;
     TranslateMessage(&message);

@@ -209,6 +209,10 @@ void Form1Controls32::buildMenus() {
   controls_.N8 = item(windowMenu_, "保存修改");
   frame_->setContextMenu(windowMenu_);
   controls_.N7 = item(hexMenu_, "保存修改");
+  AppendMenuW(hexMenu_, MF_SEPARATOR, 0, nullptr);
+  controls_.HexCopyItem = item(hexMenu_, "复制");
+  controls_.HexPasteItem = item(hexMenu_, "粘贴");
+  controls_.HexSelectAllItem = item(hexMenu_, "全选");
 }
 
 Form1Window::Form1Window(Win32Dialogs& dialogs) : Form1Controls32(dialogs), TForm1(controls(), dialogs, desktop()) {}

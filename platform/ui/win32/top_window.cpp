@@ -193,6 +193,25 @@ void TopWindow::takeDrop(HDROP drop) {
 
 namespace qh::ui::win32 {
 
+bool TopWindow::translateKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (!onKeyStroke || (message.hwnd != window_ && GetAncestor(message.hwnd, GA_ROOT) != window_)) return false;
+  KeyStroke stroke;
+  stroke.ctrl = GetKeyState(VK_CONTROL) < 0;
+  stroke.shift = GetKeyState(VK_SHIFT) < 0;
+  stroke.alt = GetKeyState(VK_MENU) < 0;
+  if (message.wParam >= 'A' && message.wParam <= 'Z' && stroke.ctrl) {
+    stroke.letter = static_cast<char>(message.wParam);
+  } else if (message.wParam >= VK_F1 && message.wParam <= VK_F12) {
+    stroke.functionKey = static_cast<int>(message.wParam - VK_F1) + 1;
+  } else {
+    return false;
+  }
+  bool used = false;
+  context_.run([&] { used = onKeyStroke(stroke); });
+  return used;
+}
+
 void TopWindow::postTask(std::function<void()> task) {
   {
     const std::lock_guard<std::mutex> lock(tasksMutex_);

@@ -62,6 +62,10 @@ class TopWindow : public FormWindow, public ModalWindow {
   void setContextMenu(HMENU menu) { contextMenu_ = menu; }
   // Shows `menu` at a screen point; its commands come back through the window.
   void popupMenu(HMENU menu, POINT screen);
+  // A key pressed in this window or one of its children: Ctrl with a letter, or
+  // a function key, goes to onKeyStroke; true when the window used it (then the
+  // message goes no further).
+  bool translateKey(const MSG& message);
   // Queues `task` from any thread; the window's thread runs the queue, in order,
   // when the message posted for it comes up (also inside modal loops).
   void postTask(std::function<void()> task);

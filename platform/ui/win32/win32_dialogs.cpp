@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/error_text.h"
+#include "platform/ui/win32/text_question_box.h"
 #include "platform/ui/win32/win32_progress.h"
 #include "platform/ui/win32/win32_text.h"
 
@@ -130,6 +131,10 @@ std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title) 
   std::string chosen = utf8(path);
   CoTaskMemFree(path);
   return chosen;
+}
+
+std::optional<TextAnswer> Win32Dialogs::showTextQuestion(const TextQuestion& question) {
+  return askTextInBox(owner_, title_, question);
 }
 
 bool Win32Dialogs::showWait(const Wait& wait) {

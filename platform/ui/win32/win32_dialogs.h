@@ -29,6 +29,7 @@ class Win32Dialogs : public Dialogs {
  protected:
   int showQuestion(const Question& question) override;
   bool showWait(const Wait& wait) override;
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override;
 
  private:
   std::string title_;

@@ -42,6 +42,13 @@ class Win32HexView : public Win32Control<HexView> {
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
     return document_.fileBytesAsLoaded(path, offset, count);
   }
+  bool hasFocus() const override { return GetFocus() == window(); }
+  std::uint64_t contentSize() const override { return document_.size(); }
+  HexViewPlace place() const override;
+  void setPlace(const HexViewPlace& place) override;
+  void goToOffset(std::uint64_t offset) override;
+  HexFindResult findNext(const std::string& pattern) override;
+  void runEditCommand(HexEditCommand command) override;
 
   // The menu a right click opens (its commands go to the main window).
   void setPopupMenu(HMENU menu, HWND commandWindow) {

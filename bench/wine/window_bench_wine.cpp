@@ -1,7 +1,7 @@
 // The window program's figures under wine, in one run, for bench_wine.sh:
 //   start   from starting quillhaven.exe to its painted empty window (median of STARTS)
 //   hex     opening files of 1 MiB, 1 GiB and 5 GiB in the hex view (Hex 查看 clicked
-//           until the view is painted; median of three each) and the program's
+//           until the view is painted; median of five each) and the program's
 //           working set before and after the 5 GiB open.
 // Usage: window_bench_wine EXE STARTS FILE_1MIB FILE_1GIB FILE_5GIB
 // Prints one "name value" line per figure, milliseconds or bytes.
@@ -165,7 +165,7 @@ int main() {
   for (int f = 0; f < 3; ++f) {
     std::vector<double> ms;
     HexOpen last{};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       last = openInHexView(exe, args[3 + f]);
       ms.push_back(last.ms);
     }

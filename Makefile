@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 NOGUI_BUILD ?= build-nogui
 
 .PHONY: all setup configure build run check check-asan check-nogui bench fuzz-build fuzz fuzz-smoke install deb \
-        check-deb clean setup-windows windows windows-zip check-windows
+        check-deb clean setup-windows windows windows-zip check-windows bench-windows
 
 all: build
 
@@ -79,6 +79,17 @@ windows: setup-windows
 # the README in Chinese and English, the licences).
 windows-zip: windows
 	bash scripts/windows-zip.sh $(WIN_BUILD)
+
+# quillhaven.exe's figures under wine in one run, beside the Linux window's start
+# (bench/wine/bench_wine.sh): start to a painted window, hex-view opens of 1 GiB
+# and 5 GiB against 1 MiB, the working set after the 5 GiB open.
+bench-windows: windows
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target window_bench_wine
+	cmake -S . -B $(CLI_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQH_BUILD_GUI=OFF -DQH_BUILD_BENCH=OFF
+	cmake --build $(CLI_BUILD) -j $(JOBS) --target make_cross_fixtures
+	cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)-release -j $(JOBS) --target bench_startup
+	bash bench/wine/bench_wine.sh $(WIN_BUILD) $(CLI_BUILD) $(BUILD)-release/bench/window/bench_startup
 
 # The tests of everything that builds for Windows under wine, with no display,
 # then the same files through the Linux and the Windows program

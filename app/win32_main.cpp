@@ -60,7 +60,7 @@ bool pressFocusedButton(const MSG& message) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&classes);
 
   qh::ui::win32::Win32Dialogs dialogs(applicationTitle());
@@ -89,6 +89,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (form1.translateKey(message)) continue;
     if (pressFocusedButton(message)) continue;
     if (IsDialogMessageW(form1.window(), &message)) continue;
     TranslateMessage(&message);

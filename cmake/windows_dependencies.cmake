@@ -27,6 +27,8 @@ if(QH_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${QH_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The matchers the tests use (HasSubstr, Not) are headers only, as on Linux.
+  target_include_directories(gtest SYSTEM INTERFACE ${QH_GOOGLETEST_SOURCE}/googlemock/include)
 endif()
 
 # Test programs run under wine, in a wine folder of the build's own.

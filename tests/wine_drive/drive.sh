@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Drives quillhaven.exe under wine on a private X display: the window appears
+# Runs the Win32 face's own tests and drives quillhaven.exe under wine on a
+# private X display: the window appears
 # with its caption and size; a package named on the command line fills the
-# seven boxes with what the Linux quillhaven-cli shows; Chinese typed into a
+# seven boxes with what the Linux quillhaven-cli shows, and so does one chosen
+# in the open dialog, after which status panel 1 tells its CRC; Chinese typed into a
 # box through window messages keeps to its byte limit; an ASCII author typed
 # into 制作人 and saved writes exactly the bytes the Linux program writes for
 # the same edit. Screenshots go to OUT.
@@ -17,6 +19,21 @@ shot() {
   local xid
   xid="$(xdotool search --name '^Quillhaven' 2>/dev/null | head -1 || true)"
   import -window "${xid:-root}" "$1"
+}
+# Whether the window's boxes (probe read) hold what quillhaven-cli shows of PACKAGE.
+boxes_match() {  # boxes_match WINDOW_JSON PACKAGE
+  "$cli" show --json "$2" > "$work/cli.json"
+  python3 - "$1" "$work/cli.json" <<'PY'
+import json, sys
+window = json.load(open(sys.argv[1], encoding="utf-8"))
+cli = json.load(open(sys.argv[2], encoding="utf-8"))[0]
+expected = [cli["displayName"], cli["internalName"], cli["code"], str(cli["appId"]), str(cli["version"]),
+            cli["author"], cli["description"]]
+print("  window:", window)
+ok = window["boxes"] == expected and window["caption"].startswith("Quillhaven") and window["clientHeight"] == 428 \
+     and window["outerWidth"] == 400
+sys.exit(0 if ok else 1)
+PY
 }
 check() {  # check NAME CONDITION...
   local name="$1"; shift
@@ -48,6 +65,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine regedit /S "$reg" >/dev/null 2>&1; wineserver -w
 fi
 
+# The face's own tests, which need windows (the window-thread queue, waits, the entry list).
+wine "$win/tests/ui_win32/ui_win32_tests.exe" > "$out/ui_win32_tests.txt" 2>&1 && face=0 || face=1
+grep -E '^\[  FAILED  \]' "$out/ui_win32_tests.txt" | sed 's/^/  /' || true
+check "the Win32 face's own tests pass" test "$face" = 0
+
 # A package with Chinese texts, and the same edit made by the Linux program.
 work="$(mktemp -d)"
 mkdir "$work/fixtures"
@@ -64,7 +86,6 @@ wine "$probe" read > "$out/empty.json"
 sleep 1
 shot "$out/window-empty.png"
 wine "$probe" places > "$out/places.json"
-wineserver -k 2>/dev/null || true
 # The controls stand where the window was designed to have them (96 dots per inch).
 check "the controls stand at their places" python3 - "$out/places.json" <<'PY'
 import json, sys
@@ -86,23 +107,28 @@ for w in wrong: print("  misplaced:", w)
 sys.exit(1 if wrong else 0)
 PY
 
+# A package with a valid CRC, chosen in the open dialog; the CRC's state follows in panel 1.
+cp "$work/fixtures/package-typical.mrp" "$work/valid.mrp"
+"$cli" fix-crc "$work/valid.mrp" >/dev/null
+wine "$probe" open "$(winepath -w "$work/valid.mrp")" && chosen=0 || chosen=1
+wine "$probe" read > "$out/chosen.json"
+{ [ "$chosen" = 0 ] && boxes_match "$out/chosen.json" "$work/valid.mrp"; } && chosen=0 || chosen=1
+check "a package chosen in the open dialog fills the boxes as quillhaven-cli shows them" test "$chosen" = 0
+crc=""
+for _ in $(seq 50); do
+  crc="$(wine "$probe" status 1 | python3 -c 'import json,sys; print(json.load(sys.stdin))')"
+  case "$crc" in "CRC 校验中"*|"") sleep 0.2 ;; *) break ;; esac
+done
+echo "  status panel 1: $crc"
+check "status panel 1 tells the valid package's CRC" test "${crc%%  *}" = "CRC 正确"
+wineserver -k 2>/dev/null || true
+
 # Started with the package named.
 wine "$exe" "$(winepath -w "$work/chinese.mrp")" >/dev/null 2>&1 &
 wine "$probe" read > "$out/opened.json"
 sleep 1
 shot "$out/window-opened.png"
-"$cli" show --json "$work/chinese.mrp" > "$work/cli.json"
-python3 - "$out/opened.json" "$work/cli.json" <<'PY' && opened=0 || opened=1
-import json, sys
-window = json.load(open(sys.argv[1], encoding="utf-8"))
-cli = json.load(open(sys.argv[2], encoding="utf-8"))[0]
-expected = [cli["displayName"], cli["internalName"], cli["code"], str(cli["appId"]), str(cli["version"]),
-            cli["author"], cli["description"]]
-print("  window:", window)
-ok = window["boxes"] == expected and window["caption"].startswith("Quillhaven") and window["clientHeight"] == 428 \
-     and window["outerWidth"] == 400
-sys.exit(0 if ok else 1)
-PY
+boxes_match "$out/opened.json" "$work/chinese.mrp" && opened=0 || opened=1
 check "window appears with its caption and size; the boxes hold what quillhaven-cli shows" test "$opened" = 0
 
 # Chinese through window messages: 显示名 holds 22 GBK bytes, 中文显示名 is 10; six more

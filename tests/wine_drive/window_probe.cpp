@@ -6,8 +6,11 @@
 //   window_probe places         every child control: class, text and rectangle in the client area, as JSON
 //   window_probe hex-end        clicks into the hex view, then presses Ctrl+End
 //   window_probe hex-rows       the hex view's top row shown and its last top row
+//   window_probe open PATH      clicks 打开mrp, types PATH into the open dialog's name box and presses 打开
+//   window_probe status N       status bar panel N's text, as JSON
 // Each waits up to 30 s for the window. Exit status 2 when it never came.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -82,6 +85,40 @@ HWND waitForWindow() {
     Sleep(200);
   }
   return nullptr;
+}
+
+// The open dialog the window shows, by its caption, once it is up.
+HWND waitForOpenDialog() {
+  const std::wstring caption = L"\x6253\x5f00mrp";  // 打开mrp
+  for (int i = 0; i < 150; ++i) {
+    if (HWND dialog = FindWindowW(L"#32770", caption.c_str())) {
+      if (IsWindowVisible(dialog)) return dialog;
+    }
+    Sleep(200);
+  }
+  return nullptr;
+}
+
+// The text of status bar panel `index` of another process: the bar writes it
+// into memory of its own process, which is read back from there.
+std::wstring panelText(HWND bar, int index) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(bar, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return L"";
+  const auto length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(index), 0));
+  const SIZE_T bytes = (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t);
+  void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  std::wstring text(length + 1u, L'\0');
+  if (remote) {
+    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote));
+    SIZE_T read = 0;
+    ReadProcessMemory(process, remote, text.data(), bytes, &read);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  text.resize(length);
+  return text;
 }
 
 }  // namespace
@@ -162,6 +199,34 @@ int main(int argc, char** argv) {
     const UINT rows = RegisterWindowMessageW(L"Quillhaven.HexViewRows");
     std::printf("{\"visible\": %s, \"top\": %lld, \"lastTop\": %lld}\n", IsWindowVisible(view) ? "true" : "false",
                 static_cast<long long>(SendMessageW(view, rows, 0, 0)), static_cast<long long>(SendMessageW(view, rows, 1, 0)));
+    return 0;
+  }
+  if (command == "open" && argc == 3) {
+    HWND button = nullptr;
+    for (HWND candidate : children(window, L"BUTTON"))
+      if (textOf(candidate) == L"\x6253\x5f00mrp") button = candidate;  // 打开mrp
+    if (!button) return 1;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND dialog = waitForOpenDialog();
+    if (!dialog) {
+      std::fprintf(stderr, "window_probe: no open dialog\n");
+      return 2;
+    }
+    Sleep(500);
+    // The name box: a combo box (cmb13) in the explorer-style dialog, an edit (edt1) in the old one.
+    HWND name = GetDlgItem(dialog, 0x47c);
+    if (!name) name = GetDlgItem(dialog, 0x480);
+    if (!name) return 1;
+    const std::wstring path = wideArguments().at(2);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    for (int i = 0; i < 50 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(100);
+    return IsWindow(dialog) && IsWindowVisible(dialog) ? 1 : 0;
+  }
+  if (command == "status" && argc == 3) {
+    HWND bar = FindWindowExW(window, nullptr, STATUSCLASSNAMEW, nullptr);
+    if (!bar) return 1;
+    std::printf("%s\n", json(panelText(bar, std::atoi(argv[2]))).c_str());
     return 0;
   }
   return 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "about/web_addresses.h"
+#include "platform/ui/win32/package_contents_window.h"
 #include "platform/ui/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -63,6 +64,7 @@ Form1Controls32::Form1Controls32(Win32Dialogs& dialogs)
       checkFont_(makeFont(L"MS Sans Serif", 11, false, true)) {
   const TopWindowLook look = form1Look();
   frame_ = std::make_unique<TopWindow>(look, context_);
+  desktop_.setWindow(*frame_);
   dialogs.setOwner(frame_->window());
   windowMenu_ = CreatePopupMenu();
   hexMenu_ = CreatePopupMenu();
@@ -70,6 +72,9 @@ Form1Controls32::Form1Controls32(Win32Dialogs& dialogs)
   buildMenus();
   frame_->setOuterWidth(kOuterWidth);
   controls_.window = frame_.get();
+  controls_.makePackageContents = [this, &dialogs] {
+    return std::make_unique<PackageContentsWindow32>(frame_->window(), dialogs);
+  };
 }
 
 Form1Controls32::~Form1Controls32() {
@@ -190,6 +195,8 @@ void Form1Controls32::buildMenus() {
   HMENU bar = GetMenu(frame_->window());
   HMENU file = CreatePopupMenu();
   controls_.N2 = item(file, "打开mrp");
+  controls_.PackageContentsItem = item(file, "包内容...");
+  controls_.FixCrcItem = item(file, "修复 CRC");
   controls_.N3 = item(file, "退出");
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), wide("文件").c_str());
   HMENU help = CreatePopupMenu();
@@ -202,6 +209,10 @@ void Form1Controls32::buildMenus() {
   controls_.N8 = item(windowMenu_, "保存修改");
   frame_->setContextMenu(windowMenu_);
   controls_.N7 = item(hexMenu_, "保存修改");
+  AppendMenuW(hexMenu_, MF_SEPARATOR, 0, nullptr);
+  controls_.HexCopyItem = item(hexMenu_, "复制");
+  controls_.HexPasteItem = item(hexMenu_, "粘贴");
+  controls_.HexSelectAllItem = item(hexMenu_, "全选");
 }
 
 Form1Window::Form1Window(Win32Dialogs& dialogs) : Form1Controls32(dialogs), TForm1(controls(), dialogs, desktop()) {}

@@ -29,6 +29,8 @@ class Form1Controls32 {
   HWND window() const { return frame_->window(); }
   // A control's window by its designer name (Edit1 ... Edit7, InfoSaveBtn...), for tests.
   HWND controlWindow(const char* name) const;
+  // The window's shortcut keys, from the message loop (TopWindow::translateKey).
+  bool translateKey(const MSG& message) { return frame_->translateKey(message); }
 
  protected:
   const Form1Controls& controls() const { return controls_; }

@@ -36,6 +36,7 @@ TopWindowLook form2Look(HWND owner) {
 Form2Controls32::Form2Controls32(HWND owner, Dialogs& dialogs)
     : context_(dialogs), font_(makeFont(L"MS Sans Serif", 11)) {
   frame_ = std::make_unique<TopWindow>(form2Look(owner), context_);
+  desktop_.setWindow(*frame_);
   picture_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
                                            scaled(kPictureSize), scaled(kPictureSize), LR_DEFAULTCOLOR));
   HWND image = createChild(frame_->window(), L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_REALSIZEIMAGE,

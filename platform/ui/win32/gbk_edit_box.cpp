@@ -159,6 +159,9 @@ std::size_t GbkEditBox::selectedBytes() const {
 
 void GbkEditBox::command(WORD code) {
   if (code == EN_CHANGE && !settingText_) changedByControl();
+  if ((code == EN_SETFOCUS || code == EN_KILLFOCUS) && onFocusChange) {
+    context().run([&] { onFocusChange(code == EN_SETFOCUS); });
+  }
 }
 
 // The check after each change: what passes the limit, or GBK cannot hold, is taken back.

@@ -11,6 +11,8 @@ namespace {
 
 // Posted once a drop has ended, so that the names reach the form outside the drag.
 constexpr UINT kDeliverDrop = WM_APP + 1;
+// Posted for each queued task: the window's thread runs the queue.
+constexpr UINT kRunTasks = WM_APP + 2;
 
 void registerClass(const std::wstring& name, HICON icon) {
   WNDCLASSEXW windowClass{};
@@ -145,6 +147,9 @@ LRESULT TopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (onDropFiles && !names.empty()) context_.run([&] { onDropFiles(names); });
       return 0;
     }
+    case kRunTasks:
+      runTasks();
+      return 0;
     case WM_CLOSE: {
       bool mayClose = true;
       if (onCloseQuery) context_.run([&] { mayClose = onCloseQuery(); });
@@ -182,6 +187,54 @@ void TopWindow::takeDrop(HDROP drop) {
   }
   DragFinish(drop);
   PostMessageW(window_, kDeliverDrop, 0, 0);
+}
+
+}  // namespace qh::ui::win32
+
+namespace qh::ui::win32 {
+
+bool TopWindow::translateKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (!onKeyStroke || (message.hwnd != window_ && GetAncestor(message.hwnd, GA_ROOT) != window_)) return false;
+  KeyStroke stroke;
+  stroke.ctrl = GetKeyState(VK_CONTROL) < 0;
+  stroke.shift = GetKeyState(VK_SHIFT) < 0;
+  stroke.alt = GetKeyState(VK_MENU) < 0;
+  if (message.wParam >= 'A' && message.wParam <= 'Z' && stroke.ctrl) {
+    stroke.letter = static_cast<char>(message.wParam);
+  } else if (message.wParam >= VK_F1 && message.wParam <= VK_F12) {
+    stroke.functionKey = static_cast<int>(message.wParam - VK_F1) + 1;
+  } else {
+    return false;
+  }
+  bool used = false;
+  context_.run([&] { used = onKeyStroke(stroke); });
+  return used;
+}
+
+void TopWindow::postTask(std::function<void()> task) {
+  {
+    const std::lock_guard<std::mutex> lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  // A message for each task: one that finds the queue already run does nothing, and
+  // a modal loop opened by a running task still runs those queued after it.
+  PostMessageW(window_, kRunTasks, 0, 0);
+}
+
+// Tasks are taken one at a time, so a task that queues another (or opens a
+// modal loop that runs the queue) keeps the order.
+void TopWindow::runTasks() {
+  for (;;) {
+    std::function<void()> task;
+    {
+      const std::lock_guard<std::mutex> lock(tasksMutex_);
+      if (tasks_.empty()) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    context_.run(task);
+  }
 }
 
 }  // namespace qh::ui::win32

@@ -8,7 +8,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,11 +62,19 @@ class TopWindow : public FormWindow, public ModalWindow {
   void setContextMenu(HMENU menu) { contextMenu_ = menu; }
   // Shows `menu` at a screen point; its commands come back through the window.
   void popupMenu(HMENU menu, POINT screen);
+  // A key pressed in this window or one of its children: Ctrl with a letter, or
+  // a function key, goes to onKeyStroke; true when the window used it (then the
+  // message goes no further).
+  bool translateKey(const MSG& message);
+  // Queues `task` from any thread; the window's thread runs the queue, in order,
+  // when the message posted for it comes up (also inside modal loops).
+  void postTask(std::function<void()> task);
 
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void takeDrop(HDROP drop);
+  void runTasks();
 
   FaceContext& context_;
   Brush background_;
@@ -75,6 +86,8 @@ class TopWindow : public FormWindow, public ModalWindow {
   HMENU contextMenu_ = nullptr;
   std::vector<std::string> droppedNames_;
   bool modal_ = false;
+  std::mutex tasksMutex_;
+  std::deque<std::function<void()>> tasks_;
 };
 
 }  // namespace qh::ui::win32

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <stdexcept>
+
+#include "platform/ui/win32/top_window.h"
 #include "platform/ui/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -36,6 +39,11 @@ std::string Win32Desktop::dateTimeNow() const {
 void Win32Desktop::openWebAddress(const std::string& address) {
   if (!isWebAddress(address)) return;
   ShellExecuteW(nullptr, L"open", wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void Win32Desktop::runOnWindowThread(std::function<void()> task) {
+  if (window_ == nullptr) throw std::logic_error("runOnWindowThread before the desktop has a window");
+  window_->postTask(std::move(task));
 }
 
 }  // namespace qh::ui::win32

@@ -6,6 +6,8 @@
 
 namespace qh::ui::win32 {
 
+class TopWindow;
+
 class Win32Desktop : public Desktop {
  public:
   std::string displayPath(std::string_view bytes) const override;
@@ -13,6 +15,13 @@ class Win32Desktop : public Desktop {
   // The user's short date format and time format, as the control panel sets them.
   std::string dateTimeNow() const override;
   void openWebAddress(const std::string& address) override;
+  // Queued on the window given by setWindow, which must be set first and outlive
+  // every task's posting.
+  void runOnWindowThread(std::function<void()> task) override;
+  void setWindow(TopWindow& window) { window_ = &window; }
+
+ private:
+  TopWindow* window_ = nullptr;
 };
 
 }  // namespace qh::ui::win32

@@ -2,11 +2,16 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shobjidl.h>
+
+#include <algorithm>
 
 #include <stdexcept>
 #include <vector>
 
 #include "platform/ui/error_text.h"
+#include "platform/ui/win32/text_question_box.h"
+#include "platform/ui/win32/win32_progress.h"
 #include "platform/ui/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -15,6 +20,47 @@ namespace {
 constexpr int kFirstAnswerId = 100;
 // Longest path the dialog hands back (the long-path limit of the wide API).
 constexpr DWORD kPathCapacity = 32768;
+// A wait over within this time shows no box at all.
+constexpr ULONGLONG kWaitBoxAfterMs = 300;
+
+// A COM interface pointer, released with its owner.
+template <class Interface>
+class ComPointer {
+ public:
+  ComPointer() = default;
+  ~ComPointer() {
+    if (pointer_) pointer_->Release();
+  }
+  ComPointer(const ComPointer&) = delete;
+  ComPointer& operator=(const ComPointer&) = delete;
+  Interface* operator->() const { return pointer_; }
+  Interface** out() { return &pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+// COM for this thread as long as the object lives (a no-op when it is already on).
+class ComApartment {
+ public:
+  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  HRESULT result_;
+};
+
+void check(HRESULT result, const char* what) {
+  if (FAILED(result)) {
+    throw std::runtime_error(std::string("The folder dialog failed (") + what + ", error " +
+                             std::to_string(static_cast<unsigned long>(result)) + ")");
+  }
+}
 
 }  // namespace
 
@@ -63,6 +109,51 @@ std::optional<std::string> Win32Dialogs::chooseOpenFile(const OpenFileRequest& r
   return utf8(name.data());
 }
 
+std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title) {
+  const ComApartment com;
+  ComPointer<IFileOpenDialog> dialog;
+  check(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                         reinterpret_cast<void**>(dialog.out())),
+        "create");
+  FILEOPENDIALOGOPTIONS options = 0;
+  check(dialog->GetOptions(&options), "options");
+  check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR),
+        "options");
+  check(dialog->SetTitle(wide(title).c_str()), "title");
+  const HRESULT shown = dialog->Show(owner_);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+  check(shown, "show");
+  ComPointer<IShellItem> folder;
+  check(dialog->GetResult(folder.out()), "result");
+  PWSTR path = nullptr;
+  check(folder->GetDisplayName(SIGDN_FILESYSPATH, &path), "path");
+  // The path as the open dialog gives one: the file system's wide name as UTF-8.
+  std::string chosen = utf8(path);
+  CoTaskMemFree(path);
+  return chosen;
+}
+
+std::optional<TextAnswer> Win32Dialogs::showTextQuestion(const TextQuestion& question) {
+  return askTextInBox(owner_, title_, question);
+}
+
+bool Win32Dialogs::showWait(const Wait& wait) {
+  const ULONGLONG started = GetTickCount64();
+  while (!wait.finished() && GetTickCount64() - started < kWaitBoxAfterMs) Sleep(10);
+  if (wait.finished()) return true;
+
+  Win32ProgressUi boxes(owner_, 0);
+  const std::unique_ptr<Progress> box = boxes.begin(wait.text);
+  while (!wait.finished()) {
+    const std::uint64_t total = wait.total ? wait.total() : 0;
+    const std::uint64_t done = wait.done ? std::min(wait.done(), total) : 0;
+    if (!box->advance(done, total)) return false;  // 取消
+    // Sleeps until input comes or 10 ms pass, so the box answers at once.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
 int Win32Dialogs::showQuestion(const Question& question) {
   if (question.answers.empty()) return question.cancelAnswer;
   std::vector<std::wstring> texts;
@@ -84,7 +175,9 @@ int Win32Dialogs::showQuestion(const Question& question) {
   config.pszContent = text.c_str();
   config.cButtons = static_cast<UINT>(buttons.size());
   config.pButtons = buttons.data();
-  config.nDefaultButton = kFirstAnswerId;
+  // Return and Space give the default answer, which has the focus as the box opens.
+  const bool known = question.defaultAnswer >= 0 && question.defaultAnswer < static_cast<int>(texts.size());
+  config.nDefaultButton = kFirstAnswerId + (known ? question.defaultAnswer : 0);
 
   int chosen = 0;
   const HRESULT result = TaskDialogIndirect(&config, &chosen, nullptr, nullptr);

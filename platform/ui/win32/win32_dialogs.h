@@ -1,7 +1,8 @@
 #pragma once
 // The Win32 face of the program's modal boxes (platform/ui/dialogs.h): the
 // error and message boxes through MessageBoxW, the file-open dialog through
-// GetOpenFileNameW, questions with our own button texts through
+// GetOpenFileNameW, the folder dialog through IFileOpenDialog, waits through
+// the progress box (win32_progress.h), questions with our own button texts through
 // TaskDialogIndirect (common controls 6, which the manifest asks for).
 
 #include <windows.h>
@@ -23,9 +24,12 @@ class Win32Dialogs : public Dialogs {
   void errorBox(const std::string& message) override;
   void messageBox(const std::string& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
+  std::optional<std::string> chooseFolder(const std::string& title) override;
 
  protected:
   int showQuestion(const Question& question) override;
+  bool showWait(const Wait& wait) override;
+  std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override;
 
  private:
   std::string title_;

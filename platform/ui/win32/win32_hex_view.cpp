@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/hex/hex_find.h"
 #include "platform/ui/win32/clipboard.h"
 #include "platform/ui/win32/hex_bytes_text.h"
 #include "platform/ui/win32/hex_scroll.h"
@@ -583,6 +584,41 @@ LRESULT Win32HexView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(window(), message, wParam, lParam);
+}
+
+HexViewPlace Win32HexView::place() const {
+  return HexViewPlace{editor_->caret().offset, editor_->caret().pane == hex::Pane::Char, topRow_};
+}
+
+void Win32HexView::setPlace(const HexViewPlace& place) {
+  const hex::Pane pane = place.characterPane ? hex::Pane::Char : hex::Pane::Hex;
+  editor_->moveCaret(std::min(place.caret, editor_->caretLimit()), pane, 0, false);
+  scrollToRow(place.topRow);
+}
+
+void Win32HexView::goToOffset(std::uint64_t offset) {
+  hex::goToOffset(*editor_, offset);
+  InvalidateRect(window(), nullptr, FALSE);
+}
+
+HexFindResult Win32HexView::findNext(const std::string& pattern) {
+  const hex::SearchOutcome outcome = hex::findNext(*editor_, pattern);
+  InvalidateRect(window(), nullptr, FALSE);
+  switch (outcome) {
+    case hex::SearchOutcome::found: return HexFindResult::found;
+    case hex::SearchOutcome::notFound: return HexFindResult::notFound;
+    case hex::SearchOutcome::cancelled: break;
+  }
+  return HexFindResult::cancelled;
+}
+
+void Win32HexView::runEditCommand(HexEditCommand command) {
+  switch (command) {
+    case HexEditCommand::copy: editor_->copy(); break;
+    case HexEditCommand::paste: editor_->paste(); break;
+    case HexEditCommand::selectAll: editor_->selectAll(); break;
+  }
+  InvalidateRect(window(), nullptr, FALSE);
 }
 
 }  // namespace qh::ui::win32

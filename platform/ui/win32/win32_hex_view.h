@@ -38,9 +38,17 @@ class Win32HexView : public Win32Control<HexView> {
   std::uint64_t changeCount() const override { return document_.model().changeCount(); }
   qh::os::FileChange fileChangeAt(const std::string& path) const override { return document_.fileChangeAt(path); }
   bool contentReadable() const override { return document_.contentReadable(); }
+  void acceptFileNowAt(const std::string& path) override { document_.acceptFileNowAt(path); }
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
     return document_.fileBytesAsLoaded(path, offset, count);
   }
+  bool hasFocus() const override { return GetFocus() == window(); }
+  std::uint64_t contentSize() const override { return document_.size(); }
+  HexViewPlace place() const override;
+  void setPlace(const HexViewPlace& place) override;
+  void goToOffset(std::uint64_t offset) override;
+  HexFindResult findNext(const std::string& pattern) override;
+  void runEditCommand(HexEditCommand command) override;
 
   // The menu a right click opens (its commands go to the main window).
   void setPopupMenu(HMENU menu, HWND commandWindow) {

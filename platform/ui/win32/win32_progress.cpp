@@ -8,7 +8,6 @@
 namespace qh::ui::win32 {
 namespace {
 
-constexpr ULONGLONG kShowAfterMs = 500;
 constexpr ULONGLONG kMessagesEveryMs = 30;
 constexpr int kSteps = 1000;
 constexpr int kCancelId = IDCANCEL;
@@ -16,8 +15,9 @@ const wchar_t kClassName[] = L"QuillhavenProgress";
 
 class Win32Progress : public Progress {
  public:
-  Win32Progress(std::wstring label, HWND owner)
-      : label_(std::move(label)), owner_(owner), started_(GetTickCount64()), lastMessages_(started_) {}
+  Win32Progress(std::wstring label, HWND owner, ULONGLONG showAfterMs)
+      : label_(std::move(label)), owner_(owner), showAfterMs_(showAfterMs), started_(GetTickCount64()),
+        lastMessages_(started_) {}
   ~Win32Progress() override {
     if (!box_) return;
     if (owner_) EnableWindow(owner_, TRUE);
@@ -30,7 +30,7 @@ class Win32Progress : public Progress {
 
   bool advance(std::uint64_t done, std::uint64_t total) override {
     const ULONGLONG now = GetTickCount64();
-    if (!box_ && now - started_ >= kShowAfterMs) show();
+    if (!box_ && now - started_ >= showAfterMs_) show();
     if (now - lastMessages_ >= kMessagesEveryMs) {
       lastMessages_ = now;
       if (bar_) {
@@ -110,6 +110,7 @@ class Win32Progress : public Progress {
 
   std::wstring label_;
   HWND owner_;
+  ULONGLONG showAfterMs_;
   ULONGLONG started_, lastMessages_;
   HWND box_ = nullptr;
   HWND bar_ = nullptr;
@@ -120,7 +121,7 @@ class Win32Progress : public Progress {
 }  // namespace
 
 std::unique_ptr<Progress> Win32ProgressUi::begin(const std::string& label) {
-  return std::make_unique<Win32Progress>(wide(label), owner_);
+  return std::make_unique<Win32Progress>(wide(label), owner_, showAfterMs_);
 }
 
 }  // namespace qh::ui::win32

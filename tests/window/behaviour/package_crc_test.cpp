@@ -131,9 +131,10 @@ TEST_P(PackageCrcByState, HexSaveLeavesTheBytesAndShowsTheStateAgain) {
   fake.N7.click();
   ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
   EXPECT_EQ(readFile(path), edited);
-  EXPECT_EQ(panel1(), "CRC 校验中");
+  // The save's own word (已保存) stands beside the state.
+  EXPECT_EQ(panel1(), "CRC 校验中  已保存");
   settleCrc();
-  EXPECT_EQ(panel1(), GetParam().stored == Stored::zero ? "CRC 为零" : "CRC 已过期");
+  EXPECT_EQ(panel1(), std::string(GetParam().stored == Stored::zero ? "CRC 为零" : "CRC 已过期") + "  已保存");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PackageCrcByState, ::testing::ValuesIn(kCrcCases),

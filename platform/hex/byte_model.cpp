@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/os/base_file.h"
+
 namespace qh::hex {
 
 void ByteModel::forgetContent() {
@@ -172,6 +174,18 @@ qh::os::ContentSource ByteModel::contentSource() const {
     }
     return {s.gather.data(), 0, s.gather.size()};
   };
+}
+
+bool ByteModel::rowsReadable(std::uint64_t topRow, std::uint64_t rowCount, std::uint64_t bytesPerRow) const {
+  const std::uint64_t first = std::min(topRow * bytesPerRow, size());
+  const std::uint64_t count = std::min(rowCount * bytesPerRow, size() - first);
+  try {
+    std::vector<unsigned char> rows(static_cast<std::size_t>(count));
+    read(first, rows.data(), rows.size());
+    return true;
+  } catch (const qh::os::BaseFileError&) {
+    return false;
+  }
 }
 
 }  // namespace qh::hex

@@ -34,6 +34,10 @@ class ByteModel {
   // or markSaved().
   void read(std::uint64_t offset, unsigned char* out, std::size_t count, bool* changed = nullptr) const;
   std::vector<unsigned char> bytes(std::uint64_t offset, std::uint64_t count) const;
+  // Whether `rowCount` rows of `bytesPerRow` from `topRow` (clipped to the
+  // content) can be read now: false once another program cut the file short
+  // under them, which a view then shows as nothing.
+  bool rowsReadable(std::uint64_t topRow, std::uint64_t rowCount, std::uint64_t bytesPerRow) const;
 
   // Each edit is one undo step, unless joinNextEdit() came before it. Ranges are
   // clipped to the content.

@@ -299,22 +299,13 @@ bool HexEditorControl::event(QEvent* e) {
 }
 
 bool HexEditorControl::visibleBytesReadable() {
-  const ByteModel& model = document_.model();
-  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
-  const std::uint64_t first = std::min(topRow_ * bpr, model.size());
-  const std::uint64_t count =
-      std::min<std::uint64_t>((static_cast<std::uint64_t>(visibleRowCount()) + 2) * bpr, model.size() - first);
-  try {
-    std::vector<unsigned char> rows(static_cast<std::size_t>(count));
-    model.read(first, rows.data(), rows.size());
-    return true;
-  } catch (const qh::os::BaseFileError&) {
-    if (!reportedUnreadable_) {
-      reportedUnreadable_ = true;
-      QMetaObject::invokeMethod(this, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
-    }
-    return false;
+  const auto rows = static_cast<std::uint64_t>(visibleRowCount()) + 2;
+  if (document_.model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(layout_.bytesPerRow()))) return true;
+  if (!reportedUnreadable_) {
+    reportedUnreadable_ = true;
+    QMetaObject::invokeMethod(this, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
   }
+  return false;
 }
 
 void HexEditorControl::paintEvent(QPaintEvent*) {

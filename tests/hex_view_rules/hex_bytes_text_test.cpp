@@ -1,10 +1,10 @@
-#include "platform/ui/win32/hex_bytes_text.h"
+#include "platform/hex/hex_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace qh::ui::win32 {
+namespace qh::hex {
 namespace {
 
 using namespace std::string_literals;
@@ -41,4 +41,4 @@ TEST(HexBytesText, RoundTrip) {
 }
 
 }  // namespace
-}  // namespace qh::ui::win32
+}  // namespace qh::hex

@@ -9,7 +9,7 @@
 
 #include "platform/hex/hex_find.h"
 #include "platform/ui/win32/clipboard.h"
-#include "platform/ui/win32/hex_bytes_text.h"
+#include "platform/hex/hex_text.h"
 #include "platform/ui/win32/hex_scroll.h"
 #include "platform/ui/win32/win32_progress.h"
 #include "platform/ui/win32/win32_text.h"
@@ -151,7 +151,7 @@ class Win32HexView::Surface : public hex::HexSurface {
   bool putOnClipboard(std::uint64_t count, bool withText, const std::function<bool(unsigned char*)>& fill) override {
     std::string bytes(static_cast<std::size_t>(count), '\0');
     if (!fill(reinterpret_cast<unsigned char*>(bytes.data()))) return false;
-    const std::wstring shown = withText ? wide(hexPairsText(bytes)) : std::wstring();
+    const std::wstring shown = withText ? wide(qh::hex::hexPairsText(bytes)) : std::wstring();
     return setClipboard(v_.window(), shown, &bytes);
   }
   hex::SharedBytes clipboardBytes() override {
@@ -159,7 +159,7 @@ class Win32HexView::Surface : public hex::HexSurface {
     if (!bytes) {
       const std::optional<std::wstring> shown = clipboardText(v_.window());
       if (!shown) return {};
-      bytes = bytesFromClipboardText(utf8(*shown));
+      bytes = qh::hex::bytesFromClipboardText(utf8(*shown));
     }
     auto holder = std::make_shared<const std::string>(std::move(*bytes));
     const auto* data = reinterpret_cast<const unsigned char*>(holder->data());
@@ -333,22 +333,13 @@ void Win32HexView::horizontalScroll(WORD request) {
 // A row's bytes cannot be read once another program cut the file short: then
 // nothing of the file is shown, and the window is told once.
 bool Win32HexView::visibleBytesReadable() {
-  const hex::ByteModel& model = document_.model();
-  const auto bpr = static_cast<std::uint64_t>(bytesPerRow_);
-  const std::uint64_t first = std::min(topRow_ * bpr, model.size());
-  const std::uint64_t count =
-      std::min<std::uint64_t>((static_cast<std::uint64_t>(visibleRowCount()) + 2) * bpr, model.size() - first);
-  try {
-    std::vector<unsigned char> rows(static_cast<std::size_t>(count));
-    model.read(first, rows.data(), rows.size());
-    return true;
-  } catch (const qh::os::BaseFileError&) {
-    if (!reportedUnreadable_) {
-      reportedUnreadable_ = true;
-      PostMessageW(window(), kFileChanged, 0, 0);
-    }
-    return false;
+  const auto rows = static_cast<std::uint64_t>(visibleRowCount()) + 2;
+  if (document_.model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(bytesPerRow_))) return true;
+  if (!reportedUnreadable_) {
+    reportedUnreadable_ = true;
+    PostMessageW(window(), kFileChanged, 0, 0);
   }
+  return false;
 }
 
 void Win32HexView::paint(HDC target) {

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/sparse_package.h"
 #include "header/header_access.h"
 #include "platform/hex/hex_editor_control.h"
 #include "platform/ui/progress.h"
@@ -249,21 +250,6 @@ void BM_Paste64MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Paste64MiB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// A sparse file of `size` bytes with a header of real values at its start.
-void writeSparseFile(const std::string& path, std::uint64_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
-  ::close(fd);
-  qh::header::MrpHeaderFields fields;
-  fields.displayName = "Bench";
-  fields.internalName = "bench.mrp";
-  fields.code = "CODE";
-  fields.appId = "203103";
-  fields.version = "258";
-  fields.author = "Maker";
-  fields.description = "About it";
-  qh::header::WriteHeaderFields(path, fields);
-}
 
 // Drops the file's pages from the page cache, so the next open meets a cold disk.
 void dropCache(const std::string& path) {
@@ -541,9 +527,9 @@ int main(int argc, char** argv) {
   files.gib1 = files.folder + "/sparse-1g.mrp";
   files.gib5 = files.folder + "/sparse-5g.mrp";
   files.mib1 = files.folder + "/sparse-1m.mrp";
-  writeSparseFile(files.gib1, 1024 * MiB);
-  writeSparseFile(files.gib5, 5 * 1024 * MiB);
-  writeSparseFile(files.mib1, MiB);
+  qh::bench::writeSparsePackage(files.gib1, 1024 * MiB, /*signed_=*/false);
+  qh::bench::writeSparsePackage(files.gib5, 5 * 1024 * MiB, /*signed_=*/false);
+  qh::bench::writeSparsePackage(files.mib1, MiB, /*signed_=*/false);
 
   // Memory first, while the process is still lean.
   std::uint64_t rss5GiB = 0;

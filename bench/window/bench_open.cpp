@@ -5,7 +5,6 @@
 // Target: the 5 GiB open within 1.5x of the 1 MiB open.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +17,7 @@
 
 #include <QApplication>
 
-#include "header/header_access.h"
+#include "bench/support/sparse_package.h"
 #include "platform/ui/qt/form1_window.h"
 #include "platform/ui/testing/recording_dialogs.h"
 
@@ -30,21 +29,10 @@ std::string folder;
 std::string smallPath, bigPath;
 std::map<std::string, double> medians;
 
-// A sparse package of `size` bytes: the signature, the seven values, zeros.
+// A sparse package of `size` bytes in the benchmark's folder.
 std::string makePackage(const std::string& name, std::uint64_t size) {
   const std::string path = folder + "/" + name;
-  const int fd = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
-  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::pwrite(fd, "MRPG", 4, 0) != 4) std::abort();
-  ::close(fd);
-  qh::header::MrpHeaderFields fields;
-  fields.displayName = "Bench";
-  fields.internalName = "bench.mrp";
-  fields.code = "CODE";
-  fields.appId = "203103";
-  fields.version = "258";
-  fields.author = "Maker";
-  fields.description = "About it";
-  qh::header::WriteHeaderFields(path, fields);
+  qh::bench::writeSparsePackage(path, size, /*signed_=*/true);
   return path;
 }
 

@@ -250,7 +250,6 @@ void BM_Paste64MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Paste64MiB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-
 // Drops the file's pages from the page cache, so the next open meets a cold disk.
 void dropCache(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY);

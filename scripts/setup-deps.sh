@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  ccache                              # a repeat build compiles only what changed
   clang libclang-rt-14-dev            # fuzzers and sanitizer runtimes
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -19,8 +20,9 @@ packages=(
   libdeflate-dev                      # the same, fast, over small entries
   # window tests and screenshots
   xvfb xauth imagemagick
-  # a CJK font, so Chinese never renders as boxes
-  fonts-wqy-zenhei
+  # fonts: a CJK font, so Chinese never renders as boxes; both are the test
+  # font set (tests/support/test_fonts.conf.in), the same on every machine
+  fonts-dejavu-core fonts-wqy-zenhei
   # Qt's own texts in Chinese (file dialog, message box buttons)
   qt6-translations-l10n
   # the Debian package's checks (scripts/check-deb.sh)

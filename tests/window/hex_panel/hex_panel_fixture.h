@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/hex/hex_editor_control.h"
+#include "tests/support/hex_view_places.h"
 #include "tests/support/test_files.h"
 #include "tests/window/form1_fixture.h"
 
@@ -53,7 +54,11 @@ struct HexPanelTest : Form1Test {
   }
 
   void clickAt(QPoint at) { QTest::mouseClick(form.HexView->viewport(), Qt::LeftButton, Qt::NoModifier, at); }
-  void clickByte(std::uint64_t offset) { clickAt(form.HexView->byteRect(offset, qh::hex::Pane::Hex).center()); }
+  void clickByte(std::uint64_t offset) {
+    const QRect cell = shownByteRect(*form.HexView, offset, qh::hex::Pane::Hex);
+    ASSERT_FALSE(cell.isEmpty()) << "byte " << offset << " cannot be shown";
+    clickAt(cell.center());
+  }
 
   // Hex digits typed at `offset` in the hex pane.
   void typeAt(std::uint64_t offset, const char* digits) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "tests/support/hex_view_places.h"
 #include "tests/window/open_save/open_save_fixture.h"
 
 namespace qh::test {
@@ -44,8 +45,9 @@ struct UnsavedTest : OpenSaveTest {
 
   void clickHexCheck() { QTest::mouseClick(form.HexCheck, Qt::LeftButton); }
   void clickByte(std::uint64_t offset) {
-    QTest::mouseClick(form.HexView->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      form.HexView->byteRect(offset, qh::hex::Pane::Hex).center());
+    const QRect cell = shownByteRect(*form.HexView, offset, qh::hex::Pane::Hex);
+    ASSERT_FALSE(cell.isEmpty()) << "byte " << offset << " cannot be shown";
+    QTest::mouseClick(form.HexView->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   }
 
   void leave(Unsaved what) {

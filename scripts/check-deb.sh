@@ -5,7 +5,7 @@
 # installed paths, then removes the package again and checks that nothing of it
 # is left. Needs root (CI runs as root). Usage: check-deb.sh [build folder]
 set -euo pipefail
-build=${1:-build-deb}
+build=${1:-build}
 cd "$(dirname "$0")/.."
 
 deb=$(ls "$build"/quillhaven_*.deb 2>/dev/null | head -n 1 || true)

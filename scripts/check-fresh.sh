@@ -3,7 +3,7 @@
 # the README's set-up promise relies on but scripts/setup-deps.sh does not
 # install shows up here first. Root only (debootstrap and chroot).
 #
-#   scripts/check-fresh.sh [--keep] [--shell] [-- COMMAND...]
+#   scripts/check-fresh.sh [--keep] [--shell] [--ccache] [-- COMMAND...]
 #
 # The base system (debootstrap --variant=minbase, then git and make, nothing
 # else) is made once from the Debian source apt uses on this machine and kept
@@ -11,7 +11,11 @@
 # copies it, clones the committed HEAD of this repository into the copy with
 # the copy's own git, runs `make check` there (or COMMAND, in the clone) and
 # prints the time it took. --keep leaves the copy for a look afterwards (its
-# path is printed); --shell opens a shell in it after the run.
+# path is printed); --shell opens a shell in it after the run. --ccache lends
+# the run this machine's compiler cache (ccache comes from setup-deps.sh in the
+# copy too): every header and library must still be installed there, but the
+# time is then not a cold build's. The clone sits at this repository's own path
+# inside the copy, so that the cache's entries match.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,11 +23,13 @@ cache=${QH_FRESH_CACHE:-/var/cache/quillhaven/check-fresh}
 suite=bookworm
 keep=0
 shell=0
+ccache=0
 command=(make check)
 while [ $# -gt 0 ]; do
   case $1 in
     --keep) keep=1 ;;
     --shell) shell=1; keep=1 ;;
+    --ccache) ccache=1 ;;
     --) shift; command=("$@"); break ;;
     *) echo "check-fresh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -92,25 +98,36 @@ mkdir -p "$root/dev/pts" "$root/dev/shm"
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"; mounted+=("$root/dev/pts")
 mount -t tmpfs tmpfs "$root/dev/shm"; mounted+=("$root/dev/shm")
 
+env=(HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+if [ "$ccache" -eq 1 ]; then
+  command -v ccache >/dev/null || { echo "check-fresh: --ccache, but there is no ccache here" >&2; exit 1; }
+  cache_dir=$(ccache -k cache_dir)
+  mkdir -p "$root$cache_dir"
+  mount --bind "$cache_dir" "$root$cache_dir"; mounted+=("$root$cache_dir")
+  env+=(CCACHE_DIR="$cache_dir" CCACHE_BASEDIR="$(ccache -k base_dir)" CCACHE_MAXSIZE="$(ccache -k max_size)")
+  [ "$(ccache -k hash_dir)" = false ] && env+=(CCACHE_NOHASHDIR=1)
+fi
+in_root() {
+  chroot "$root" /usr/bin/env -i "${env[@]}" "$@"
+}
+
 # The committed HEAD only: what a newcomer's clone holds.
 rev=$(git -C "$here" rev-parse HEAD)
 git -C "$here" bundle create "$root/tmp/quillhaven.bundle" HEAD 2>/dev/null
-in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
-in_root git clone -q /tmp/quillhaven.bundle /root/quillhaven
-in_root git -C /root/quillhaven checkout -q --detach "$rev"
+clone=$here
+mkdir -p "$root$(dirname "$clone")"
+in_root git clone -q /tmp/quillhaven.bundle "$clone"
+in_root git -C "$clone" -c advice.detachedHead=false checkout -q --detach "$rev"
 
 printf -v shown '%q ' "${command[@]}"
-echo "check-fresh: $shown in a fresh clone of $rev, Debian $suite minbase ($root)"
+echo "check-fresh: $shown in a fresh clone of $rev, Debian $suite minbase ($root)$([ "$ccache" -eq 0 ] || echo ', with this machine'"'"'s ccache')"
 start=$(date +%s)
 status=0
-in_root /bin/bash -c "cd /root/quillhaven && $shown" || status=$?
+in_root /bin/bash -c "cd '$clone' && $shown" || status=$?
 took=$(($(date +%s) - start))
 printf 'check-fresh: %s took %d s (%dm%02ds), exit %d; load now:%s\n' \
   "${command[*]}" "$took" $((took / 60)) $((took % 60)) "$status" "$(uptime | sed 's/.*load average://')"
 if [ "$shell" -eq 1 ]; then
-  in_root /bin/bash -c 'cd /root/quillhaven && exec bash -i' || true
+  in_root /bin/bash -c "cd '$clone' && exec bash -i" || true
 fi
 exit "$status"

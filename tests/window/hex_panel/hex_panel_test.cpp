@@ -2,6 +2,8 @@
 // the refusals that keep its bytes off a file they did not come from.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -73,6 +75,18 @@ TEST_F(HexPanelTest, TheViewIsPlacedHiddenWithItsOwnMenuAndComesLastInTabOrder) 
   EXPECT_EQ(form.N7->text(), u("保存修改"));
   EXPECT_EQ(form.HexView->bytesPerRow(), 16);
   EXPECT_EQ(form.HexCheck->nextInFocusChain(), form.HexView);
+}
+
+// Rows and cells are measured in the test font set (tests/support/test_fonts.cpp),
+// whatever fonts this machine has: there "Courier New" is DejaVu Sans Mono, a
+// fixed-pitch face, so every character cell of a row is as wide as the next.
+TEST_F(HexPanelTest, TheViewDrawsInTheTestFontSetsFixedPitchFace) {
+  if (qEnvironmentVariableIntValue("QH_TEST_SYSTEM_FONTS") != 0) GTEST_SKIP() << "the machine's fonts asked for";
+  const QFontInfo face(form.HexView->font());
+  EXPECT_EQ(face.family().toStdString(), "DejaVu Sans Mono");
+  EXPECT_TRUE(face.fixedPitch());
+  const QFontMetrics metrics(form.HexView->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
 }
 
 TEST_F(HexPanelTest, TickingWidensAndShowsTheFileFromItsFirstByteClearingNarrowsAndHides) {

@@ -48,19 +48,16 @@ TEST_F(Form1Test, WindowCaptionPlaceBorderAndLook) {
   EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
+// The labels begin where designed and size themselves to their text
+// (form1_text_fit_test.cpp); everything else has its designed place and size.
 TEST_F(Form1Test, ControlsSitWhereDesigned) {
   const struct {
     QWidget* widget;
     QRect place;
   } cases[] = {
-      {form.Label8, {30, 16, 41, 17}},     {form.Label9, {72, 20, 313, 16}},
-      {form.Label1, {8, 48, 48, 13}},      {form.Edit1, {72, 48, 297, 19}},
-      {form.Label2, {8, 88, 48, 13}},      {form.Edit2, {72, 88, 297, 19}},
-      {form.Label3, {8, 133, 57, 20}},     {form.Edit3, {72, 128, 297, 19}},
-      {form.Label10, {72, 151, 329, 24}},  {form.Label6, {8, 185, 57, 20}},
-      {form.Edit4, {72, 184, 105, 19}},    {form.Label7, {200, 189, 57, 20}},
-      {form.Edit5, {264, 184, 105, 19}},   {form.Label4, {8, 229, 57, 20}},
-      {form.Edit6, {72, 224, 297, 19}},    {form.Label5, {8, 277, 65, 20}},
+      {form.Edit1, {72, 48, 297, 19}},     {form.Edit2, {72, 88, 297, 19}},
+      {form.Edit3, {72, 128, 297, 19}},    {form.Edit4, {72, 184, 105, 19}},
+      {form.Edit5, {264, 184, 105, 19}},   {form.Edit6, {72, 224, 297, 19}},
       {form.Edit7, {72, 256, 297, 73}},    {form.InfoSaveBtn, {32, 344, 97, 25}},
       {form.openmrp, {152, 344, 97, 25}},  {form.backBtn, {272, 344, 97, 25}},
       {form.ReName1, {32, 376, 121, 25}},  {form.ReName2, {160, 376, 121, 25}},

@@ -25,6 +25,9 @@ enum class LabelSizing {
 LabelPlace fittedLabel(LabelSizing sizing, const LabelPlace& designed, int textWidth, int textHeight, int leftLimit,
                        int rightLimit);
 
+// The smallest font a notice takes to stay inside its column.
+inline constexpr int kSmallestNoticePixels = 9;
+
 // A status panel's width: its designed width, or what its text and padding need.
 int panelWidth(int designed, int textWidth, int padding);
 

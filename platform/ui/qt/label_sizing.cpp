@@ -21,7 +21,7 @@ void fitLabel(QLabel& label, LabelSizing sizing, const QRect& designed, int left
     for (int pixels = designedPixels;; --pixels) {
       font.setPixelSize(pixels);
       label.setFont(font);
-      if (pixels <= 12 || labelTextSize(label).width() <= rightLimit - leftLimit) break;
+      if (pixels <= kSmallestNoticePixels || labelTextSize(label).width() <= rightLimit - leftLimit) break;
     }
   }
   const QSize text = labelTextSize(label);

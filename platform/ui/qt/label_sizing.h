@@ -12,7 +12,7 @@ namespace qh::ui {
 
 // Puts `label` where its text fits: designed at `designed`, inside the column
 // [leftLimit, rightLimit). A notice wider than the column also takes a smaller
-// font (not below 12 pixels) from `designedPixels` down until it fits.
+// font (not below kSmallestNoticePixels) from `designedPixels` down until it fits.
 void fitLabel(QLabel& label, LabelSizing sizing, const QRect& designed, int leftLimit, int rightLimit,
               int designedPixels = 0);
 

@@ -47,7 +47,7 @@ void Win32Label::fit() {
     for (int pixels = s.pixels;; --pixels) {
       ownFont_ = makeFont(s.family, pixels, s.bold);
       SendMessageW(window(), WM_SETFONT, reinterpret_cast<WPARAM>(ownFont_.get()), FALSE);
-      if (pixels <= 12 || textSize().cx <= right - left) break;
+      if (pixels <= kSmallestNoticePixels || textSize().cx <= right - left) break;
     }
   }
   const SIZE text = textSize();

@@ -63,7 +63,7 @@ class Win32Label : public Win32Control<Label> {
 
   // How the label fits its text from now on: designed at `designed` (96 dots
   // per inch) inside the column [left, right) of its parent. A notice wider
-  // than the column takes a smaller `family` font, from `pixels` down to 12.
+  // than the column takes a smaller `family` font, from `pixels` down to kSmallestNoticePixels.
   struct Sizing {
     LabelSizing sizing = LabelSizing::toText;
     Place designed{0, 0, 0, 0};

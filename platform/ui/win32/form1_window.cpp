@@ -97,10 +97,9 @@ HWND Form1Controls32::controlWindow(const char* name) const {
 
 Win32Label* Form1Controls32::label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font,
                                    LabelSizing sizing) {
-  // The path label shortens the path it shows in the middle; its text stays whole.
-  const DWORD shorten = sizing == LabelSizing::path ? SS_PATHELLIPSIS : 0;
-  HWND window = createChild(frame_->window(), L"STATIC", wide(caption),
-                            WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX | shorten, place, font);
+  // The path label shortens the path it shows in the middle (Win32Label); its text stays whole.
+  HWND window = createChild(frame_->window(), L"STATIC", wide(caption), WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
+                            place, font);
   auto control = std::make_unique<Win32Label>(window, context_, TextLook{colour, frame_->background()});
   Win32Label* raw = control.get();
   Win32Label::Sizing fit;

@@ -61,6 +61,34 @@ void Win32Label::fit() {
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&before), 2);
   InvalidateRect(parent, &before, TRUE);
   SetWindowPos(window(), nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (s.sizing == LabelSizing::path && text.cx > place.width) {
+    SetWindowTextW(window(), shortenedInTheMiddle(place.width).c_str());
+  }
+}
+
+// The text with as much of its start and end as fits `width` around "…" (the
+// system's own path ellipsis ends in an assertion under wine).
+std::wstring Win32Label::shortenedInTheMiddle(int width) const {
+  const std::wstring whole = wide(text_);
+  HDC dc = GetDC(window());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window(), WM_GETFONT, 0, 0)));
+  const auto fits = [&](const std::wstring& candidate) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+    return size.cx <= width;
+  };
+  std::wstring shown = L"\u2026";
+  for (std::size_t keep = whole.size(); keep > 0; --keep) {
+    const std::size_t head = keep / 2, tail = keep - head;
+    const std::wstring candidate = whole.substr(0, head) + L"\u2026" + whole.substr(whole.size() - tail);
+    if (fits(candidate)) {
+      shown = candidate;
+      break;
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window(), dc);
+  return shown;
 }
 
 void Win32Label::setText(const std::string& utf8Text) {

@@ -78,6 +78,7 @@ class Win32Label : public Win32Control<Label> {
 
  private:
   void fit();
+  std::wstring shortenedInTheMiddle(int width) const;
 
   TextLook look_;
   std::string text_;

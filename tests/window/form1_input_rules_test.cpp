@@ -126,7 +126,8 @@ TEST_F(Form1Test, FilteredBoxesDropEnterAndEscapeButLetTheEditingShortcutsThroug
     QTest::keyClick(box.edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box.edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.edit->text(), std::string("12345678901234567").substr(0, box.edit->maxBytes())) << name;
-    EXPECT_FALSE(noticeShown()) << name << ": no shortcut is refused";
+    // No shortcut is refused (the paste may reach the box's limit, which has its own notice).
+    EXPECT_TRUE(!noticeShown() || notice() != u(box.notice)) << name << ": no shortcut is refused";
   }
 }
 

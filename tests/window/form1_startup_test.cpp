@@ -162,17 +162,20 @@ TEST_F(Form1Test, MenusWithTheirExactTexts) {
   EXPECT_EQ(form.N4->actions(), (QList<QAction*>{form.N5, form.N6}));
   EXPECT_EQ(form.PopupMenu2->actions(), (QList<QAction*>{form.QQ1, form.N8}));
   const QList<QAction*> hexItems = form.PopupMenu1->actions();
-  ASSERT_EQ(hexItems.size(), 5);
+  ASSERT_EQ(hexItems.size(), 9);
   EXPECT_EQ(hexItems[0], form.N7);
   EXPECT_TRUE(hexItems[1]->isSeparator());
-  EXPECT_EQ(hexItems.mid(2), (QList<QAction*>{form.HexCopyItem, form.HexPasteItem, form.HexSelectAllItem}));
-  const std::pair<QAction*, const char*> items[] = {{form.N2, "打开mrp"}, {form.N3, "退出"},
-                                                    {form.PackageContentsItem, "包内容..."},
-                                                    {form.FixCrcItem, "修复 CRC"},
+  EXPECT_EQ(hexItems.mid(2, 3), (QList<QAction*>{form.HexCopyItem, form.HexPasteItem, form.HexSelectAllItem}));
+  EXPECT_TRUE(hexItems[5]->isSeparator());
+  EXPECT_EQ(hexItems.mid(6), (QList<QAction*>{form.HexFindItem, form.HexFindNextItem, form.HexGoToItem}));
+  // Items with a key show it after a tab (form1_menu_keys_test.cpp).
+  const std::pair<QAction*, const char*> items[] = {{form.N2, "打开mrp\tCtrl+O"}, {form.N3, "退出"},
+                                                    {form.PackageContentsItem, "包内容...\tCtrl+L"},
+                                                    {form.FixCrcItem, "修复 CRC\tCtrl+Shift+R"},
                                                     {form.N5, "关于"},    {form.N6, "检查更新"},
-                                                    {form.QQ1, "替换自带QQ配置"}, {form.N8, "保存修改"},
-                                                    {form.N7, "保存修改"}, {form.HexCopyItem, "复制"},
-                                                    {form.HexPasteItem, "粘贴"}, {form.HexSelectAllItem, "全选"}};
+                                                    {form.QQ1, "替换自带QQ配置"}, {form.N8, "保存修改\tCtrl+S"},
+                                                    {form.N7, "保存修改\tCtrl+S"}, {form.HexCopyItem, "复制\tCtrl+C"},
+                                                    {form.HexPasteItem, "粘贴\tCtrl+V"}, {form.HexSelectAllItem, "全选\tCtrl+A"}};
   for (const auto& [action, text] : items) {
     EXPECT_EQ(action->text(), u(text));
     EXPECT_FALSE(action->text().contains(QLatin1Char('&')));  // no accelerator letter

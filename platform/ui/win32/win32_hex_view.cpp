@@ -274,6 +274,8 @@ void Win32HexView::updateScrollBars() {
   GetClientRect(window(), &client);
   const int overflow = std::max(0, totalWidth() - static_cast<int>(client.right));
   scrollX_ = std::min(scrollX_, overflow);
+  // The sideways bar goes when the rows fit (the vertical one stays, disabled).
+  bar.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
   bar.nMax = totalWidth() - 1;
   bar.nPage = static_cast<UINT>(std::max<LONG>(1, client.right));
   bar.nPos = scrollX_;

@@ -75,8 +75,16 @@ void extractEntries(ByteSource& source, const Package& package, const std::vecto
     } else if (writtenNow.count(outcome.fileName) != 0) {
       outcome.result = Result::sameNameWritten;
     } else {
+      bool replace = options.replace;
+      if (!replace && options.whenExists && folder.contains(outcome.fileName)) {
+        switch (options.whenExists(outcome)) {
+          case ExistingFile::replace: replace = true; break;
+          case ExistingFile::keep: outcome.result = Result::exists; report(outcome); continue;
+          case ExistingFile::stop: return;
+        }
+      }
       outcome.inflated = entry.gzip && !options.raw;
-      const auto written = folder.write(outcome.fileName, options.replace,
+      const auto written = folder.write(outcome.fileName, replace,
                                         [&](const qh::os::OutputFolder::Writer& write) {
         if (!outcome.inflated) {
           if (!copyStored(source, entry, write)) {

@@ -30,9 +30,18 @@ UnsafeName unsafeName(const std::string& utf8Name);
 // The file name for an entry: its GBK name in UTF-8, or empty with `why` set.
 std::string entryFileName(const Entry& entry, UnsafeName& why);
 
+struct EntryExtraction;
+
+// What to do with an entry whose file name is taken in the folder already.
+enum class ExistingFile { replace, keep, stop };
+
 struct ExtractOptions {
   bool raw = false;      // the stored bytes, not inflated
   bool replace = false;  // replace files that were in the folder before
+  // Without `replace`: asked about each entry whose file is in the folder
+  // already (keep: reported as exists; stop: no further entry is written or
+  // reported). Unset: every such file is kept.
+  std::function<ExistingFile(const EntryExtraction&)> whenExists;
 };
 
 // What became of one entry.

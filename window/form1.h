@@ -143,6 +143,9 @@ class TForm1 {
   qh::ui::MenuItem* HexCopyItem;       // the hex view's context menu: 复制
   qh::ui::MenuItem* HexPasteItem;      // the hex view's context menu: 粘贴
   qh::ui::MenuItem* HexSelectAllItem;  // the hex view's context menu: 全选
+  qh::ui::MenuItem* HexFindItem;       // the hex view's context menu: 查找...
+  qh::ui::MenuItem* HexFindNextItem;   // the hex view's context menu: 查找下一个
+  qh::ui::MenuItem* HexGoToItem;       // the hex view's context menu: 转到偏移...
 
   // The settings file of the preset (form1_preset.cpp): made by FormCreate, read
   // by QQ1Click, freed by FormDestroy.
@@ -245,7 +248,9 @@ class TForm1 {
   void writeHeaderKeepingCrc(const std::string& path, const std::function<std::string(qh::header::Member)>& source);
   // The hex view is shown with a file in it: find and go-to apply.
   bool hexViewShown() const;
-  void findInHexView();
+  // Finds the bytes looked for after the caret; with `fromStartAfterTheLast`
+  // (F3) on from the first byte when there is no match after it.
+  void findInHexView(bool fromStartAfterTheLast);
 
   qh::ui::FormWindow& window_;
   qh::ui::Dialogs& dialogs_;

@@ -53,4 +53,7 @@ struct Form1Controls {
   qh::ui::MenuItem* HexCopyItem = nullptr;       // the hex view's context menu: 复制
   qh::ui::MenuItem* HexPasteItem = nullptr;      // the hex view's context menu: 粘贴
   qh::ui::MenuItem* HexSelectAllItem = nullptr;  // the hex view's context menu: 全选
+  qh::ui::MenuItem* HexFindItem = nullptr;       // the hex view's context menu: 查找...
+  qh::ui::MenuItem* HexFindNextItem = nullptr;   // the hex view's context menu: 查找下一个
+  qh::ui::MenuItem* HexGoToItem = nullptr;       // the hex view's context menu: 转到偏移...
 };

@@ -56,7 +56,7 @@ void TForm1::HexFindClick() {
     }
   }
   hexFind_.pattern = *pattern;
-  findInHexView();
+  findInHexView(false);
 }
 
 void TForm1::HexFindNextClick() {
@@ -66,24 +66,36 @@ void TForm1::HexFindNextClick() {
     HexFindClick();
     return;
   }
-  findInHexView();
+  findInHexView(true);
 }
 
-void TForm1::findInHexView() {
-  qh::ui::HexFindResult result;
-  {
+void TForm1::findInHexView(bool fromStartAfterTheLast) {
+  const auto find = [this] {
     // The progress box counts as a question: requests wait until it is gone.
     const qh::ui::Dialogs::QuestionOpen busy(dialogs_);
-    result = HexView->findNext(hexFind_.pattern);
+    return HexView->findNext(hexFind_.pattern);
+  };
+  qh::ui::HexFindResult result = find();
+  bool wrapped = false;
+  if (result == qh::ui::HexFindResult::notFound && fromStartAfterTheLast && HexView->contentSize() > 0) {
+    // Past the last match: on from the first byte. Nothing there either, and the
+    // view goes back to where it stood.
+    const qh::ui::HexViewPlace place = HexView->place();
+    HexView->goToOffset(0);
+    result = find();
+    wrapped = true;
+    if (result != qh::ui::HexFindResult::found) HexView->setPlace(place);
   }
   HexView->setFocus();
   if (result == qh::ui::HexFindResult::notFound) {
     const std::string shown =
         hexFind_.kind == kFindHex ? hexPairs(hexFind_.pattern) : "“" + hexFind_.text + "”";
-    dialogs_.messageBox("从当前位置到文件末尾没有找到 " + shown + "。");
+    dialogs_.messageBox((wrapped ? "文件中没有找到 " : "从当前位置到文件末尾没有找到 ") + shown + "。");
     return;
   }
-  if (result == qh::ui::HexFindResult::found) HexViewClick();
+  if (result != qh::ui::HexFindResult::found) return;
+  HexViewClick();
+  if (wrapped) ShowNotice("已到文件末尾，从开头继续查找");
 }
 
 void TForm1::HexGoToClick() {

@@ -24,6 +24,11 @@ bool isHexDigit(char32_t key) {
 
 constexpr char32_t kBackspace = 8;
 
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z arrive as these codes. They type no
+// character but select, copy, paste, cut and undo, so the filters let them
+// through; a paste is still held to the box's byte limit and code page.
+bool isEditShortcut(char32_t key) { return key == 1 || key == 3 || key == 22 || key == 24 || key == 26; }
+
 constexpr const char* kPasteRefusedNotice = "粘贴的文字含有无法保存的字符！";
 
 }  // namespace
@@ -52,6 +57,9 @@ void TForm1::connectRules() {
   Edit5->onChange = rule(Member::version, &TForm1::Edit5Change);
   Edit6->onChange = rule(Member::author, &TForm1::Edit6Change);
   Edit7->onChange = rule(Member::description, &TForm1::Edit7Change);
+
+  // The hex view refuses such a paste too, and says so in the same words.
+  HexView->onPasteRefused = [this] { ShowNotice(kPasteRefusedNotice); };
 
   Edit3->onKeyPress = [this](char32_t& key) { Edit3KeyPress(key); };
   Edit4->onKeyPress = [this](char32_t& key) { Edit4KeyPress(key); };
@@ -104,19 +112,19 @@ void TForm1::Edit6Change() { textBoxChange(Member::author); }
 void TForm1::Edit7Change() { textBoxChange(Member::description); }
 
 void TForm1::Edit3KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isHexDigit(Key)) return;
+  if (Key == kBackspace || isEditShortcut(Key) || isHexDigit(Key)) return;
   Key = 0;
   ShowNotice("只能输入英文或数字！");
 }
 
 void TForm1::Edit4KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isDecimalDigit(Key)) return;
+  if (Key == kBackspace || isEditShortcut(Key) || isDecimalDigit(Key)) return;
   Key = 0;
   ShowNotice("只能输入数字！");
 }
 
 void TForm1::Edit5KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isDecimalDigit(Key)) return;
+  if (Key == kBackspace || isEditShortcut(Key) || isDecimalDigit(Key)) return;
   Key = 0;
   ShowNotice("只能输入数字！");
 }

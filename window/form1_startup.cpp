@@ -42,6 +42,9 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       HexCopyItem(controls.HexCopyItem),
       HexPasteItem(controls.HexPasteItem),
       HexSelectAllItem(controls.HexSelectAllItem),
+      HexFindItem(controls.HexFindItem),
+      HexFindNextItem(controls.HexFindNextItem),
+      HexGoToItem(controls.HexGoToItem),
       window_(*controls.window),
       dialogs_(dialogs),
       desktop_(desktop),
@@ -78,6 +81,9 @@ void TForm1::connectCommands() {
   HexCopyItem->onClick = command(&TForm1::HexCopyItemClick);
   HexPasteItem->onClick = command(&TForm1::HexPasteItemClick);
   HexSelectAllItem->onClick = command(&TForm1::HexSelectAllItemClick);
+  HexFindItem->onClick = command(&TForm1::HexFindClick);
+  HexFindNextItem->onClick = command(&TForm1::HexFindNextClick);
+  HexGoToItem->onClick = command(&TForm1::HexGoToClick);
   HexView->onClick = command(&TForm1::HexViewClick);
   HexView->onFileChanged = command(&TForm1::HexViewFileChanged);
 

@@ -1,11 +1,13 @@
 #include "window/package_contents_form.h"
 
 #include <exception>
+#include <numeric>
 
 #include "package/entry_extract.h"
 #include "platform/codepage/gbk.h"
 #include "platform/os/header_file.h"
 #include "platform/os/output_folder.h"
+#include "platform/os/paths.h"
 #include "platform/ui/error_text.h"
 #include "window/package_problem_words.h"
 
@@ -65,17 +67,41 @@ void PackageContentsForm::ShowPackage(const std::string& path) {
 }
 
 void PackageContentsForm::ExtractButtonClick() {
-  const std::vector<std::size_t> rows = controls_.EntryList->selectedRows();
-  if (rows.empty()) {
-    dialogs_.messageBox("请先选择要解压的条目。");
-    return;
+  std::vector<std::size_t> rows = controls_.EntryList->selectedRows();
+  // Nothing selected: every entry, and the title and the answer say so.
+  const bool every = rows.empty();
+  if (every) {
+    rows.resize(report_.package.entries.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
   }
-  const std::optional<std::string> folder = dialogs_.chooseFolder("解压到");
+  if (rows.empty()) return;
+  // The dialog opens where the package lies, where its files are usually wanted.
+  const std::optional<std::string> folder =
+      dialogs_.chooseFolder(every ? "解压全部条目到" : "解压到", std::string(qh::os::folderPart(path_)));
   if (!folder) return;
-  extractInto(*folder, rows);
+  extractInto(*folder, rows, every);
 }
 
-void PackageContentsForm::extractInto(const std::string& folderPath, const std::vector<std::size_t>& rows) {
+qh::package::ExistingFile PackageContentsForm::askAboutExisting(const qh::package::EntryExtraction& entry,
+                                                                bool& replaceAll) const {
+  using qh::package::ExistingFile;
+  if (replaceAll) return ExistingFile::replace;
+  qh::ui::Question question;
+  question.text = "文件夹中已有“" + entry.fileName + "”。要用" +
+                  entryWords(entry.index, report_.package.entries[entry.index]) + "替换它吗？";
+  question.answers = {"替换", "跳过", "全部替换", "取消"};
+  question.defaultAnswer = 1;  // Return keeps the file
+  question.cancelAnswer = 3;
+  switch (dialogs_.ask(question)) {
+    case 0: return ExistingFile::replace;
+    case 2: replaceAll = true; return ExistingFile::replace;
+    case 3: return ExistingFile::stop;
+    default: return ExistingFile::keep;
+  }
+}
+
+void PackageContentsForm::extractInto(const std::string& folderPath, const std::vector<std::size_t>& rows,
+                                      bool every) {
   using Result = qh::package::EntryExtraction::Result;
   qh::os::HeaderFile file(path_, qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
   qh::package::FileSource source(file);
@@ -89,7 +115,14 @@ void PackageContentsForm::extractInto(const std::string& folderPath, const std::
   const std::string shownFolder = desktop_.displayPath(folderPath);
   std::size_t written = 0;
   std::string refused;
-  qh::package::extractEntries(source, package, rows, folder, {}, [&](const qh::package::EntryExtraction& o) {
+  bool replaceAll = false, stopped = false;
+  qh::package::ExtractOptions options;
+  options.whenExists = [&](const qh::package::EntryExtraction& o) {
+    const qh::package::ExistingFile answer = askAboutExisting(o, replaceAll);
+    stopped = answer == qh::package::ExistingFile::stop;
+    return answer;
+  };
+  qh::package::extractEntries(source, package, rows, folder, options, [&](const qh::package::EntryExtraction& o) {
     const std::string label = entryWords(o.index, package.entries[o.index]);
     std::string why;
     switch (o.result) {
@@ -103,5 +136,7 @@ void PackageContentsForm::extractInto(const std::string& folderPath, const std::
     refused += "\n" + label + " 未解压：" + why;
   });
   file.close();
-  dialogs_.messageBox("已解压 " + std::to_string(written) + " 个条目到“" + shownFolder + "”。" + refused);
+  const std::string what = every ? "未选择条目：解压全部 " + std::to_string(rows.size()) + " 个条目。\n" : "";
+  dialogs_.messageBox(what + (stopped ? "已取消。" : "") + "已解压 " + std::to_string(written) + " 个条目到“" +
+                      shownFolder + "”。" + refused);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "package/entry_extract.h"
 #include "package/package_check.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/desktop.h"
@@ -39,11 +40,15 @@ class PackageContentsForm {
 
   // Reads the package at `path` (exact bytes) and shows its entries and problems.
   void ShowPackage(const std::string& path);
-  // Asks for a folder and writes the selected entries into it.
+  // Asks for a folder and writes the selected entries into it (every entry when
+  // none is selected); a file already there is replaced only when the user says so.
   void ExtractButtonClick();
 
  private:
-  void extractInto(const std::string& folder, const std::vector<std::size_t>& rows);
+  void extractInto(const std::string& folder, const std::vector<std::size_t>& rows, bool every);
+  // The question about an entry whose file is in the folder already: 替换,
+  // 跳过, 全部替换 (sets `replaceAll`, asked no more) or 取消.
+  qh::package::ExistingFile askAboutExisting(const qh::package::EntryExtraction& entry, bool& replaceAll) const;
 
   PackageContentsControls controls_;
   qh::ui::Dialogs& dialogs_;

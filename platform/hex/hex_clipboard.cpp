@@ -16,13 +16,14 @@ QMimeData* mimeDataForBytes(const QByteArray& bytes, bool withText) {
   return data;
 }
 
-QByteArray bytesFromMimeData(const QMimeData* data) {
-  if (!data) return {};
+std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
+  if (!data) return QByteArray();
   const QString raw = QString::fromLatin1(kBytesMimeType);
   if (data->hasFormat(raw)) return data->data(raw);
-  if (!data->hasText()) return {};
-  const std::string bytes = bytesFromClipboardText(data->text().toStdString());
-  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (!data->hasText()) return QByteArray();
+  const std::optional<std::string> bytes = bytesFromClipboardText(data->text().toStdString());
+  if (!bytes) return std::nullopt;
+  return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 }  // namespace qh::hex

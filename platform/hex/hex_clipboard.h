@@ -4,9 +4,11 @@
 // and as text of upper-case hex pairs separated by spaces ("4D 52 50"), for
 // other programs. A paste takes the raw bytes when present; otherwise text that
 // is nothing but hex pairs (spaces and line breaks allowed) becomes those bytes,
-// and any other text is pasted as its UTF-8 bytes.
+// and any other text is pasted as its GBK bytes (nothing, when GBK cannot hold it).
 
 #include <QByteArray>
+
+#include <optional>
 
 class QMimeData;
 
@@ -17,6 +19,7 @@ inline constexpr const char* kBytesMimeType = "application/x-quillhaven-bytes";
 QMimeData* mimeDataForBytes(const QByteArray& bytes);
 // The same, the text form only when `withText` (large copies go as raw bytes alone).
 QMimeData* mimeDataForBytes(const QByteArray& bytes, bool withText);
-QByteArray bytesFromMimeData(const QMimeData* data);
+// The bytes a paste takes; nullopt when the text holds a character GBK cannot hold.
+std::optional<QByteArray> bytesFromMimeData(const QMimeData* data);
 
 }  // namespace qh::hex

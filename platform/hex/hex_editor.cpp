@@ -93,6 +93,20 @@ void HexEditor::ensureCaretVisible() {
   }
 }
 
+void HexEditor::scrollToMiddle(std::uint64_t offset) {
+  const std::uint64_t row = offset / static_cast<std::uint64_t>(surface_.bytesPerRow());
+  const auto above = static_cast<std::uint64_t>(std::max(0, surface_.visibleRowCount() - 1) / 2);
+  surface_.scrollToRow(row > above ? row - above : 0);
+}
+
+void HexEditor::selectFound(std::uint64_t first, std::uint64_t last) {
+  if (model_.size() == 0) return;
+  selectRange(first, last);
+  caret_.offset = std::min(first, model_.size() - 1);
+  scrollToMiddle(caret_.offset);
+  surface_.redraw();
+}
+
 // ---------------------------------------------------------------------------
 // Caret and selection
 

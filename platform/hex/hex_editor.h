@@ -82,6 +82,11 @@ class HexEditor {
   void toggleBookmark(int index);
   void jumpToBookmark(int index);
   void ensureCaretVisible();
+  // Scrolls the row of `offset` into the middle of the view (as far as the
+  // content lets it), where a byte searched for is seen whole.
+  void scrollToMiddle(std::uint64_t offset);
+  // A match found: its bytes selected, the caret on its first byte, in the middle of the view.
+  void selectFound(std::uint64_t first, std::uint64_t last);
 
  private:
   // `mayPassEnd`: the caret may stay after the last byte (typing there appends).

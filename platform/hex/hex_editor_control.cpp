@@ -60,7 +60,14 @@ class HexEditorControl::Surface : public HexSurface {
     return true;
   }
 
-  SharedBytes clipboardBytes() override { return shared(bytesFromMimeData(QGuiApplication::clipboard()->mimeData())); }
+  SharedBytes clipboardBytes() override {
+    const std::optional<QByteArray> bytes = bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+    if (!bytes) {
+      emit c_.pasteRefused();
+      return {};
+    }
+    return shared(*bytes);
+  }
 
   std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
     const bool save = work == HexLongWork::Save;
@@ -233,6 +240,7 @@ void HexEditorControl::contentChanged() {
 void HexEditorControl::updateLayout() {
   const std::uint64_t lastRow = rowCount() - 1;
   layout_.setOffsetDigits(offsetDigits(lastRow * static_cast<std::uint64_t>(layout_.bytesPerRow())));
+  layout_.setViewWidth(viewport()->width());
 }
 
 void HexEditorControl::updateScrollBars() {
@@ -330,8 +338,22 @@ void HexEditorControl::paintEvent(QPaintEvent*) {
   paintHexView(painter, in);
 }
 
+// A scroll bar coming or going changes the width the rows have: the room
+// between the columns follows it.
+bool HexEditorControl::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize && !adjustingScrollBar_) {
+    const qreal width = viewport()->width();
+    if (width != layout_.viewWidth()) {
+      updateLayout();
+      updateScrollBars();
+    }
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void HexEditorControl::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  updateLayout();
   updateScrollBars();
 }
 

@@ -158,11 +158,14 @@ class HexEditorControl : public QAbstractScrollArea {
   // Another program wrote the loaded file, and bytes not read before could not
   // be shown; once per load.
   void fileChangedOnDisk();
+  // The clipboard's text holds a character GBK cannot hold: nothing was pasted.
+  void pasteRefused();
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

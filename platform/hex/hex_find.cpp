@@ -24,7 +24,7 @@ SearchOutcome findNext(HexEditor& editor, const std::string& pattern, std::size_
       [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
   progress.reset();
   if (result.outcome == SearchOutcome::found) {
-    editor.selectRange(result.offset, result.offset + pattern.size() - 1);
+    editor.selectFound(result.offset, result.offset + pattern.size() - 1);
   }
   return result.outcome;
 }
@@ -32,6 +32,7 @@ SearchOutcome findNext(HexEditor& editor, const std::string& pattern, std::size_
 bool goToOffset(HexEditor& editor, std::uint64_t offset) {
   if (offset >= editor.document().size()) return false;
   editor.moveCaret(offset, editor.caret().pane, 0, false);
+  editor.scrollToMiddle(offset);
   return true;
 }
 

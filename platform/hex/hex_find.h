@@ -18,11 +18,12 @@ class HexEditor;
 std::uint64_t nextFindStart(const HexEditor& editor);
 
 // Finds `pattern` (not empty) from nextFindStart() towards the end. A match is
-// selected, the caret on its last byte and scrolled into view; otherwise the
-// caret and the selection stay. Progress goes to the view's long-work report.
+// selected, the caret on its first byte and its row in the middle of the view;
+// otherwise the caret and the selection stay. Progress goes to the view's
+// long-work report.
 SearchOutcome findNext(HexEditor& editor, const std::string& pattern, std::size_t blockSize = 1u << 20);
 
-// Puts the caret on the byte at `offset`, nothing selected, scrolled into view.
+// Puts the caret on the byte at `offset`, nothing selected, its row in the middle of the view.
 // False, and nothing moves, when there is no byte there.
 bool goToOffset(HexEditor& editor, std::uint64_t offset);
 

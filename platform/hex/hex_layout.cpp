@@ -25,14 +25,14 @@ void HexLayout::setFont(const QFont& font) {
   ascent_ = std::ceil(fm.ascent());
 }
 
-// Gutter: half a character of margin, "0x" and the digits, then half again.
-qreal HexLayout::gutterWidth() const { return (digits_ + 3) * charWidth_; }
-qreal HexLayout::hexPaneLeft() const { return gutterWidth() + charWidth_; }
-qreal HexLayout::hexCellLeft(int column) const { return hexPaneLeft() + hexCharColumn(column) * charWidth_; }
-qreal HexLayout::hexPaneRight() const { return hexCellLeft(bytesPerRow_ - 1) + 2 * charWidth_; }
-qreal HexLayout::charPaneLeft() const { return hexPaneRight() + 2 * charWidth_; }
-qreal HexLayout::charCellLeft(int column) const { return charPaneLeft() + column * charWidth_; }
-qreal HexLayout::totalWidth() const { return charCellLeft(bytesPerRow_) + charWidth_; }
+qreal HexLayout::gutterWidth() const { return columns().gutterWidth(); }
+qreal HexLayout::offsetTextLeft() const { return columns().offsetTextLeft(); }
+qreal HexLayout::hexPaneLeft() const { return columns().hexPaneLeft(); }
+qreal HexLayout::hexCellLeft(int column) const { return columns().hexCellLeft(column); }
+qreal HexLayout::hexPaneRight() const { return columns().hexPaneRight(); }
+qreal HexLayout::charPaneLeft() const { return columns().charPaneLeft(); }
+qreal HexLayout::charCellLeft(int column) const { return columns().charCellLeft(column); }
+qreal HexLayout::totalWidth() const { return columns().totalWidth(); }
 
 QRectF HexLayout::cellRect(int column, Pane pane, qreal rowTop) const {
   if (pane == Pane::Hex) return QRectF(hexCellLeft(column), rowTop, 2 * charWidth_, rowHeight_);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "platform/hex/hex_columns.h"
 #include "platform/hex/hex_pane.h"
 
 namespace qh::hex {
@@ -25,6 +26,10 @@ class HexLayout {
   void setFont(const QFont& font);
   void setBytesPerRow(int bytesPerRow) { bytesPerRow_ = bytesPerRow; }
   void setOffsetDigits(int digits) { digits_ = digits; }
+  // The width the rows are shown in: the room between the columns shrinks to
+  // keep the last character column inside it (hex_columns.h).
+  void setViewWidth(qreal width) { viewWidth_ = width; }
+  qreal viewWidth() const { return viewWidth_; }
 
   int bytesPerRow() const { return bytesPerRow_; }
   int offsetDigitCount() const { return digits_; }
@@ -34,9 +39,10 @@ class HexLayout {
   qreal rulerHeight() const { return rowHeight_; }
 
   qreal gutterWidth() const;
+  qreal offsetTextLeft() const;
   qreal hexPaneLeft() const;
   // The character column (from the hex pane's left) of byte `column`'s first digit.
-  static int hexCharColumn(int column) { return (column / 2) * 5 + (column % 2) * 2; }
+  static int hexCharColumn(int column) { return HexColumns::hexCharColumn(column); }
   qreal hexCellLeft(int column) const;
   qreal hexPaneRight() const;
   qreal charPaneLeft() const;
@@ -62,6 +68,9 @@ class HexLayout {
   qreal charWidth_ = 9;
   qreal rowHeight_ = 18;
   qreal ascent_ = 14;
+  qreal viewWidth_ = 0;
+
+  HexColumns columns() const { return HexColumns(charWidth_, digits_, bytesPerRow_, viewWidth_); }
 };
 
 }  // namespace qh::hex

@@ -89,7 +89,7 @@ void paintHexView(QPainter& p, const HexPaintInput& in) {
     const bool caretRowHere = row == caretRow;
     if (caretRowHere) p.fillRect(QRectF(0, top, L.gutterWidth(), rh), colors::currentOffsetBackground());
     p.setPen(caretRowHere ? colors::currentOffsetText() : colors::offsetText());
-    p.drawText(QPointF(cw / 2, baseline), offsetText(rowStart, L.offsetDigitCount()));
+    p.drawText(QPointF(L.offsetTextLeft(), baseline), offsetText(rowStart, L.offsetDigitCount()));
 
     const std::uint64_t available = rowStart < size ? size - rowStart : 0;
     const int count = static_cast<int>(std::min<std::uint64_t>(available, static_cast<std::uint64_t>(bpr)));

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/codepage/gbk.h"
+
 namespace qh::hex {
 
 int hexDigitValue(char c) {
@@ -45,10 +47,13 @@ std::optional<std::string> bytesFromHexPairs(std::string_view text, std::string_
   return bytes;
 }
 
-// Hex pairs with white space (or nothing) between them; any other text as it is.
-std::string bytesFromClipboardText(std::string_view utf8Text) {
-  std::optional<std::string> bytes = bytesFromHexPairs(utf8Text);
-  return bytes ? std::move(*bytes) : std::string(utf8Text);
+// Hex pairs with white space (or nothing) between them; any other text in the
+// header's code page, so that what is pasted is what find looks for.
+std::optional<std::string> bytesFromClipboardText(std::string_view utf8Text) {
+  if (std::optional<std::string> bytes = bytesFromHexPairs(utf8Text)) return bytes;
+  const std::optional<std::u16string> text = qh::gbk::fromUtf8(utf8Text);
+  if (!text) return std::nullopt;
+  return qh::gbk::encode(*text);
 }
 
 }  // namespace qh::hex

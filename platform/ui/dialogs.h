@@ -67,9 +67,9 @@ class Dialogs {
   // file system's bytes; nullopt when cancelled.
   virtual std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) = 0;
 
-  // The folder dialog: an existing folder, as the file system's bytes; nullopt
-  // when cancelled.
-  virtual std::optional<std::string> chooseFolder(const std::string& title) = 0;
+  // The folder dialog, opened at `startFolder` (exact bytes; empty: the current
+  // folder): an existing folder, as the file system's bytes; nullopt when cancelled.
+  virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& startFolder) = 0;
 
   // A question box (question icon, the application title as caption): the index
   // into question.answers of the button chosen. The question counts as open

@@ -72,6 +72,8 @@ class HexView : public Control {
   std::function<void()> onClick;
   // The view could not read more of a file another program changed.
   std::function<void()> onFileChanged;
+  // A paste of text GBK cannot hold pasted nothing.
+  std::function<void()> onPasteRefused;
 };
 
 }  // namespace qh::ui

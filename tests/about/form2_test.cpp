@@ -2,6 +2,7 @@
 #include "platform/ui/qt/form2_window.h"
 
 #include "platform/ui/qt/double_click_label.h"
+#include "platform/ui/qt/label_sizing.h"
 #include "about/web_addresses.h"
 
 #include <QAbstractButton>
@@ -27,15 +28,31 @@ void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 
 class Form2Label : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(Form2Label, StandsAtItsPlaceWithAFixedSize) {
+// The picture and the wrapped description keep their designed boxes; the
+// one-line labels begin where designed, as wide as their whole text, inside
+// the window. Every size is fixed.
+TEST_P(Form2Label, StandsAtItsPlaceWithAFixedSizeItsTextFits) {
   qh::ui::qt::Form2Window form;
   auto* label = form.findChild<QLabel*>(QString::fromLatin1(GetParam().name));
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->geometry(), GetParam().place);
-  EXPECT_EQ(label->minimumSize(), GetParam().place.size());
-  EXPECT_EQ(label->maximumSize(), GetParam().place.size());
+  const bool designedBox = label == form.Image1 || label == form.Label6;
+  if (designedBox) {
+    EXPECT_EQ(label->geometry(), GetParam().place);
+  } else {
+    EXPECT_EQ(label->pos(), GetParam().place.topLeft());
+    const QSize text = qh::ui::labelTextSize(*label);
+    EXPECT_GE(label->width(), text.width());
+    EXPECT_GE(label->height(), text.height());
+    EXPECT_LE(label->geometry().right() + 1, form.width());
+  }
+  EXPECT_EQ(label->minimumSize(), label->size());
+  EXPECT_EQ(label->maximumSize(), label->size());
   if (label != form.Image1) {
     EXPECT_FALSE(label->text().isEmpty());
+  }
+  if (label == form.Label6) {
+    // The description wraps inside its box.
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
   }
 }
 

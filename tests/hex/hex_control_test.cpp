@@ -473,6 +473,21 @@ TEST(HexEdit, CopyCutAndPasteThroughTheClipboard) {
   EXPECT_EQ(c->contentBytes(0, 20), QByteArray("hi!MRP0123456"));
 }
 
+// Text goes in as GBK, as find reads text; text GBK cannot hold pastes nothing, and says so.
+TEST(HexEdit, PastedTextGoesInAsGbk) {
+  ShownControl c;
+  c.loadBytes("01");
+  QSignalSpy refused(c.get(), &HexEditorControl::pasteRefused);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("杭州"));
+  key(*c, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(c->contentBytes(0, 20), QByteArray("\xBA\xBC\xD6\xDD" "01"));
+  EXPECT_EQ(refused.count(), 0);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("a😀"));
+  key(*c, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(c->contentBytes(0, 20), QByteArray("\xBA\xBC\xD6\xDD" "01"));
+  EXPECT_EQ(refused.count(), 1);
+}
+
 TEST(HexEdit, BookmarksSetJumpAndClear) {
   ShownControl c;
   c.loadBytes(counting(300));

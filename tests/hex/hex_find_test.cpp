@@ -53,7 +53,7 @@ TEST_P(HexFind, SelectsTheNextMatchOrLeavesTheCaret) {
   if (fc.outcome == SearchOutcome::found) {
     EXPECT_EQ(c.editor.selectionStart(), fc.selectedAt);
     EXPECT_EQ(c.editor.selectionLength(), 4u);
-    EXPECT_EQ(c.editor.caret().offset, fc.selectedAt + 3);
+    EXPECT_EQ(c.editor.caret().offset, fc.selectedAt) << "the caret on the match's first byte";
   } else {
     EXPECT_EQ(c.editor.hasSelection(), selectedBefore);
     EXPECT_EQ(c.editor.selectionStart(), selectionBefore);
@@ -111,6 +111,30 @@ TEST(HexGoTo, PutsTheCaretOnAnExistingByteOnly) {
   EXPECT_EQ(c.editor.caret().offset, 99u);
   EXPECT_TRUE(goToOffset(c.editor, 0));
   EXPECT_EQ(c.view.top, 0u);
+}
+
+// The target's row stands in the middle of the rows shown, not on the last,
+// half-hidden one; near either end as far as the content lets it.
+TEST(HexFindWork, FindAndGoToPutTheirTargetInTheMiddleOfTheView) {
+  HexRig c;
+  std::string content(1000, '.');  // 16 a row: rows 0 .. 62
+  content.replace(800, 4, "MRPG");
+  c.loadBytes(content);
+  c.view.rowsShown = 5;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::uint64_t top;
+  } cases[] = {
+      {"go to 500 (row 31)", [&] { ASSERT_TRUE(goToOffset(c.editor, 500)); }, 29},
+      {"find at 800 (row 50)", [&] { ASSERT_EQ(findNext(c.editor, "MRPG", kBlock), SearchOutcome::found); }, 48},
+      {"go to 20 (row 1)", [&] { ASSERT_TRUE(goToOffset(c.editor, 20)); }, 0},
+      {"go to 999 (the last row)", [&] { ASSERT_TRUE(goToOffset(c.editor, 999)); }, 58},
+  };
+  for (const auto& step : cases) {
+    step.act();
+    EXPECT_EQ(c.view.top, step.top) << step.what;
+  }
 }
 
 TEST(HexGoTo, NothingToGoToInAnEmptyFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace qh::hex {
@@ -17,12 +18,12 @@ TEST(HexBytesText, BytesAsUpperCasePairs) {
 struct TextCase {
   const char* name;
   std::string text;
-  std::string bytes;
+  std::optional<std::string> bytes;  // nullopt: nothing is pasted
 };
 
 class BytesFromTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(BytesFromTextTest, PairsOrUtf8) { EXPECT_EQ(bytesFromClipboardText(GetParam().text), GetParam().bytes); }
+TEST_P(BytesFromTextTest, PairsOrGbk) { EXPECT_EQ(bytesFromClipboardText(GetParam().text), GetParam().bytes); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BytesFromTextTest,
@@ -30,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"PairsWithoutSpaces", "4D5250", "MRP"},
                       TextCase{"OddDigitIsText", "4D 5", "4D 5"}, TextCase{"SplitPairIsText", "4 D", "4 D"},
                       TextCase{"NonHexIsText", "4G", "4G"}, TextCase{"OnlySpaceIsText", "  ", "  "},
-                      TextCase{"ChineseAsUtf8", "中文", "中文"}),
+                      // Text goes in as GBK, the bytes find looks for (杭州 is BA BC D6 DD).
+                      TextCase{"ChineseAsGbk", "杭州", "\xBA\xBC\xD6\xDD"s},
+                      TextCase{"MixedAsGbk", "a杭", "a\xBA\xBC"s},
+                      TextCase{"NoGbkFormPastesNothing", "a😀", std::nullopt},
+                      TextCase{"ThaiPastesNothing", "ก", std::nullopt}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // What a copy puts out, a paste of the text takes back exactly.

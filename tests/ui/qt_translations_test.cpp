@@ -10,7 +10,15 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
+#include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/qt_translations.h"
 
 namespace qh::ui {
@@ -53,6 +61,41 @@ TEST_F(QtTranslations, FileDialogSpeaksChinese) {
   }
   EXPECT_FALSE(texts.contains(QStringLiteral("Cancel")));
   EXPECT_FALSE(texts.contains(QStringLiteral("&Open")));
+}
+
+// The folder dialog of 解压到... opens where it is told and lists kinds and
+// dates in Chinese, whatever the system's language.
+TEST_F(QtTranslations, FolderDialogStartsWhereToldAndListsInChinese) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("sub")));
+  QString directory, kind, date, expectedDate;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    directory = dialog->directory().absolutePath();
+    auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list != nullptr) {
+      QAbstractItemModel* model = list->model();
+      // The file system model fills in on a thread of its own.
+      QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) > 0; }, 5000);
+      for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex name = model->index(row, 0, list->rootIndex());
+        if (name.data().toString() != QStringLiteral("sub")) continue;
+        kind = model->index(row, 2, list->rootIndex()).data().toString();
+        date = model->index(row, 3, list->rootIndex()).data().toString();
+        expectedDate = QLocale(QLocale::Chinese, QLocale::China)
+                           .toString(QFileInfo(root.path() + QStringLiteral("/sub")).lastModified(), QLocale::ShortFormat);
+      }
+    }
+    dialog->reject();
+  });
+  QtDialogs dialogs(u("Quillhaven"));
+  EXPECT_FALSE(dialogs.chooseFolder("解压到", QFile::encodeName(root.path()).toStdString() + "/"));
+  EXPECT_EQ(directory, QDir(root.path()).absolutePath());
+  EXPECT_EQ(kind, u("文件夹"));
+  EXPECT_FALSE(date.isEmpty());
+  EXPECT_EQ(date, expectedDate);
 }
 
 TEST_F(QtTranslations, MessageBoxOkIsQueDing) {

@@ -36,6 +36,7 @@ struct FakeForm1Controls {
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
   ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem;
   ui::testing::FakeMenuItem HexCopyItem, HexPasteItem, HexSelectAllItem;
+  ui::testing::FakeMenuItem HexFindItem, HexFindNextItem, HexGoToItem;
   ui::testing::FakeDesktop desktop;
   // Done while the package contents window is on screen, with that window.
   std::function<void(FakePackageContents&)> whileContentsShown;
@@ -99,6 +100,9 @@ struct FakeForm1Controls {
     c.HexCopyItem = &HexCopyItem;
     c.HexPasteItem = &HexPasteItem;
     c.HexSelectAllItem = &HexSelectAllItem;
+    c.HexFindItem = &HexFindItem;
+    c.HexFindNextItem = &HexFindNextItem;
+    c.HexGoToItem = &HexGoToItem;
     return c;
   }
 };

@@ -97,26 +97,37 @@ TEST_F(Form1Test, CodeBoxTakesHexDigitsOnly) {
   EXPECT_TRUE(noticeShown());
 }
 
-TEST_F(Form1Test, FilteredBoxesDropControlCharactersAndShortcuts) {
+TEST_F(Form1Test, FilteredBoxesDropEnterAndEscapeButLetTheEditingShortcutsThrough) {
   const struct {
     qh::ui::GbkLineEdit* edit;
     const char* notice;
   } boxes[] = {{form.Edit3, "只能输入英文或数字！"}, {form.Edit4, "只能输入数字！"}, {form.Edit5, "只能输入数字！"}};
-  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-      {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
-      {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}};
   for (const auto& box : boxes) {
+    const std::string name = box.edit->objectName().toStdString();
     box.edit->setText("12");
-    box.edit->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
-    for (const auto& [key, mods] : keys) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
       clearNotice();
-      QTest::keyClick(box.edit, key, mods);
-      EXPECT_TRUE(noticeShown()) << box.edit->objectName().toStdString() << " key " << key;
+      QTest::keyClick(box.edit, key);
+      EXPECT_TRUE(noticeShown()) << name << " key " << key;
       EXPECT_EQ(notice(), u(box.notice));
       EXPECT_EQ(box.edit->text(), "12");
     }
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("99"));  // Ctrl+C and Ctrl+X copied nothing
+    clearNotice();
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClick(box.edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box.edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12")) << name << ": Ctrl+A, Ctrl+C copied";
+    QTest::keyClick(box.edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box.edit->text(), "") << name << ": Ctrl+X cut";
+    QTest::keyClick(box.edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.edit->text(), "12") << name << ": Ctrl+Z undid the cut";
+    // Ctrl+V pastes under the box's limit: eleven digits, ten of them fit the number boxes.
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678901234567"));
+    QTest::keyClick(box.edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.edit->text(), std::string("12345678901234567").substr(0, box.edit->maxBytes())) << name;
+    // No shortcut is refused (the paste may reach the box's limit, which has its own notice).
+    EXPECT_TRUE(!noticeShown() || notice() != u(box.notice)) << name << ": no shortcut is refused";
   }
 }
 

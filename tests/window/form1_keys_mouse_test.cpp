@@ -86,9 +86,10 @@ TEST_F(Form1Hands, ShortcutKeysAndTheHexViewsContextMenuReachTheirCommands) {
   ASSERT_TRUE(form.HexView->hasSelection());
   const std::uint64_t found = form.HexView->selectionStart();
   EXPECT_EQ(form.HexView->contentBytes(found, 6), QByteArray("Morwen"));
-  QTest::keyClick(form.HexView, Qt::Key_F3);  // only one: the selection stays
+  QTest::keyClick(form.HexView, Qt::Key_F3);  // only one: found again from the start, and said so
   EXPECT_EQ(form.HexView->selectionStart(), found);
-  EXPECT_EQ(dialogs.messages.size(), 1u);  // not found after it
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(form.Label10->text(), QString::fromUtf8("已到文件末尾，从开头继续查找"));
   EXPECT_EQ(dialogs.textQuestions.size(), 2u);
 
   form.HexSelectAllItem->trigger();

@@ -48,19 +48,16 @@ TEST_F(Form1Test, WindowCaptionPlaceBorderAndLook) {
   EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
+// The labels begin where designed and size themselves to their text
+// (form1_text_fit_test.cpp); everything else has its designed place and size.
 TEST_F(Form1Test, ControlsSitWhereDesigned) {
   const struct {
     QWidget* widget;
     QRect place;
   } cases[] = {
-      {form.Label8, {30, 16, 41, 17}},     {form.Label9, {72, 20, 313, 16}},
-      {form.Label1, {8, 48, 48, 13}},      {form.Edit1, {72, 48, 297, 19}},
-      {form.Label2, {8, 88, 48, 13}},      {form.Edit2, {72, 88, 297, 19}},
-      {form.Label3, {8, 133, 57, 20}},     {form.Edit3, {72, 128, 297, 19}},
-      {form.Label10, {72, 151, 329, 24}},  {form.Label6, {8, 185, 57, 20}},
-      {form.Edit4, {72, 184, 105, 19}},    {form.Label7, {200, 189, 57, 20}},
-      {form.Edit5, {264, 184, 105, 19}},   {form.Label4, {8, 229, 57, 20}},
-      {form.Edit6, {72, 224, 297, 19}},    {form.Label5, {8, 277, 65, 20}},
+      {form.Edit1, {72, 48, 297, 19}},     {form.Edit2, {72, 88, 297, 19}},
+      {form.Edit3, {72, 128, 297, 19}},    {form.Edit4, {72, 184, 105, 19}},
+      {form.Edit5, {264, 184, 105, 19}},   {form.Edit6, {72, 224, 297, 19}},
       {form.Edit7, {72, 256, 297, 73}},    {form.InfoSaveBtn, {32, 344, 97, 25}},
       {form.openmrp, {152, 344, 97, 25}},  {form.backBtn, {272, 344, 97, 25}},
       {form.ReName1, {32, 376, 121, 25}},  {form.ReName2, {160, 376, 121, 25}},
@@ -165,17 +162,20 @@ TEST_F(Form1Test, MenusWithTheirExactTexts) {
   EXPECT_EQ(form.N4->actions(), (QList<QAction*>{form.N5, form.N6}));
   EXPECT_EQ(form.PopupMenu2->actions(), (QList<QAction*>{form.QQ1, form.N8}));
   const QList<QAction*> hexItems = form.PopupMenu1->actions();
-  ASSERT_EQ(hexItems.size(), 5);
+  ASSERT_EQ(hexItems.size(), 9);
   EXPECT_EQ(hexItems[0], form.N7);
   EXPECT_TRUE(hexItems[1]->isSeparator());
-  EXPECT_EQ(hexItems.mid(2), (QList<QAction*>{form.HexCopyItem, form.HexPasteItem, form.HexSelectAllItem}));
-  const std::pair<QAction*, const char*> items[] = {{form.N2, "打开mrp"}, {form.N3, "退出"},
-                                                    {form.PackageContentsItem, "包内容..."},
-                                                    {form.FixCrcItem, "修复 CRC"},
+  EXPECT_EQ(hexItems.mid(2, 3), (QList<QAction*>{form.HexCopyItem, form.HexPasteItem, form.HexSelectAllItem}));
+  EXPECT_TRUE(hexItems[5]->isSeparator());
+  EXPECT_EQ(hexItems.mid(6), (QList<QAction*>{form.HexFindItem, form.HexFindNextItem, form.HexGoToItem}));
+  // Items with a key show it after a tab (form1_menu_keys_test.cpp).
+  const std::pair<QAction*, const char*> items[] = {{form.N2, "打开mrp\tCtrl+O"}, {form.N3, "退出"},
+                                                    {form.PackageContentsItem, "包内容...\tCtrl+L"},
+                                                    {form.FixCrcItem, "修复 CRC\tCtrl+Shift+R"},
                                                     {form.N5, "关于"},    {form.N6, "检查更新"},
-                                                    {form.QQ1, "替换自带QQ配置"}, {form.N8, "保存修改"},
-                                                    {form.N7, "保存修改"}, {form.HexCopyItem, "复制"},
-                                                    {form.HexPasteItem, "粘贴"}, {form.HexSelectAllItem, "全选"}};
+                                                    {form.QQ1, "替换自带QQ配置"}, {form.N8, "保存修改\tCtrl+S"},
+                                                    {form.N7, "保存修改\tCtrl+S"}, {form.HexCopyItem, "复制\tCtrl+C"},
+                                                    {form.HexPasteItem, "粘贴\tCtrl+V"}, {form.HexSelectAllItem, "全选\tCtrl+A"}};
   for (const auto& [action, text] : items) {
     EXPECT_EQ(action->text(), u(text));
     EXPECT_FALSE(action->text().contains(QLatin1Char('&')));  // no accelerator letter

@@ -96,12 +96,15 @@ designed_edits = [(72, 48, 297, 19), (72, 88, 297, 19), (72, 128, 297, 19), (72,
                   (264, 184, 105, 19), (72, 224, 297, 19), (72, 256, 297, 73)]
 designed = {"保存修改": (32, 344, 97, 25), "打开mrp": (152, 344, 97, 25), "退出": (272, 344, 97, 25),
             "重命名为显示名": (32, 376, 121, 25), "重命名为内部名": (160, 376, 121, 25),
-            "Hex 查看": (296, 376, 73, 25), "显示名：": (8, 48, 48, 13), "应用说明：": (8, 277, 65, 20),
-            "文件：": (30, 16, 41, 17), "注意": (72, 151, 329, 24)}
+            "Hex 查看": (296, 376, 73, 25)}
+# Labels begin where designed and are as wide as their text: inside the left column.
+labels = {"显示名：": (8, 48), "应用说明：": (8, 277), "文件：": (30, 16), "注意": (72, 151)}
 place = lambda c: (c["x"], c["y"], c["width"], c["height"])
 wrong = [(i + 1, place(c), d) for i, (c, d) in enumerate(zip(edits, designed_edits)) if place(c) != d]
 wrong += [(t, place(by_text[t]) if t in by_text else None, d) for t, d in designed.items()
           if t not in by_text or place(by_text[t]) != d]
+wrong += [(t, place(by_text[t]) if t in by_text else None, d) for t, d in labels.items()
+          if t not in by_text or place(by_text[t])[:2] != d or by_text[t]["x"] + by_text[t]["width"] > 384]
 if len(edits) != 7: wrong.append(("boxes", len(edits), 7))
 for w in wrong: print("  misplaced:", w)
 sys.exit(1 if wrong else 0)
@@ -159,6 +162,8 @@ wine "$probe" hex-end >/dev/null
 sleep 1
 shot "$out/window-hex-end.png"
 wine "$probe" hex-rows > "$out/hex-rows.json"
+check "the 5 GiB hex view's last character column needs no sideways scroll" \
+  python3 -c "import json,sys; r=json.load(open(sys.argv[1])); sys.exit(r['overflow'] > 0)" "$out/hex-rows.json"
 check "Ctrl+End in the hex view of 5 GiB shows its last row" python3 -c "
 import json, sys
 rows = json.load(open(sys.argv[1]))

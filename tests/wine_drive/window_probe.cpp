@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -197,8 +198,14 @@ int main(int argc, char** argv) {
     HWND view = FindWindowExW(window, nullptr, L"QuillhavenHexView", nullptr);
     if (!view) return 1;
     const UINT rows = RegisterWindowMessageW(L"Quillhaven.HexViewRows");
-    std::printf("{\"visible\": %s, \"top\": %lld, \"lastTop\": %lld}\n", IsWindowVisible(view) ? "true" : "false",
-                static_cast<long long>(SendMessageW(view, rows, 0, 0)), static_cast<long long>(SendMessageW(view, rows, 1, 0)));
+    // How far the rows are wider than the view (0: no sideways scroll).
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    const int overflow = GetScrollInfo(view, SB_HORZ, &bar) ? std::max(0, bar.nMax + 1 - static_cast<int>(bar.nPage)) : 0;
+    std::printf("{\"visible\": %s, \"top\": %lld, \"lastTop\": %lld, \"overflow\": %d}\n",
+                IsWindowVisible(view) ? "true" : "false", static_cast<long long>(SendMessageW(view, rows, 0, 0)),
+                static_cast<long long>(SendMessageW(view, rows, 1, 0)), overflow);
     return 0;
   }
   if (command == "open" && argc == 3) {

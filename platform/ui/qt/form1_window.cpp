@@ -16,9 +16,11 @@
 #include <QUrl>
 
 #include "about/web_addresses.h"
+#include "platform/ui/qt/label_sizing.h"
 #include "platform/ui/qt/package_contents_window.h"
 #include "platform/ui/qt/qt_controls.h"
 #include "platform/ui/qt/system_palette.h"
+#include "window/form1_shortcuts.h"
 
 namespace qh::ui::qt {
 namespace {
@@ -50,14 +52,25 @@ void setTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-// Labels keep their size and draw from the top left, as designed.
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& place) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+// The left column, where every label of the window stays: from the labels'
+// margin to the hex view's edge.
+constexpr int kColumnLeft = 8;
+constexpr int kColumnRight = 384;
+
+// Labels draw from the top left and size themselves to their text, as the old
+// window library's labels do.
+template <class Label = QLabel>
+Label* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& place) {
+  auto* label = new Label(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(place);
   return label;
+}
+
+void fitToText(QLabel* label) {
+  fitLabel(*label, LabelSizing::toText, label->geometry(), kColumnLeft, kColumnRight);
 }
 
 // The byte limits are the form's (window/form1_boxes.h).
@@ -83,6 +96,12 @@ QAction* addItem(QMenu* menu, const char* name, const char* caption) {
   return action;
 }
 
+// An item that shows its key beside the caption; the key itself reaches the
+// window (or the hex view) as a stroke, not through the item.
+QAction* addItem(QMenu* menu, const char* name, const char* caption, Form1Command command) {
+  return addItem(menu, name, withShortcut(caption, command).c_str());
+}
+
 // The exact bytes of the file name a URL carries. A name that is not valid
 // UTF-8 travels percent-encoded; decoding the percent signs, not the text,
 // keeps every byte.
@@ -102,6 +121,16 @@ std::vector<std::string> droppedFiles(const QMimeData* data) {
   }
   return names;
 }
+
+const QRect kPathPlace(72, 20, 313, 16);
+const QRect kNoticePlace(72, 151, 329, 24);
+constexpr int kNoticePixels = 21;
+
+void fitNotice(QLabel* label) {
+  fitLabel(*label, LabelSizing::notice, kNoticePlace, kColumnLeft, kColumnRight, kNoticePixels);
+}
+
+void fitPath(QLabel* label) { fitLabel(*label, LabelSizing::path, kPathPlace, kColumnLeft, kColumnRight); }
 
 }  // namespace
 
@@ -153,8 +182,12 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window) {
   controls_.Label6 = adapt<QtLabel>(Label6);
   controls_.Label7 = adapt<QtLabel>(Label7);
   controls_.Label8 = adapt<QtLabel>(Label8);
-  controls_.Label9 = adapt<QtLabel>(Label9);
-  controls_.Label10 = adapt<QtLabel>(Label10);
+  QtLabel* pathLabel = adapt<QtLabel>(Label9);
+  pathLabel->fit = [this] { fitPath(Label9); };
+  controls_.Label9 = pathLabel;
+  QtLabel* noticeLabel = adapt<QtLabel>(Label10);
+  noticeLabel->fit = [this] { fitNotice(Label10); };
+  controls_.Label10 = noticeLabel;
   controls_.Edit1 = adapt<QtTextBox<GbkLineEdit>>(Edit1);
   controls_.Edit2 = adapt<QtTextBox<GbkLineEdit>>(Edit2);
   controls_.Edit3 = adapt<QtTextBox<GbkLineEdit>>(Edit3);
@@ -184,6 +217,9 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window) {
   controls_.HexCopyItem = adapt<QtMenuItem>(HexCopyItem);
   controls_.HexPasteItem = adapt<QtMenuItem>(HexPasteItem);
   controls_.HexSelectAllItem = adapt<QtMenuItem>(HexSelectAllItem);
+  controls_.HexFindItem = adapt<QtMenuItem>(HexFindItem);
+  controls_.HexFindNextItem = adapt<QtMenuItem>(HexFindNextItem);
+  controls_.HexGoToItem = adapt<QtMenuItem>(HexGoToItem);
 }
 
 void Form1Widgets::buildControls(QMainWindow& window) {
@@ -191,7 +227,7 @@ void Form1Widgets::buildControls(QMainWindow& window) {
   Label8 = makeLabel(c, "Label8", "文件：", {30, 16, 41, 17});
   Label8->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
   setTextColour(Label8, kBlue);
-  Label9 = makeLabel(c, "Label9", "", {72, 20, 313, 16});
+  Label9 = makeLabel<PathLabel>(c, "Label9", "", kPathPlace);
   setTextColour(Label9, kRed);
 
   Label1 = makeLabel(c, "Label1", "显示名：", {8, 48, 48, 13});
@@ -202,8 +238,8 @@ void Form1Widgets::buildControls(QMainWindow& window) {
   Label3 = makeLabel(c, "Label3", "序列号：", {8, 133, 57, 20});
   Edit3 = makeEdit(c, "Edit3", {72, 128, 297, 19});
 
-  Label10 = makeLabel(c, "Label10", "注意", {72, 151, 329, 24});
-  Label10->setFont(pixelFont(QString::fromUtf8("黑体"), 21, true));
+  Label10 = makeLabel(c, "Label10", "注意", kNoticePlace);
+  Label10->setFont(pixelFont(QString::fromUtf8("黑体"), kNoticePixels, true));
   setTextColour(Label10, kRed);
   // Labels paint no background of their own, so the notice lies on the window's colour.
   Label10->hide();
@@ -216,6 +252,9 @@ void Form1Widgets::buildControls(QMainWindow& window) {
   Label4 = makeLabel(c, "Label4", "制作人：", {8, 229, 57, 20});
   Edit6 = makeEdit(c, "Edit6", {72, 224, 297, 19});
   Label5 = makeLabel(c, "Label5", "应用说明：", {8, 277, 65, 20});
+  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) fitToText(label);
+  fitNotice(Label10);
+  fitPath(Label9);
   Edit7 = new GbkMemo(c);
   Edit7->setObjectName(QStringLiteral("Edit7"));
   Edit7->setGeometry(72, 256, 297, 73);
@@ -284,9 +323,9 @@ void Form1Widgets::buildMenus(QMainWindow& window) {
 
   N1 = MainMenu1->addMenu(QString::fromUtf8("文件"));
   N1->setObjectName(QStringLiteral("N1"));
-  N2 = addItem(N1, "N2", "打开mrp");
-  PackageContentsItem = addItem(N1, "PackageContentsItem", "包内容...");
-  FixCrcItem = addItem(N1, "FixCrcItem", "修复 CRC");
+  N2 = addItem(N1, "N2", "打开mrp", Form1Command::open);
+  PackageContentsItem = addItem(N1, "PackageContentsItem", "包内容...", Form1Command::packageContents);
+  FixCrcItem = addItem(N1, "FixCrcItem", "修复 CRC", Form1Command::fixCrc);
   N3 = addItem(N1, "N3", "退出");
   N4 = MainMenu1->addMenu(QString::fromUtf8("帮助"));
   N4->setObjectName(QStringLiteral("N4"));
@@ -296,15 +335,19 @@ void Form1Widgets::buildMenus(QMainWindow& window) {
   PopupMenu2 = new QMenu(&window);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
   QQ1 = addItem(PopupMenu2, "QQ1", "替换自带QQ配置");
-  N8 = addItem(PopupMenu2, "N8", "保存修改");
+  N8 = addItem(PopupMenu2, "N8", "保存修改", Form1Command::save);
 
   PopupMenu1 = new QMenu(&window);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  N7 = addItem(PopupMenu1, "N7", "保存修改");
+  N7 = addItem(PopupMenu1, "N7", "保存修改", Form1Command::save);
   PopupMenu1->addSeparator();
-  HexCopyItem = addItem(PopupMenu1, "HexCopyItem", "复制");
-  HexPasteItem = addItem(PopupMenu1, "HexPasteItem", "粘贴");
-  HexSelectAllItem = addItem(PopupMenu1, "HexSelectAllItem", "全选");
+  HexCopyItem = addItem(PopupMenu1, "HexCopyItem", "复制", Form1Command::copy);
+  HexPasteItem = addItem(PopupMenu1, "HexPasteItem", "粘贴", Form1Command::paste);
+  HexSelectAllItem = addItem(PopupMenu1, "HexSelectAllItem", "全选", Form1Command::selectAll);
+  PopupMenu1->addSeparator();
+  HexFindItem = addItem(PopupMenu1, "HexFindItem", "查找...", Form1Command::find);
+  HexFindNextItem = addItem(PopupMenu1, "HexFindNextItem", "查找下一个", Form1Command::findNext);
+  HexGoToItem = addItem(PopupMenu1, "HexGoToItem", "转到偏移...", Form1Command::goTo);
   HexView->setPopupMenu(PopupMenu1);
 
   // A right click on the menu bar opens nothing, as on the system the window follows.
@@ -339,15 +382,17 @@ void Form1Window::addShortcuts() {
       if (frame().onKeyStroke) frame().onKeyStroke(stroke);
     });
   };
-  for (const char letter : {'O', 'S', 'F', 'G'}) {
-    KeyStroke stroke;
-    stroke.letter = letter;
-    stroke.ctrl = true;
-    add(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_A + (letter - 'A'))), stroke);
+  for (const Form1Key& key : kForm1Keys) {
+    if (!key.window) continue;  // the hex view's own keys stay its own
+    const KeyStroke& s = key.stroke;
+    QKeyCombination keys = s.functionKey ? QKeyCombination(static_cast<Qt::Key>(Qt::Key_F1 + s.functionKey - 1))
+                                         : QKeyCombination(static_cast<Qt::Key>(Qt::Key_A + (s.letter - 'A')));
+    Qt::KeyboardModifiers mods;
+    if (s.ctrl) mods |= Qt::ControlModifier;
+    if (s.shift) mods |= Qt::ShiftModifier;
+    if (s.alt) mods |= Qt::AltModifier;
+    add(QKeySequence(QKeyCombination(mods, keys.key())), s);
   }
-  KeyStroke f3;
-  f3.functionKey = 3;
-  add(QKeySequence(Qt::Key_F3), f3);
 }
 
 bool Form1Window::event(QEvent* event) {

@@ -102,6 +102,9 @@ class Form1Widgets {
   QAction* HexCopyItem;
   QAction* HexPasteItem;
   QAction* HexSelectAllItem;
+  QAction* HexFindItem;
+  QAction* HexFindNextItem;
+  QAction* HexGoToItem;
 
  protected:
   const Form1Controls& controls() const { return controls_; }
@@ -162,6 +165,9 @@ class Form1Window : public QMainWindow, public Form1Widgets, public TForm1 {
   using Form1Widgets::HexCopyItem;
   using Form1Widgets::HexPasteItem;
   using Form1Widgets::HexSelectAllItem;
+  using Form1Widgets::HexFindItem;
+  using Form1Widgets::HexFindNextItem;
+  using Form1Widgets::HexGoToItem;
   using Form1Widgets::QQ1;
   using Form1Widgets::ReName1;
   using Form1Widgets::ReName2;

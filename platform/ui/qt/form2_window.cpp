@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "about/web_addresses.h"
+#include "platform/ui/qt/label_sizing.h"
 
 #ifndef QH_VERSION_TEXT
 #define QH_VERSION_TEXT "unknown"
@@ -66,6 +67,13 @@ Form2Widgets::Form2Widgets(QDialog& window) : modal_(window) {
                                        QString::fromLatin1(qh::about::kWebsiteAddressText));
   setTextColour(Label5, kBlue);
 
+  // The one-line labels size themselves to their text; the wrapped one keeps its box.
+  for (QLabel* label : {Label1, Label2, Label3, Label4, static_cast<QLabel*>(Label5)}) {
+    label->setMinimumSize(0, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitLabel(*label, LabelSizing::toText, label->geometry(), 0, window.width());
+    label->setFixedSize(label->size());
+  }
   label5_ = std::make_unique<QtLabel>(Label5);
   controls_.window = &modal_;
   controls_.Label5 = label5_.get();

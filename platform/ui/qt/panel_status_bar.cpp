@@ -1,5 +1,6 @@
 #include "platform/ui/qt/panel_status_bar.h"
 
+#include "platform/ui/label_fit.h"
 #include "platform/ui/qt/system_palette.h"
 #include <QLabel>
 
@@ -25,7 +26,10 @@ PanelStatusBar::PanelStatusBar(const QList<int>& widths, QWidget* parent) : QWid
   placePanels();
 }
 
-void PanelStatusBar::setPanelText(int index, const QString& text) { panels_.at(index)->setText(text); }
+void PanelStatusBar::setPanelText(int index, const QString& text) {
+  panels_.at(index)->setText(text);
+  placePanels();
+}
 
 QString PanelStatusBar::panelText(int index) const { return panels_.at(index)->text(); }
 
@@ -34,13 +38,16 @@ void PanelStatusBar::resizeEvent(QResizeEvent* event) {
   placePanels();
 }
 
-// Fixed widths from the left; text wider than its panel is clipped. The last
-// panel takes whatever is left up to the right edge.
+// Designed widths from the left, wider where a text needs more (an offset of
+// ten digits and more); the last panel takes whatever is left up to the right edge.
 void PanelStatusBar::placePanels() {
   int x = 0;
   for (qsizetype i = 0; i < panels_.size(); ++i) {
     const bool last = i + 1 == panels_.size();
-    const int w = last ? std::max(widths_.at(i), width() - x) : widths_.at(i);
+    QLabel* panel = panels_.at(i);
+    const int padding = 2 * panel->frameWidth() + 2 * panel->indent() + 2;
+    const int needed = panelWidth(widths_.at(i), panel->fontMetrics().horizontalAdvance(panel->text()), padding);
+    const int w = last ? std::max(needed, width() - x) : needed;
     panels_.at(i)->setGeometry(x, kTopMargin, w, height() - kTopMargin);
     x += w + kGap;
   }

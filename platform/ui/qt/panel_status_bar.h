@@ -1,6 +1,6 @@
 #pragma once
-// A status bar of text panels with fixed widths; the last panel reaches the
-// right edge of the bar whatever its given width.
+// A status bar of text panels of designed widths, each widening for a text that
+// needs more; the last panel reaches the right edge of the bar whatever its given width.
 
 #include <QList>
 #include <QWidget>

@@ -45,6 +45,9 @@ QtHexView::QtHexView(qh::hex::HexEditorControl* view) : QtControl<HexView>(view)
   QObject::connect(view, &qh::hex::HexEditorControl::fileChangedOnDisk, view, [this] {
     if (onFileChanged) onFileChanged();
   });
+  QObject::connect(view, &qh::hex::HexEditorControl::pasteRefused, view, [this] {
+    if (onPasteRefused) onPasteRefused();
+  });
 }
 
 HexViewPlace QtHexView::place() const {

@@ -44,8 +44,13 @@ class QtLabel : public QtControl<Label> {
  public:
   explicit QtLabel(QLabel* label);
   explicit QtLabel(DoubleClickLabel* label);
-  void setText(const std::string& utf8) override { label_->setText(QString::fromStdString(utf8)); }
+  void setText(const std::string& utf8) override {
+    label_->setText(QString::fromStdString(utf8));
+    if (fit) fit();
+  }
   std::string text() const override { return label_->text().toStdString(); }
+  // Puts the label where its new text fits (label_sizing.h); none: it stays.
+  std::function<void()> fit;
 
  private:
   QLabel* label_;

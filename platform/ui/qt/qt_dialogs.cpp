@@ -93,9 +93,12 @@ std::optional<std::string> QtDialogs::chooseOpenFile(const OpenFileRequest& requ
   return QFile::encodeName(chosen.first()).toStdString();
 }
 
-std::optional<std::string> QtDialogs::chooseFolder(const std::string& title) {
-  QFileDialog dialog(nullptr, QString::fromStdString(title));
+std::optional<std::string> QtDialogs::chooseFolder(const std::string& title, const std::string& startFolder) {
+  QFileDialog dialog(nullptr, QString::fromStdString(title),
+                     QFile::decodeName(QByteArray(startFolder.data(), static_cast<qsizetype>(startFolder.size()))));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The list's kinds and dates in Chinese whatever the system's language, as in the open dialog.
+  dialog.setProxyModel(new ChineseFileDetails(&dialog));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

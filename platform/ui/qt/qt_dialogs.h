@@ -14,7 +14,7 @@ class QtDialogs : public Dialogs {
   void errorBox(const std::string& message) override;
   void messageBox(const std::string& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
-  std::optional<std::string> chooseFolder(const std::string& title) override;
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& startFolder) override;
 
  protected:
   int showQuestion(const Question& question) override;

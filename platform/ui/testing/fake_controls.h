@@ -67,7 +67,10 @@ class FakeTextBox : public FakeControl<TextBox> {
     if (onFocusChange) onFocusChange(false);
   }
 
-  // Types one character at the end, as a key press does.
+  // Types one character at the end, as a key press does. The codes of Ctrl+A,
+  // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z act as the real boxes' do, on the whole
+  // text (the fake has no selection of its own) and `clipboard`; any other
+  // control character types nothing.
   void type(char32_t key) {
     if (onKeyPress) onKeyPress(key);
     if (key == 0) return;
@@ -77,6 +80,18 @@ class FakeTextBox : public FakeControl<TextBox> {
       if (!text_.empty()) change(text_.substr(0, cut));
       return;
     }
+    switch (key) {
+      case 1: allSelected = true; return;
+      case 3: clipboard = qh::gbk::toUtf8(qh::gbk::decode(text_)); return;
+      case 24:
+        clipboard = qh::gbk::toUtf8(qh::gbk::decode(text_));
+        change(std::string());
+        return;
+      case 22: paste(clipboard); return;
+      case 26: change(beforeLastChange_); return;
+      default: break;
+    }
+    if (key < 0x20 || key == 0x7F) return;
     const std::size_t length = qh::gbk::encodedLength(key);
     if (length == 0 || !fits(length)) return;
     const std::u16string one = key > 0xFFFF ? std::u16string() : std::u16string(1, static_cast<char16_t>(key));
@@ -88,17 +103,19 @@ class FakeTextBox : public FakeControl<TextBox> {
     const std::optional<std::u16string> units = qh::gbk::fromUtf8(utf8);
     for (char16_t unit : *units) type(unit);
   }
-  // Pastes `utf8` at the end: nothing when a character has no GBK form; cut to
-  // what fits on a character boundary.
+  // Pastes `utf8` at the end (in place of the whole text after Ctrl+A):
+  // nothing when a character has no GBK form; cut to what fits on a character
+  // boundary.
   void paste(const std::string& utf8) {
     const std::optional<std::string> bytes = qh::gbk::encode(*qh::gbk::fromUtf8(utf8));
     if (!bytes) {
       if (onPasteRefused) onPasteRefused();
       return;
     }
-    const std::size_t room = maxBytes_ == 0 ? bytes->size() : maxBytes_ - std::min(maxBytes_, text_.size());
+    const std::string kept = allSelected ? std::string() : text_;
+    const std::size_t room = maxBytes_ == 0 ? bytes->size() : maxBytes_ - std::min(maxBytes_, kept.size());
     const std::size_t taken = qh::gbk::fitPrefix(*bytes, room);
-    if (taken > 0) change(text_ + bytes->substr(0, taken));
+    if (taken > 0) change(kept + bytes->substr(0, taken));
   }
 
  private:
@@ -109,7 +126,9 @@ class FakeTextBox : public FakeControl<TextBox> {
   bool fits(std::size_t length) const { return maxBytes_ == 0 || text_.size() + length <= maxBytes_; }
   // A change runs the change event once; an error it raises goes to onChangeError.
   void change(const std::string& bytes) {
+    allSelected = false;
     if (bytes == text_) return;
+    beforeLastChange_ = text_;
     text_ = bytes;
     if (!onChange) return;
     try {
@@ -121,7 +140,12 @@ class FakeTextBox : public FakeControl<TextBox> {
   }
 
   std::string text_;
+  std::string beforeLastChange_;  // what undo brings back
   std::size_t maxBytes_ = 0;
+
+ public:
+  std::string clipboard;     // UTF-8, what Ctrl+C and Ctrl+X put there and Ctrl+V takes
+  bool allSelected = false;  // Ctrl+A; the next change replaces the whole text
 };
 
 class FakeButton : public FakeControl<Button> {
@@ -219,7 +243,11 @@ class FakeHexView : public FakeControl<HexView> {
   }
   HexFindResult findNext(const std::string& pattern) override {
     searches.push_back(pattern);
-    return findAnswer;
+    searchesFrom.push_back(where.caret);
+    if (findAnswers.empty()) return findAnswer;
+    const HexFindResult answer = findAnswers.front();
+    findAnswers.pop_front();
+    return answer;
   }
   void runEditCommand(HexEditCommand command) override { editCommands.push_back(command); }
 
@@ -233,6 +261,10 @@ class FakeHexView : public FakeControl<HexView> {
   }
   void reportFileChanged() {
     if (onFileChanged) onFileChanged();
+  }
+  // A paste of text GBK cannot hold.
+  void refusePaste() {
+    if (onPasteRefused) onPasteRefused();
   }
 
   std::vector<std::string> loads;
@@ -251,6 +283,8 @@ class FakeHexView : public FakeControl<HexView> {
   std::uint64_t size = 0;
   HexViewPlace where;
   std::vector<std::string> searches;         // patterns looked for, in order
+  std::vector<std::uint64_t> searchesFrom;   // the caret when each began
+  std::deque<HexFindResult> findAnswers;     // the next answers, in order; then findAnswer
   HexFindResult findAnswer = HexFindResult::found;
   std::vector<HexEditCommand> editCommands;  // context menu commands run
 

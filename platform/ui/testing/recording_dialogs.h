@@ -26,8 +26,9 @@ class RecordingDialogs : public Dialogs {
     return answer;
   }
 
-  std::optional<std::string> chooseFolder(const std::string& title) override {
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& startFolder) override {
     folderTitles.push_back(title);
+    folderStarts.push_back(startFolder);
     if (folderAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = folderAnswers.front();
     folderAnswers.pop_front();
@@ -40,6 +41,7 @@ class RecordingDialogs : public Dialogs {
     openRequests.clear();
     questions.clear();
     folderTitles.clear();
+    folderStarts.clear();
     waits.clear();
     textQuestions.clear();
   }
@@ -57,6 +59,7 @@ class RecordingDialogs : public Dialogs {
   std::deque<std::optional<std::string>> openAnswers;  // nullopt: cancelled; empty queue: cancelled
   std::vector<Question> questions;
   std::vector<std::string> folderTitles;
+  std::vector<std::string> folderStarts;  // where each folder dialog opened
   std::deque<std::optional<std::string>> folderAnswers;  // nullopt: cancelled; empty queue: cancelled
   // Indices into the question's answers, or kPressReturn for its default one;
   // empty queue: its cancel answer.

@@ -55,3 +55,17 @@ HWND createChild(HWND parent, const wchar_t* windowClass, const std::wstring& te
 }
 
 }  // namespace qh::ui::win32
+
+namespace qh::ui::win32 {
+
+void centreOver(HWND window, HWND over) {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (over) GetWindowRect(over, &area);
+  RECT own;
+  GetWindowRect(window, &own);
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace qh::ui::win32

@@ -88,6 +88,9 @@ struct Place {
   int x, y, width, height;
 };
 
+// Moves `window` to the middle of `over` (the screen when none), as a dialog stands.
+void centreOver(HWND window, HWND over);
+
 // A child window of `parent` at its designed place, in `font`.
 HWND createChild(HWND parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, Place place,
                  HFONT font, DWORD exStyle = 0);

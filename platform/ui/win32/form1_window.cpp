@@ -10,6 +10,7 @@
 #include "about/web_addresses.h"
 #include "platform/ui/win32/package_contents_window.h"
 #include "platform/ui/win32/win32_text.h"
+#include "window/form1_shortcuts.h"
 
 namespace qh::ui::win32 {
 namespace {
@@ -22,6 +23,12 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kIconResource = 1;
+// The left column, where every label of the window stays: from the labels'
+// margin to the hex view's edge.
+constexpr int kColumnLeft = 8;
+constexpr int kColumnRight = 384;
+const wchar_t* const kNoticeFamily = L"黑体";
+constexpr int kNoticePixels = 21;
 
 // A hint shown after the mouse rests 500 ms on `tool`, for 2500 ms at most.
 void addHint(HWND owner, HWND tool, const std::wstring& hint) {
@@ -60,7 +67,7 @@ Form1Controls32::Form1Controls32(Win32Dialogs& dialogs)
     : context_(dialogs),
       uiFont_(makeFont(L"MS Sans Serif", 11)),
       fileLabelFont_(makeFont(L"MS Sans Serif", 13, true)),
-      noticeFont_(makeFont(L"黑体", 21, true)),
+      noticeFont_(makeFont(kNoticeFamily, kNoticePixels, true)),
       checkFont_(makeFont(L"MS Sans Serif", 11, false, true)) {
   const TopWindowLook look = form1Look();
   frame_ = std::make_unique<TopWindow>(look, context_);
@@ -88,11 +95,24 @@ HWND Form1Controls32::controlWindow(const char* name) const {
   return nullptr;
 }
 
-Win32Label* Form1Controls32::label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font) {
+Win32Label* Form1Controls32::label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font,
+                                   LabelSizing sizing) {
+  // The path label shortens the path it shows in the middle (Win32Label); its text stays whole.
   HWND window = createChild(frame_->window(), L"STATIC", wide(caption), WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX,
                             place, font);
   auto control = std::make_unique<Win32Label>(window, context_, TextLook{colour, frame_->background()});
   Win32Label* raw = control.get();
+  Win32Label::Sizing fit;
+  fit.sizing = sizing;
+  fit.designed = place;
+  fit.left = kColumnLeft;
+  fit.right = kColumnRight;
+  if (sizing == LabelSizing::notice) {
+    fit.family = kNoticeFamily;
+    fit.pixels = kNoticePixels;
+    fit.bold = true;
+  }
+  raw->setSizing(fit);
   children_.push_back(std::move(control));
   names_.emplace_back(name, window);
   return raw;
@@ -116,7 +136,7 @@ Win32Button* Form1Controls32::button(const char* name, const char* caption, Plac
   return raw;
 }
 
-Win32MenuItem* Form1Controls32::item(HMENU menu, const char* caption) {
+Win32MenuItem* Form1Controls32::item(HMENU menu, const std::string& caption) {
   // Captions carry no "&", so no accelerator letter is added to any item.
   auto control = std::make_unique<Win32MenuItem>(nextCommand_++);
   AppendMenuW(menu, MF_STRING, control->id(), wide(caption).c_str());
@@ -130,12 +150,12 @@ void Form1Controls32::buildControls() {
   Form1Controls& c = controls_;
   HFONT ui = uiFont_.get();
   c.Label8 = label("Label8", "文件：", {30, 16, 41, 17}, kBlue, fileLabelFont_.get());
-  c.Label9 = label("Label9", "", {72, 20, 313, 16}, kRed, ui);
+  c.Label9 = label("Label9", "", {72, 20, 313, 16}, kRed, ui, LabelSizing::path);
   c.Label1 = label("Label1", "显示名：", {8, 48, 48, 13}, kBlack, ui);
   c.Label2 = label("Label2", "内部名：", {8, 88, 48, 13}, kBlack, ui);
   c.Label3 = label("Label3", "序列号：", {8, 133, 57, 20}, kBlack, ui);
   // Labels paint no background of their own, so the notice lies on the window's colour.
-  c.Label10 = label("Label10", "注意", {72, 151, 329, 24}, kRed, noticeFont_.get());
+  c.Label10 = label("Label10", "注意", {72, 151, 329, 24}, kRed, noticeFont_.get(), LabelSizing::notice);
   c.Label10->setVisible(false);
   c.Label6 = label("Label6", "App ID：", {8, 185, 57, 20}, kBlack, ui);
   c.Label7 = label("Label7", "版本 ID：", {200, 189, 57, 20}, kBlack, ui);
@@ -194,9 +214,10 @@ void Form1Controls32::buildControls() {
 void Form1Controls32::buildMenus() {
   HMENU bar = GetMenu(frame_->window());
   HMENU file = CreatePopupMenu();
-  controls_.N2 = item(file, "打开mrp");
-  controls_.PackageContentsItem = item(file, "包内容...");
-  controls_.FixCrcItem = item(file, "修复 CRC");
+  // Each item shows its key after a tab; the key reaches the window as a stroke.
+  controls_.N2 = item(file, withShortcut("打开mrp", Form1Command::open));
+  controls_.PackageContentsItem = item(file, withShortcut("包内容...", Form1Command::packageContents));
+  controls_.FixCrcItem = item(file, withShortcut("修复 CRC", Form1Command::fixCrc));
   controls_.N3 = item(file, "退出");
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), wide("文件").c_str());
   HMENU help = CreatePopupMenu();
@@ -206,13 +227,17 @@ void Form1Controls32::buildMenus() {
   DrawMenuBar(frame_->window());
 
   controls_.QQ1 = item(windowMenu_, "替换自带QQ配置");
-  controls_.N8 = item(windowMenu_, "保存修改");
+  controls_.N8 = item(windowMenu_, withShortcut("保存修改", Form1Command::save));
   frame_->setContextMenu(windowMenu_);
-  controls_.N7 = item(hexMenu_, "保存修改");
+  controls_.N7 = item(hexMenu_, withShortcut("保存修改", Form1Command::save));
   AppendMenuW(hexMenu_, MF_SEPARATOR, 0, nullptr);
-  controls_.HexCopyItem = item(hexMenu_, "复制");
-  controls_.HexPasteItem = item(hexMenu_, "粘贴");
-  controls_.HexSelectAllItem = item(hexMenu_, "全选");
+  controls_.HexCopyItem = item(hexMenu_, withShortcut("复制", Form1Command::copy));
+  controls_.HexPasteItem = item(hexMenu_, withShortcut("粘贴", Form1Command::paste));
+  controls_.HexSelectAllItem = item(hexMenu_, withShortcut("全选", Form1Command::selectAll));
+  AppendMenuW(hexMenu_, MF_SEPARATOR, 0, nullptr);
+  controls_.HexFindItem = item(hexMenu_, withShortcut("查找...", Form1Command::find));
+  controls_.HexFindNextItem = item(hexMenu_, withShortcut("查找下一个", Form1Command::findNext));
+  controls_.HexGoToItem = item(hexMenu_, withShortcut("转到偏移...", Form1Command::goTo));
 }
 
 Form1Window::Form1Window(Win32Dialogs& dialogs) : Form1Controls32(dialogs), TForm1(controls(), dialogs, desktop()) {}

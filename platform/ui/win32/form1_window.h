@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/win32/face_context.h"
@@ -39,10 +40,11 @@ class Form1Controls32 {
  private:
   void buildControls();
   void buildMenus();
-  Win32Label* label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font);
+  Win32Label* label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font,
+                    LabelSizing sizing = LabelSizing::toText);
   GbkEditBox* edit(const char* name, Place place, bool multiLine = false);
   Win32Button* button(const char* name, const char* caption, Place place);
-  Win32MenuItem* item(HMENU menu, const char* caption);
+  Win32MenuItem* item(HMENU menu, const std::string& caption);
 
   FaceContext context_;
   Win32Desktop desktop_;

@@ -28,7 +28,7 @@ class Form2Controls32 {
   Win32Desktop& desktop() { return desktop_; }
 
  private:
-  Win32Label* label(const char* caption, Place place, COLORREF colour);
+  Win32Label* label(const char* caption, Place place, COLORREF colour, bool toText = true);
 
   FaceContext context_;
   Win32Desktop desktop_;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/ui/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -22,22 +24,33 @@ TopWindowLook contentsLook(HWND owner) {
   return look;
 }
 
-// Centred over the owner, as a dialog stands.
-void centreOver(HWND window, HWND owner) {
-  RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &over);
-  RECT own;
-  GetWindowRect(window, &own);
-  const int width = own.right - own.left, height = own.bottom - own.top;
-  SetWindowPos(window, nullptr, over.left + (over.right - over.left - width) / 2,
-               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}  // namespace
+
+namespace {
+
+// How wide `text` is in the font of `control`.
+int textWidthIn(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
 }
 
 }  // namespace
 
+int Win32ListTable::headingWidth(int column) const {
+  HWND header = reinterpret_cast<HWND>(SendMessageW(window(), LVM_GETHEADER, 0, 0));
+  const std::wstring text = wide(headings_.at(static_cast<std::size_t>(column)));
+  return textWidthIn(header ? header : window(), text);
+}
+
 void Win32ListTable::setColumns(const std::vector<std::string>& headings) {
   while (SendMessageW(window(), LVM_DELETECOLUMN, 0, 0)) {
   }
+  headings_ = headings;
   columns_ = static_cast<int>(headings.size());
   for (int c = 0; c < columns_; ++c) {
     const std::wstring text = wide(headings[static_cast<std::size_t>(c)]);
@@ -66,10 +79,18 @@ void Win32ListTable::setRows(const std::vector<std::vector<std::string>>& rows) 
                    reinterpret_cast<LPARAM>(&item));
     }
   }
-  // The numbers as wide as they need; the name takes the room that is left.
+  // The numbers as wide as their heading and their widest cell need (worked
+  // out here: the list view's own sizing cut headings short, "存储大…"); the
+  // name takes the room that is left.
   int others = 0;
   for (int c = 1; c < columns_; ++c) {
-    SendMessageW(window(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), LVSCW_AUTOSIZE_USEHEADER);
+    int width = headingWidth(c) + scaled(kHeadingPadding);
+    for (const std::vector<std::string>& row : rows) {
+      if (static_cast<std::size_t>(c) >= row.size()) continue;
+      const std::wstring text = wide(row[static_cast<std::size_t>(c)]);
+      width = std::max(width, textWidthIn(window(), text) + scaled(kCellPadding));
+    }
+    SendMessageW(window(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), width);
     others += static_cast<int>(SendMessageW(window(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
   }
   if (columns_ > 0) {

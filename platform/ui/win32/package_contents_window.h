@@ -24,9 +24,15 @@ class Win32ListTable : public Win32Control<ListTable> {
   void setColumns(const std::vector<std::string>& headings) override;
   void setRows(const std::vector<std::vector<std::string>>& rows) override;
   std::vector<std::size_t> selectedRows() const override;
+  // How wide a column's heading is in the heading's font, in the screen's pixels.
+  int headingWidth(int column) const;
+  // Room beside a heading (its margins and the divider) and a cell's text (96 dots per inch).
+  static constexpr int kHeadingPadding = 20;
+  static constexpr int kCellPadding = 14;
 
  private:
   int columns_ = 0;
+  std::vector<std::string> headings_;
 };
 
 class PackageContentsWindow32 : public PackageContentsWindow {

@@ -76,6 +76,13 @@ void TopWindow::showModal() {
   modal_ = true;
   MSG message;
   while (modal_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Escape closes the window, as it closes a dialog (the close box's way,
+    // so onCloseQuery still decides).
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+        (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+      SendMessageW(window_, WM_CLOSE, 0, 0);
+      continue;
+    }
     if (IsDialogMessageW(window_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

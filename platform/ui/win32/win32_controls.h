@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/label_fit.h"
 #include "platform/ui/win32/face_context.h"
 
 namespace qh::ui::win32 {
@@ -48,7 +50,9 @@ struct TextLook {
   HBRUSH background = nullptr;  // the parent's; nullptr: the system's face colour
 };
 
-// A STATIC control (SS_NOTIFY for the double click), drawn on its parent's background.
+// A STATIC control (SS_NOTIFY for the double click), drawn on its parent's
+// background, which sizes itself to its text (label_fit.h) unless told to keep
+// its designed size.
 class Win32Label : public Win32Control<Label> {
  public:
   Win32Label(HWND window, FaceContext& context, TextLook look);
@@ -57,9 +61,29 @@ class Win32Label : public Win32Control<Label> {
   void command(WORD code) override;
   HBRUSH colours(HDC dc) override;
 
+  // How the label fits its text from now on: designed at `designed` (96 dots
+  // per inch) inside the column [left, right) of its parent. A notice wider
+  // than the column takes a smaller `family` font, from `pixels` down to kSmallestNoticePixels.
+  struct Sizing {
+    LabelSizing sizing = LabelSizing::toText;
+    Place designed{0, 0, 0, 0};
+    int left = 0, right = 0;
+    const wchar_t* family = nullptr;
+    int pixels = 0;
+    bool bold = false;
+  };
+  void setSizing(const Sizing& sizing);
+  // The size its text takes in its font, in the screen's pixels.
+  SIZE textSize() const;
+
  private:
+  void fit();
+  std::wstring shortenedInTheMiddle(int width) const;
+
   TextLook look_;
   std::string text_;
+  std::optional<Sizing> sizing_;
+  Font ownFont_;  // a notice's smaller font, when it needs one
 };
 
 class Win32Button : public Win32Control<Button> {
@@ -108,6 +132,12 @@ class Win32StatusBar : public StatusBar {
   void parentResized();
   HWND window() const { return window_; }
   int height() const;
+  // The panel's right edge in the bar, in the screen's pixels.
+  int panelRight(int index) const;
+  // How wide the panel's text is in the bar's font.
+  int textWidth(int index) const;
+  // Room a panel's borders and margins take beside its text (96 dots per inch).
+  static constexpr int kPanelPadding = 10;
 
  private:
   HWND window_;

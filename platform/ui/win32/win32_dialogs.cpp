@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/error_text.h"
+#include "platform/ui/win32/face_context.h"
 #include "platform/ui/win32/text_question_box.h"
 #include "platform/ui/win32/win32_progress.h"
 #include "platform/ui/win32/win32_text.h"
@@ -55,6 +56,44 @@ class ComApartment {
   HRESULT result_;
 };
 
+// Centres the box of a question over the window that asked once it exists;
+// the system's own placement may put it at that window's corner.
+HRESULT CALLBACK centreTaskDialog(HWND box, UINT notification, WPARAM, LPARAM, LONG_PTR asker) {
+  if (notification == TDN_CREATED) centreOver(box, reinterpret_cast<HWND>(asker));
+  return S_OK;
+}
+
+// While it lives, the next message box this thread opens is centred over `asker`.
+class CentredMessageBox {
+ public:
+  explicit CentredMessageBox(HWND asker) {
+    asker_ = asker;
+    hook_ = SetWindowsHookExW(WH_CBT, &CentredMessageBox::hook, nullptr, GetCurrentThreadId());
+  }
+  ~CentredMessageBox() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+  }
+  CentredMessageBox(const CentredMessageBox&) = delete;
+  CentredMessageBox& operator=(const CentredMessageBox&) = delete;
+
+ private:
+  static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
+    const HHOOK self = hook_;
+    if (code == HCBT_ACTIVATE && self) {
+      centreOver(reinterpret_cast<HWND>(wParam), asker_);
+      UnhookWindowsHookEx(self);
+      hook_ = nullptr;
+      return 0;
+    }
+    return CallNextHookEx(self, code, wParam, lParam);
+  }
+  static thread_local HHOOK hook_;
+  static thread_local HWND asker_;
+};
+thread_local HHOOK CentredMessageBox::hook_ = nullptr;
+thread_local HWND CentredMessageBox::asker_ = nullptr;
+
 void check(HRESULT result, const char* what) {
   if (FAILED(result)) {
     throw std::runtime_error(std::string("The folder dialog failed (") + what + ", error " +
@@ -73,8 +112,18 @@ std::wstring openFileFilter(const std::wstring& text, const std::wstring& patter
   return filter;
 }
 
+HWND Win32Dialogs::asker() const {
+  // The window of ours that is active (a modal window over the main one asks for
+  // itself); the main window otherwise.
+  HWND active = GetActiveWindow();
+  if (active && IsWindowVisible(active) && IsWindowEnabled(active)) return active;
+  return owner_;
+}
+
 void Win32Dialogs::errorBox(const std::string& message) {
-  MessageBoxW(owner_, wide(withClosingPeriod(message)).c_str(), wide(title_).c_str(), MB_OK | MB_ICONSTOP);
+  HWND owner = asker();
+  const CentredMessageBox centred(owner);
+  MessageBoxW(owner, wide(withClosingPeriod(message)).c_str(), wide(title_).c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void Win32Dialogs::messageBox(const std::string& text) {
@@ -109,7 +158,7 @@ std::optional<std::string> Win32Dialogs::chooseOpenFile(const OpenFileRequest& r
   return utf8(name.data());
 }
 
-std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title) {
+std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title, const std::string& startFolder) {
   const ComApartment com;
   ComPointer<IFileOpenDialog> dialog;
   check(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
@@ -120,7 +169,15 @@ std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title) 
   check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR),
         "options");
   check(dialog->SetTitle(wide(title).c_str()), "title");
-  const HRESULT shown = dialog->Show(owner_);
+  // Opens where the caller says (the package's folder), if the system knows it.
+  if (!startFolder.empty()) {
+    ComPointer<IShellItem> start;
+    if (SUCCEEDED(SHCreateItemFromParsingName(wide(startFolder).c_str(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(start.out())))) {
+      dialog->SetFolder(start.operator->());
+    }
+  }
+  const HRESULT shown = dialog->Show(asker());
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
   check(shown, "show");
   ComPointer<IShellItem> folder;
@@ -134,7 +191,7 @@ std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title) 
 }
 
 std::optional<TextAnswer> Win32Dialogs::showTextQuestion(const TextQuestion& question) {
-  return askTextInBox(owner_, title_, question);
+  return askTextInBox(asker(), title_, question);
 }
 
 bool Win32Dialogs::showWait(const Wait& wait) {
@@ -142,7 +199,7 @@ bool Win32Dialogs::showWait(const Wait& wait) {
   while (!wait.finished() && GetTickCount64() - started < kWaitBoxAfterMs) Sleep(10);
   if (wait.finished()) return true;
 
-  Win32ProgressUi boxes(owner_, 0);
+  Win32ProgressUi boxes(asker(), 0);
   const std::unique_ptr<Progress> box = boxes.begin(wait.text);
   while (!wait.finished()) {
     const std::uint64_t total = wait.total ? wait.total() : 0;
@@ -166,8 +223,11 @@ int Win32Dialogs::showQuestion(const Question& question) {
 
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
-  config.hwndParent = owner_;
+  HWND owner = asker();
+  config.hwndParent = owner;
   config.dwFlags = TDF_USE_HICON_MAIN | TDF_POSITION_RELATIVE_TO_WINDOW;
+  config.pfCallback = &centreTaskDialog;
+  config.lpCallbackData = reinterpret_cast<LONG_PTR>(owner);
   const bool cancellable = question.cancelAnswer >= 0 && question.cancelAnswer < static_cast<int>(texts.size());
   if (cancellable) config.dwFlags |= TDF_ALLOW_DIALOG_CANCELLATION;
   config.hMainIcon = LoadIconW(nullptr, IDI_QUESTION);

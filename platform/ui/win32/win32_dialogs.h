@@ -24,7 +24,7 @@ class Win32Dialogs : public Dialogs {
   void errorBox(const std::string& message) override;
   void messageBox(const std::string& text) override;
   std::optional<std::string> chooseOpenFile(const OpenFileRequest& request) override;
-  std::optional<std::string> chooseFolder(const std::string& title) override;
+  std::optional<std::string> chooseFolder(const std::string& title, const std::string& startFolder) override;
 
  protected:
   int showQuestion(const Question& question) override;
@@ -32,6 +32,9 @@ class Win32Dialogs : public Dialogs {
   std::optional<TextAnswer> showTextQuestion(const TextQuestion& question) override;
 
  private:
+  // The window a box belongs to: the active one of ours, else the owner.
+  HWND asker() const;
+
   std::string title_;
   HWND owner_ = nullptr;
 };

@@ -160,6 +160,10 @@ class Win32HexView::Surface : public hex::HexSurface {
       const std::optional<std::wstring> shown = clipboardText(v_.window());
       if (!shown) return {};
       bytes = qh::hex::bytesFromClipboardText(utf8(*shown));
+      if (!bytes) {
+        if (v_.onPasteRefused) v_.onPasteRefused();
+        return {};
+      }
     }
     auto holder = std::make_shared<const std::string>(std::move(*bytes));
     const auto* data = reinterpret_cast<const unsigned char*>(holder->data());
@@ -212,8 +216,10 @@ bool Win32HexView::SaveHexFile(const std::string& path) {
   return true;
 }
 
-int Win32HexView::hexCellLeft(int column) const {
-  return hexPaneLeft() + ((column / 2) * 5 + (column % 2) * 2) * metrics_.charWidth;
+hex::HexColumns Win32HexView::columns() const {
+  RECT client;
+  GetClientRect(window(), &client);
+  return hex::HexColumns(metrics_.charWidth, digits_, bytesPerRow_, client.right);
 }
 
 int Win32HexView::visibleRowCount() const {
@@ -268,6 +274,8 @@ void Win32HexView::updateScrollBars() {
   GetClientRect(window(), &client);
   const int overflow = std::max(0, totalWidth() - static_cast<int>(client.right));
   scrollX_ = std::min(scrollX_, overflow);
+  // The sideways bar goes when the rows fit (the vertical one stays, disabled).
+  bar.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
   bar.nMax = totalWidth() - 1;
   bar.nPage = static_cast<UINT>(std::max<LONG>(1, client.right));
   bar.nPos = scrollX_;
@@ -379,7 +387,7 @@ void Win32HexView::paint(HDC target) {
       if (caretRowHere) fill(dc, {-scrollX_, top, gutterWidth() - scrollX_, top + rh}, kCurrentOffsetBackground);
       wchar_t offset[40];
       std::swprintf(offset, 40, L"0x%0*llX", digits_, static_cast<unsigned long long>(rowStart));
-      text(dc, cw / 2 - scrollX_, top, offset, caretRowHere ? kCurrentOffsetText : kWindowText);
+      text(dc, offsetTextLeft() - scrollX_, top, offset, caretRowHere ? kCurrentOffsetText : kWindowText);
       const std::uint64_t count = rowStart < size ? std::min(bpr, size - rowStart) : 0;
       std::fill(changed.get(), changed.get() + bpr, false);
       if (count) model.read(rowStart, bytes.data(), static_cast<std::size_t>(count), insertMode ? nullptr : changed.get());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/hex/hex_columns.h"
 #include "platform/hex/hex_document.h"
 #include "platform/hex/hex_editor.h"
 #include "platform/hex/hex_input.h"
@@ -66,14 +67,19 @@ class Win32HexView : public Win32Control<HexView> {
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Layout in pixels of the content (before horizontal scrolling).
-  int gutterWidth() const { return (digits_ + 3) * metrics_.charWidth; }
-  int hexPaneLeft() const { return gutterWidth() + metrics_.charWidth; }
-  int hexCellLeft(int column) const;
-  int hexPaneRight() const { return hexCellLeft(bytesPerRow_ - 1) + 2 * metrics_.charWidth; }
-  int charPaneLeft() const { return hexPaneRight() + 2 * metrics_.charWidth; }
-  int charCellLeft(int column) const { return charPaneLeft() + column * metrics_.charWidth; }
-  int totalWidth() const { return charCellLeft(bytesPerRow_) + metrics_.charWidth; }
+  // Layout in pixels of the content (before horizontal scrolling), by the
+  // columns' rule of both faces for the width the view has.
+  hex::HexColumns columns() const;
+  static int px(double at) { return static_cast<int>(at + 0.5); }
+  int offsetTextLeft() const { return px(columns().offsetTextLeft()); }
+  int gutterWidth() const { return px(columns().gutterWidth()); }
+  int hexPaneLeft() const { return px(columns().hexPaneLeft()); }
+  int hexCellLeft(int column) const { return px(columns().hexCellLeft(column)); }
+  int hexPaneRight() const { return px(columns().hexPaneRight()); }
+  int charPaneLeft() const { return px(columns().charPaneLeft()); }
+  int charCellLeft(int column) const { return px(columns().charCellLeft(column)); }
+  // Never rounded up: a pixel past the view would bring a scroll bar.
+  int totalWidth() const { return static_cast<int>(columns().totalWidth()); }
 
   int visibleRowCount() const;
   std::uint64_t maxTopRow() const;

@@ -152,6 +152,59 @@ TEST_F(HexViewFlows, F3FindsTheSameBytesAgainAndCtrlFOffersWhatWasTyped) {
   EXPECT_EQ(dialogs.textQuestions[1].initialChoice, 1);
 }
 
+// F3 past the last match goes on from the first byte and says so; Ctrl+F
+// looks from the caret to the end only.
+struct WrapCase {
+  const char* name;
+  KeyStroke key;
+  std::vector<HexFindResult> answers;  // of the searches, in order
+  std::vector<std::uint64_t> searchedFrom;
+  std::string notice;   // empty: none shown
+  std::string message;  // empty: none shown
+  std::uint64_t caretAfter;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
+struct FindNextWraps : HexViewFlows, ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(FindNextWraps, FromTheStartAfterTheLastMatch) {
+  const WrapCase& wc = GetParam();
+  dialogs.textAnswers.push_back(TextAnswer{"4d52", 0});
+  fake.HexView.findAnswer = HexFindResult::found;
+  ASSERT_TRUE(fake.window.press(ctrlKey('F')));  // what to look for
+  fake.HexView.searchesFrom.clear();
+  fake.HexView.where = HexViewPlace{300, false, 12};
+  form.Timer1Timer();
+  fake.HexView.findAnswers.assign(wc.answers.begin(), wc.answers.end());
+  dialogs.textAnswers.push_back(TextAnswer{"4d52", 0});
+  EXPECT_TRUE(fake.window.press(wc.key));
+  EXPECT_EQ(fake.HexView.searchesFrom, wc.searchedFrom);
+  EXPECT_EQ(fake.Label10.isVisible() ? fake.Label10.text() : "", wc.notice);
+  if (wc.message.empty()) {
+    EXPECT_TRUE(dialogs.messages.empty());
+  } else {
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_THAT(dialogs.messages[0], HasSubstr(wc.message));
+  }
+  EXPECT_EQ(fake.HexView.where.caret, wc.caretAfter);
+  if (wc.caretAfter == 300) EXPECT_EQ(fake.HexView.where.topRow, 12u) << "the view went back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HexViewFind, FindNextWraps,
+    ::testing::Values(
+        WrapCase{"F3FoundFurtherOn", functionKey(3), {HexFindResult::found}, {300}, "", "", 300},
+        WrapCase{"F3PastTheLastGoesOnFromTheStart", functionKey(3), {HexFindResult::notFound, HexFindResult::found},
+                 {300, 0}, "已到文件末尾，从开头继续查找", "", 0},
+        WrapCase{"F3NowhereInTheFile", functionKey(3), {HexFindResult::notFound, HexFindResult::notFound}, {300, 0},
+                 "", "文件中没有找到 4D 52", 300},
+        WrapCase{"F3CancelledFromTheStart", functionKey(3), {HexFindResult::notFound, HexFindResult::cancelled},
+                 {300, 0}, "", "", 300},
+        WrapCase{"CtrlFLooksToTheEndOnly", ctrlKey('F'), {HexFindResult::notFound}, {300}, "",
+                 "从当前位置到文件末尾没有找到 4D 52", 300}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Go to
 
@@ -259,6 +312,28 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"PlainSIsNoShortcut", KeyStroke{'S', 0, false, false, false}, true, true, false, 0, 0,
                               0, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// 包内容 and 修复 CRC have keys of their own, whether the hex view is shown or not;
+// the mend, which writes the file, only with Shift.
+TEST_F(HexViewFlows, PackageContentsAndFixCrcHaveKeysOfTheirOwn) {
+  for (const bool hexShown : {true, false}) {
+    SCOPED_TRACE(hexShown ? "hex view shown" : "hex view hidden");
+    if (fake.HexView.isVisible() != hexShown) fake.HexCheck.click();
+    int contentsShown = 0;
+    fake.whileContentsShown = [&](FakePackageContents&) { ++contentsShown; };
+    EXPECT_TRUE(fake.window.press(ctrlKey('L')));
+    EXPECT_EQ(contentsShown, 1);
+
+    form.Timer1Timer();
+    dialogs.clear();
+    EXPECT_FALSE(fake.window.press(ctrlKey('R'))) << "Ctrl+R alone mends nothing";
+    EXPECT_FALSE(fake.Label10.isVisible());
+    EXPECT_TRUE(fake.window.press(withShift(ctrlKey('R'))));
+    // The package's checksum was worked out and found as it is, or mended.
+    EXPECT_TRUE(fake.Label10.isVisible() || !dialogs.messages.empty());
+    EXPECT_THAT(fake.Label10.text() + (dialogs.messages.empty() ? "" : dialogs.messages[0]), HasSubstr("CRC"));
+  }
+}
 
 TEST_F(HexViewFlows, KeysStartNothingUnderAnOpenQuestion) {
   bool used = true;

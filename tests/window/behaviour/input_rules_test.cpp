@@ -74,9 +74,53 @@ TEST_F(Form1Rules, KeyFiltersLetOnlyTheirCharactersThrough) {
   EXPECT_EQ(fake.Edit1.text(), "a-\xD6\xD0");
 }
 
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z type no character: the filtered
+// boxes let them through without a notice, and what Ctrl+V brings in is held to
+// the box's byte limit as any paste is.
+TEST_F(Form1Rules, KeyFiltersLetTheEditingShortcutsThrough) {
+  constexpr char32_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26;
+  const struct {
+    ui::testing::FakeTextBox FakeForm1Controls::*edit;
+    const char* pasted;  // on the clipboard before Ctrl+A, Ctrl+V
+    const char* afterPaste;
+  } cases[] = {
+      {&FakeForm1Controls::Edit3, "0123456789ABCDEF01", "0123456789ABCDEF"},  // 16 bytes fit
+      {&FakeForm1Controls::Edit4, "123456789012", "1234567890"},              // 10
+      {&FakeForm1Controls::Edit5, "77", "77"},
+  };
+  for (const auto& c : cases) {
+    ui::testing::FakeTextBox& box = fake.*c.edit;
+    box.setText("12");
+    form.Timer1Timer();
+    box.type(kCtrlA);
+    box.type(kCtrlC);
+    EXPECT_EQ(box.clipboard, "12") << "Ctrl+C copied";
+    box.type(kCtrlX);
+    EXPECT_EQ(box.text(), "") << "Ctrl+X cut";
+    box.type(kCtrlZ);
+    EXPECT_EQ(box.text(), "12") << "Ctrl+Z undid the cut";
+    box.clipboard = c.pasted;
+    box.type(kCtrlA);
+    box.type(kCtrlV);
+    EXPECT_EQ(box.text(), c.afterPaste) << "Ctrl+V pasted, cut to the box's limit";
+    EXPECT_FALSE(fake.Label10.isVisible()) << "no shortcut is refused with a notice";
+  }
+  // Enter and Escape are still characters the filters drop.
+  for (const char32_t key : {char32_t{13}, char32_t{27}}) {
+    form.Timer1Timer();
+    fake.Edit4.type(key);
+    EXPECT_EQ(fake.Label10.text(), "只能输入数字！");
+    EXPECT_TRUE(fake.Label10.isVisible());
+  }
+}
+
 TEST_F(Form1Rules, APasteGbkCannotHoldPastesNothingAndSaysWhy) {
   fake.Edit6.paste("ok 😀");
   EXPECT_EQ(fake.Edit6.text(), "");
+  EXPECT_TRUE(fake.Label10.isVisible());
+  EXPECT_EQ(fake.Label10.text(), "粘贴的文字含有无法保存的字符！");
+  form.Timer1Timer();
+  fake.HexView.refusePaste();  // the hex view's paste says so in the same words
   EXPECT_TRUE(fake.Label10.isVisible());
   EXPECT_EQ(fake.Label10.text(), "粘贴的文字含有无法保存的字符！");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,28 +138,73 @@ TEST_F(PackageContents, RefusesUnsafeNamesAndWritesTheRest) {
   }
 }
 
-// A file already in the folder is kept; nothing is written without a selection
-// or a folder.
-TEST_F(PackageContents, KeepsExistingFilesAndNeedsASelectionAndAFolder) {
+// A file already in the folder is replaced only when the user says so: one
+// question per such file (替换 / 跳过 / 全部替换 / 取消), Return keeping it.
+struct ExistingCase {
+  const char* name;
+  std::vector<int> answers;  // to the questions, in order
+  std::size_t questions;
+  std::string startMr, readme;  // the two files afterwards
+  std::string message;          // how the answer begins
+};
+
+void PrintTo(const ExistingCase& c, std::ostream* os) { *os << c.name; }
+
+struct ExtractOverExisting : PackageContents, ::testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(ExtractOverExisting, AsksForEachFileThatIsThere) {
+  const ExistingCase& c = GetParam();
   const std::string out = dir.file("out");
   makeFolder(out);
+  writeFile(out + "/start.mr", "my start");
   writeFile(out + "/readme.txt", "mine");
   dialogs.folderAnswers.push_back(out);
-  open(typicalPackage().image, {2}, true);
-  EXPECT_EQ(readFile(out + "/readme.txt"), "mine");
+  dialogs.askAnswers.assign(c.answers.begin(), c.answers.end());
+  open(typicalPackage().image, {0, 2}, true);
+  ASSERT_EQ(dialogs.questions.size(), c.questions);
+  const ui::Question& first = dialogs.questions[0];
+  EXPECT_EQ(first.text, "文件夹中已有“start.mr”。要用条目 1“start.mr”替换它吗？");
+  EXPECT_EQ(first.answers, (std::vector<std::string>{"替换", "跳过", "全部替换", "取消"}));
+  EXPECT_EQ(first.answers[static_cast<std::size_t>(first.defaultAnswer)], "跳过");
+  EXPECT_EQ(first.answers[static_cast<std::size_t>(first.cancelAnswer)], "取消");
+  EXPECT_EQ(readFile(out + "/start.mr"), c.startMr);
+  EXPECT_EQ(readFile(out + "/readme.txt"), c.readme);
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_NE(dialogs.messages[0].find("条目 3“readme.txt” 未解压：文件夹中已有“readme.txt”，未覆盖"), std::string::npos)
-      << dialogs.messages[0];
+  EXPECT_EQ(dialogs.messages[0].rfind(c.message, 0), 0u) << dialogs.messages[0];
+}
 
-  dialogs.clear();
+const std::string kInflatedStart = std::string(3000, 'x') + "code";
+
+INSTANTIATE_TEST_SUITE_P(
+    PackageContents, ExtractOverExisting,
+    ::testing::Values(
+        ExistingCase{"ReplaceBoth", {0, 0}, 2, kInflatedStart, "stored as it is", "已解压 2 个条目到"},
+        ExistingCase{"SkipTheFirst", {1, 0}, 2, "my start", "stored as it is", "已解压 1 个条目到"},
+        ExistingCase{"ReturnKeepsBoth", {ui::RecordingDialogs::kPressReturn, ui::RecordingDialogs::kPressReturn}, 2,
+                     "my start", "mine", "已解压 0 个条目到"},
+        ExistingCase{"ReplaceAllAsksOnce", {2}, 1, kInflatedStart, "stored as it is", "已解压 2 个条目到"},
+        ExistingCase{"CancelStopsThere", {3}, 1, "my start", "mine", "已取消。已解压 0 个条目到"}),
+    [](const ::testing::TestParamInfo<ExistingCase>& info) { return std::string(info.param.name); });
+
+// Nothing selected: every entry goes out, and the answer says so; the folder
+// dialog opens in the package's folder.
+TEST_F(PackageContents, WithoutASelectionExtractsEveryEntry) {
+  const std::string out = dir.file("all");
+  dialogs.folderAnswers.push_back(out);
   open(typicalPackage().image, {}, true);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"请先选择要解压的条目。"});
-  EXPECT_TRUE(dialogs.folderTitles.empty()) << "no folder is asked for without a selection";
+  EXPECT_EQ(dialogs.folderTitles, std::vector<std::string>{"解压全部条目到"});
+  EXPECT_EQ(dialogs.folderStarts, std::vector<std::string>{dir.file("")});
+  EXPECT_EQ(readFile(out + "/start.mr"), kInflatedStart);
+  EXPECT_EQ(readFile(out + "/logo.bmp").size(), 16u);
+  EXPECT_EQ(readFile(out + "/readme.txt"), "stored as it is");
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{"未选择条目：解压全部 3 个条目。\n已解压 3 个条目到“" + out + "”。"});
 
   dialogs.clear();
   open(typicalPackage().image, {0}, true);  // the folder dialog cancelled
+  EXPECT_EQ(dialogs.folderStarts, std::vector<std::string>{dir.file("")});
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_FALSE(exists(out + "/start.mr"));
+  EXPECT_FALSE(exists(dir.file("start.mr")));
 }
 
 TEST_F(PackageContents, NeedsAnOpenFile) {

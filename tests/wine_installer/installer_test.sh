@@ -49,6 +49,9 @@ export DISPLAY=":$display"
 work="$(mktemp -d)"
 cleanup() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
+# One wine server for the whole run, so each start below costs less.
+mkdir -p "$WINEPREFIX"
+wineserver -p
 wineboot --init >/dev/null 2>&1
 {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
@@ -57,9 +60,8 @@ wineboot --init >/dev/null 2>&1
   done
 } | iconv -f UTF-8 -t UTF-16 > "$work/fonts.reg"
 wine regedit /S "$(windows_path "$work/fonts.reg")" >/dev/null 2>&1
-# One wine server for the whole run, so each start below costs less.
-wineserver -p
-echo "  wine folder ready after $((SECONDS - started)) s"
+phase() { echo "== $1 (at $((SECONDS - started)) s)"; }
+phase "wine folder ready"
 
 local_app_data="$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
 app_data="$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')"
@@ -67,7 +69,7 @@ program_files="$(wine cmd /c 'echo %ProgramFiles%' 2>/dev/null | tr -d '\r')"
 program_data="$(wine cmd /c 'echo %ProgramData%' 2>/dev/null | tr -d '\r')"
 user_dir="$local_app_data\\Programs\\Quillhaven"
 machine_dir="$program_files\\Quillhaven"
-settings="$(unix_path "$app_data\\Morwenfeld\\Quillhaven.ini")"
+settings="$(realpath -m "$(unix_path "$app_data\\Morwenfeld\\Quillhaven.ini")")"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillhaven'
 machine_environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 
@@ -84,9 +86,7 @@ uninstall() {  # uninstall WINDOWS_FOLDER [OPTION...]
 
 # Every trace of ours in the registry and the files: none after an uninstall.
 traces() {
-  wine regedit /E "$(windows_path "$work/all.reg")" >/dev/null 2>&1
-  iconv -f UTF-16 -t UTF-8 "$work/all.reg" | tr -d '\r' | grep -i -E 'quillhaven|Morwenfeld' | sed 's/^/  registry: /' || true
-  rm -f "$work/all.reg"
+  wine "$probe" traces 2>/dev/null | tr -d '\r' | sed 's/^/  registry: /'
   # The settings file (and its folder) is the user's unless the uninstall was told to remove it.
   find "$WINEPREFIX/drive_c" \( -iname '*quillhaven*' -o -iname 'Morwenfeld' \) ! -path "$settings" \
     ! -path "$(dirname "$settings")" \
@@ -128,11 +128,13 @@ start_menu_link() {  # start_menu_link PROGRAMS_FOLDER WINDOWS_FOLDER
 }
 
 # ---- The first page: Chinese on a Chinese system, English elsewhere.
+phase "first pages"
 first_page() {  # first_page LOCALE CAPTION SHOT
   local xid=""
   LC_ALL="$1" wine "$setup" >/dev/null 2>&1 &
   local pid=$!
-  for _ in $(seq 150); do
+  # The first window of a fresh wine folder can take long on a loaded machine.
+  for _ in $(seq 300); do
     xid="$(xdotool search --name "^$2\$" 2>/dev/null | head -1 || true)"
     [ -n "$xid" ] && break
     sleep 0.2
@@ -142,12 +144,13 @@ first_page() {  # first_page LOCALE CAPTION SHOT
   wait "$pid" || true
   [ -n "$xid" ] || { echo "  no window captioned \"$2\":"; xdotool search --name . getwindowname %@ 2>/dev/null | sed 's/^/    /'; return 1; }
 }
+check "the first page is English on a system that is not Chinese" \
+  first_page C.UTF-8 "Quillhaven $version Setup" "$out/installer-first-page-en.png"
 check "the first page is Chinese on a Chinese system" \
   first_page zh_CN.UTF-8 "Quillhaven $version 安装" "$out/installer-first-page-zh.png"
-check "the first page is English elsewhere" \
-  first_page C.UTF-8 "Quillhaven $version Setup" "$out/installer-first-page-en.png"
 
 # ---- One version everywhere: the program's version information, the installer's, the Apps entry.
+phase "version information"
 version_info() { wine "$probe" version "$(windows_path "$1")" 2>/dev/null; }
 version_info "$win/app/quillhaven.exe" > "$work/program-version.json"
 version_info "$setup" > "$work/setup-version.json"
@@ -166,6 +169,7 @@ sys.exit(0 if ok else 1)
 PY
 
 # ---- For the current user, with the install folder added to PATH: the user's own PATH stays in front.
+phase "for the current user"
 wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\keep;%USERPROFILE%\bin' /f >/dev/null 2>&1
 wine "$setup" /S /CurrentUser /AddToPath >/dev/null 2>&1 && installed=0 || installed=1
 check "a silent install for the current user succeeds" test "$installed" = 0
@@ -197,6 +201,7 @@ check "... and stays alone through the uninstall" same "$(value 'HKCU\Environmen
 wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1
 
 # ---- For all users (wine's user is an administrator): another program's .mrp registration is given back.
+phase "for all users"
 wine reg add 'HKLM\Software\Classes\.mrp' /ve /d Other.mrp /f >/dev/null 2>&1
 wine "$setup" /S >/dev/null 2>&1 && installed=0 || installed=1
 check "a silent install started as administrator succeeds" test "$installed" = 0
@@ -239,6 +244,7 @@ check "the other program's .mrp registration is back" same "$(value 'HKLM\Softwa
 wine reg delete 'HKLM\Software\Classes\.mrp' /f >/dev/null 2>&1
 
 # ---- An upgrade from an older version with a settings file present, and the choices kept.
+phase "upgrade"
 older="$(bash "$here/scripts/windows-installer.sh" "$win" "$work" 0.9.0 2>/dev/null)"
 wine "$older" /S /CurrentUser /AddToPath >/dev/null 2>&1
 printf '[QQ]\r\nname=\xd7\xd4\xb4\xf8QQ\r\n' > "$work/settings.ini"

@@ -130,19 +130,21 @@ start_menu_link() {  # start_menu_link PROGRAMS_FOLDER WINDOWS_FOLDER
 # ---- The first page: Chinese on a Chinese system, English elsewhere.
 phase "first pages"
 first_page() {  # first_page LOCALE CAPTION SHOT
-  local xid=""
+  local xid="" caption=""
   LC_ALL="$1" wine "$setup" >/dev/null 2>&1 &
   local pid=$!
   # The first window of a fresh wine folder can take long on a loaded machine.
   for _ in $(seq 300); do
-    xid="$(xdotool search --name "^$2\$" 2>/dev/null | head -1 || true)"
-    [ -n "$xid" ] && break
+    # By its ASCII start (xdotool's patterns do not take Chinese here), then read whole.
+    xid="$(xdotool search --name "^Quillhaven $version " 2>/dev/null | head -1 || true)"
+    [ -n "$xid" ] && caption="$(xdotool getwindowname "$xid" 2>/dev/null || true)" && break
     sleep 0.2
   done
   if [ -n "$xid" ]; then sleep 1; import -window "$xid" "$3"; fi
   wine taskkill /f /im "quillhaven-$version-setup.exe" >/dev/null 2>&1 || true
   wait "$pid" || true
-  [ -n "$xid" ] || { echo "  no window captioned \"$2\":"; xdotool search --name . getwindowname %@ 2>/dev/null | sed 's/^/    /'; return 1; }
+  [ -n "$xid" ] || { echo "  no installer window"; return 1; }
+  same "$caption" "$2"
 }
 check "the first page is English on a system that is not Chinese" \
   first_page C.UTF-8 "Quillhaven $version Setup" "$out/installer-first-page-en.png"

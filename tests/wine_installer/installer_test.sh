@@ -78,9 +78,10 @@ machine_environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Envir
 # started from a batch file so that the command line stays as written and the
 # run is waited for.
 uninstall() {  # uninstall WINDOWS_FOLDER [OPTION...]
-  cp "$(unix_path "$1\\uninstall.exe")" "$work/Un.exe"
+  cp "$(unix_path "$1\\uninstall.exe")" "$work/Un.exe" || { echo "  no uninstall.exe in $1"; return 0; }
   printf '"%s" /S %s _?=%s\r\n' "$(windows_path "$work/Un.exe")" "${*:2}" "$1" > "$work/uninstall.bat"
-  wine cmd /c "$(windows_path "$work/uninstall.bat")" >/dev/null 2>&1
+  # A failed uninstall shows in the checks of what it leaves behind.
+  wine cmd /c "$(windows_path "$work/uninstall.bat")" >/dev/null 2>&1 || echo "  the uninstaller failed"
   rm -f "$work/Un.exe" "$work/uninstall.bat"
 }
 
@@ -154,9 +155,9 @@ check "the first page is Chinese on a Chinese system" \
 # ---- One version everywhere: the program's version information, the installer's, the Apps entry.
 phase "version information"
 version_info() { wine "$probe" version "$(windows_path "$1")" 2>/dev/null; }
-version_info "$win/app/quillhaven.exe" > "$work/program-version.json"
-version_info "$setup" > "$work/setup-version.json"
-publisher="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["CompanyName"])' "$work/program-version.json")"
+version_info "$win/app/quillhaven.exe" > "$work/program-version.json" || true
+version_info "$setup" > "$work/setup-version.json" || true
+publisher="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["CompanyName"])' "$work/program-version.json" 2>/dev/null || true)"
 check "the program's and the installer's version information carry the one version and publisher" python3 - \
   "$work/program-version.json" "$work/setup-version.json" "$version" <<'PY'
 import json, sys
@@ -187,7 +188,7 @@ check "the install folder is added to the user's PATH, after what was there" \
        "C:\\keep;%USERPROFILE%\\bin;$user_dir/REG_EXPAND_SZ"
 check "quillhaven-cli.exe runs from the install folder" \
   same "$(wine "$(unix_path "$user_dir\\quillhaven-cli.exe")" --version 2>/dev/null | tr -d '\r')" "quillhaven-cli $version"
-cp "$(unix_path "$user_dir\\README.txt")" "$work/README.txt"
+cp "$(unix_path "$user_dir\\README.txt")" "$work/README.txt" || true
 uninstall "$user_dir"
 check "the uninstall leaves no file and no registry key of ours" no_traces
 check "the user's PATH is as it was" same "$(value 'HKCU\Environment' Path)" 'C:\keep;%USERPROFILE%\bin'
@@ -200,7 +201,7 @@ check "a PATH too long to change safely is left alone (${#long_path} characters)
   same "$installed/$(value 'HKCU\Environment' Path)" "0/$long_path"
 uninstall "$user_dir"
 check "... and stays alone through the uninstall" same "$(value 'HKCU\Environment' Path)" "$long_path"
-wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1
+wine reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1 || true
 
 # ---- For all users (wine's user is an administrator): another program's .mrp registration is given back.
 phase "for all users"
@@ -243,16 +244,16 @@ done
 uninstall "$machine_dir"
 check "the uninstall for all users leaves no file and no registry key of ours" no_traces
 check "the other program's .mrp registration is back" same "$(value 'HKLM\Software\Classes\.mrp' "")" "Other.mrp"
-wine reg delete 'HKLM\Software\Classes\.mrp' /f >/dev/null 2>&1
+wine reg delete 'HKLM\Software\Classes\.mrp' /f >/dev/null 2>&1 || true
 
 # ---- An upgrade from an older version with a settings file present, and the choices kept.
 phase "upgrade"
 older="$(bash "$here/scripts/windows-installer.sh" "$win" "$work" 0.9.0 2>/dev/null)"
-wine "$older" /S /CurrentUser /AddToPath >/dev/null 2>&1
+wine "$older" /S /CurrentUser /AddToPath >/dev/null 2>&1 || true
 printf '[QQ]\r\nname=\xd7\xd4\xb4\xf8QQ\r\n' > "$work/settings.ini"
 mkdir -p "$(dirname "$settings")"
 cp "$work/settings.ini" "$settings"
-printf 'older\r\n' > "$(unix_path "$user_dir\\README.txt")"
+printf 'older\r\n' > "$(unix_path "$user_dir\\README.txt")" || true
 check "the older version is installed" same "$(value "HKCU\\$uninstall_key" DisplayVersion)" "0.9.0"
 wine "$setup" /S /CurrentUser >/dev/null 2>&1 && installed=0 || installed=1
 check "the upgrade succeeds and names the new version" \
@@ -264,7 +265,7 @@ uninstall "$user_dir"
 check "a silent uninstall keeps the settings file" cmp "$settings" "$work/settings.ini"
 check "... and leaves nothing else of ours" no_traces
 check "... and takes the install folder out of PATH" same "$(value 'HKCU\Environment' Path)" "<none>"
-wine "$setup" /S /CurrentUser >/dev/null 2>&1
+wine "$setup" /S /CurrentUser >/dev/null 2>&1 || true
 uninstall "$user_dir" /RemoveSettings
 check "an uninstall told to remove the settings removes the file and its folder" \
   test ! -e "$settings" -a ! -e "$(dirname "$settings")"

@@ -308,8 +308,9 @@ Section /o "$(SectionPath)" SectionPath
   Call AddToPath
 SectionEnd
 
-; Choices an upgrade takes back: PATH left when unticked, the file type and
-; the Start menu entry when they were not chosen this time.
+; Choices an upgrade takes back: the PATH entry and the Start menu link when
+; they were not chosen this time. (A file type left unticked stays as an
+; earlier install registered it; the uninstall removes it.)
 Section "-Withdrawn choices"
   ${IfNot} ${SectionIsSelected} ${SectionPath}
     Call RemoveFromPath

@@ -122,6 +122,21 @@ check-windows: windows configure
 	  bash tests/cross/compare.sh $(BUILD)/cli/quillhaven-cli $(WIN_BUILD)/cli/quillhaven-cli.exe \
 	    $(BUILD)/tests/cross/make_cross_fixtures; \
 	  bash tests/wine_drive/drive.sh $(WIN_BUILD) $(BUILD)/cli/quillhaven-cli $(WIN_BUILD)/wine-drive
+	$(MAKE) --no-print-directory check-windows-installer
+
+.PHONY: windows-installer check-windows-installer
+
+# The Windows installer: $(WIN_BUILD)/quillhaven-<version>-setup.exe (NSIS,
+# desktop/windows/installer.nsi) with what windows-zip carries.
+windows-installer: windows
+	bash scripts/windows-installer.sh $(WIN_BUILD)
+
+# The installer under wine in a fresh wine folder: install, the file type and a
+# double-click, upgrade, uninstall (tests/wine_installer/installer_test.sh,
+# first pages in $(WIN_BUILD)/wine-installer). Prints the time it took.
+check-windows-installer: windows-installer
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target installer_probe
+	bash tests/wine_installer/installer_test.sh $(WIN_BUILD) $(WIN_BUILD)/wine-installer
 
 install: build
 	cmake --install $(BUILD)

@@ -37,6 +37,7 @@ if [ "${1:-}" = windows ]; then
     wine wine64                           # runs the tests
     xdotool                               # finds quillhaven.exe's window in the wine drive
     zip                                   # the Windows release archive
+    nsis                                  # the Windows installer (make windows-installer)
   )
 fi
 

@@ -194,7 +194,10 @@ LockedWriteResult OpenPackage::writeHeader(const HeaderSavePlan& plan, const std
     if (plan.stoppedBy) std::rethrow_exception(plan.stoppedBy);
     return result;
   }
-  PlaceWrite after = header::coveringWrite(file, plan.places);
+  std::vector<PlaceWrite> places = plan.places;
+  // The stored checksum joins the one write, as it stands, for the amendment to replace.
+  if (crcKnown) places.push_back({package::kCrcField, file.readAt(package::kCrcField, 4)});
+  PlaceWrite after = header::coveringWrite(file, places);
   const PlaceWrite before = header::heldUnder(file, after);
   if (crcKnown) {
     const package::CrcOutcome& was = crc_->outcome;

@@ -185,6 +185,7 @@ class FakeTimer : public Timer {
 // report (its changes, the caret, the file's state).
 class FakeHexView : public FakeControl<HexView> {
  public:
+  void showDocument(qh::hex::HexDocument& shown) override { document = &shown; }
   void LoadHexFile(const std::string& path) override {
     loads.push_back(path);
     fileName_ = path;
@@ -253,6 +254,7 @@ class FakeHexView : public FakeControl<HexView> {
   std::vector<std::string> searches;         // patterns looked for, in order
   HexFindResult findAnswer = HexFindResult::found;
   std::vector<HexEditCommand> editCommands;  // context menu commands run
+  qh::hex::HexDocument* document = nullptr;  // the document the window gave the view
 
  private:
   std::string fileName_;

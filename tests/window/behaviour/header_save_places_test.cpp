@@ -210,5 +210,60 @@ TEST_F(HeaderSavePlaces, SameValueChangedOutsideOffersNoSaveAnyway) {
   EXPECT_EQ(fake.Edit6.text(), "Other");
 }
 
+// A header save and 修复 CRC load the hex view again from the written file; the
+// view stays where the user was in it (caret, pane, top row), as a hex save does.
+TEST_F(HeaderSavePlaces, TheHexViewStaysWhereItWas) {
+  struct Write {
+    const char* name;
+    void (*arrange)(PackageFileRig& t);
+    void (*act)(PackageFileRig& t);
+  };
+  const Write writes[] = {
+      {"header save", [](PackageFileRig& t) { t.fake.Edit1.typeText("Z"); },
+       [](PackageFileRig& t) { t.fake.InfoSaveBtn.click(); }},
+      {"修复 CRC", [](PackageFileRig&) {}, [](PackageFileRig& t) { t.fake.FixCrcItem.click(); }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    std::string image = typicalPackage().image;
+    putLe32(image, 84, 0);  // something for 修复 CRC to mend
+    const std::string path = packageFile("place.mrp", image);
+    form.LoadMrpFile(path);
+    settleCrc();
+    const ui::HexViewPlace where{300, true, 12};
+    fake.HexView.where = where;
+    w.arrange(*this);
+    const std::size_t loads = fake.HexView.loads.size();
+
+    w.act(*this);
+
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
+    EXPECT_EQ(fake.HexView.loads.size(), loads + 1) << "the view shows the written file";
+    EXPECT_EQ(fake.HexView.where.caret, where.caret);
+    EXPECT_EQ(fake.HexView.where.characterPane, where.characterPane);
+    EXPECT_EQ(fake.HexView.where.topRow, where.topRow);
+  }
+}
+
+// A question that would drop typed values offers 保存 beside 继续 and 取消: the
+// values are saved, then the other file opens.
+TEST_F(HeaderSavePlaces, DroppingTypedValuesOffersSave) {
+  const std::string path = packageFile("p.mrp", typicalPackage().image);
+  const std::string other = packageFile("other.mrp", typicalPackage().image);
+  form.LoadMrpFile(path);
+  settleCrc();
+  fake.Edit6.typeText("Z");
+  dialogs.askAnswers.push_back(2);  // 保存
+
+  form.WMDropFiles({other});
+
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].answers, (std::vector<std::string>{"继续", "取消", "保存"}));
+  EXPECT_EQ(dialogs.questions[0].defaultAnswer, 1) << "Return keeps the work";
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
+  EXPECT_EQ(readFile(path).substr(88, 38), field("AuthorZ", 38));
+  EXPECT_EQ(form.currentPath(), other);
+}
+
 }  // namespace
 }  // namespace qh::test

@@ -57,8 +57,9 @@ TEST_P(EveryAction, AsksOnlyAboutWhatItWouldDropAndCancelChangesNothing) {
     ASSERT_EQ(dialogs.questions.size(), asked ? 1u : 0u);
     if (asked) {
       // One kind of work alone: its own save keeps it, so 保存 is offered too.
-      EXPECT_EQ(dialogs.questions[0].answers, action.offersSave ? std::vector<std::string>{"继续", "取消", "保存"}
-                                                                : std::vector<std::string>{"继续", "取消"});
+      const std::vector<std::string> answers =
+          action.offersSave ? std::vector<std::string>{"继续", "取消", "保存"} : std::vector<std::string>{"继续", "取消"};
+      EXPECT_EQ(dialogs.questions[0].answers, answers);
       EXPECT_EQ(dialogs.questions[0].cancelAnswer, 1);
       EXPECT_EQ(dialogs.questions[0].defaultAnswer, 1) << "Return and Space keep the work";
       EXPECT_EQ(dialogs.questions[0].text,

@@ -5,7 +5,8 @@
 // platform/ui/testing/fake_form1.h). Its sources are split by concern:
 //   form1_startup.cpp       wiring of the controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
-//   form1_open_save.cpp     the open dialog, the open sequence, the save command
+//   form1_open_save.cpp     the open dialog and the open sequence
+//   form1_header_save.cpp   the header save: the changed places, through the owner of the package
 //   form1_drop.cpp          files dropped onto the window
 //   form1_rename.cpp        renaming the current file after a box
 //   form1_hex_panel.cpp     the hex view: switching it, its status panels, saving from it
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "header/header_layout.h"
+#include "model/open_package.h"
 #include "package/background_crc.h"
 #include "platform/profile/profile_file.h"
 #include "platform/ui/desktop.h"
@@ -56,6 +58,10 @@ class TForm1 {
   qh::ui::Dialogs& dialogs() const { return dialogs_; }
   // The About window, created hidden by the program entry.
   TForm2* Form2 = nullptr;
+
+  // The owner of the open package: what was read, the file's identity, the
+  // checksum state, the hex document both faces show. The window presents it.
+  const qh::model::OpenPackage& openPackage() const { return package_; }
 
   // The current file path is what Label9 shows: the exact bytes, which every
   // file operation uses; the label shows them decoded.
@@ -86,7 +92,8 @@ class TForm1 {
   // Before an action that would drop work of `kinds`: asks the user, naming what
   // would be lost, when any of it is unsaved. True to go on. While any question
   // is open every further request is refused, so no second action slips in.
-  bool mayDropUnsavedWork(unsigned kinds);
+  // With `offerSave`, 保存 is offered where one save keeps all of that work.
+  bool mayDropUnsavedWork(unsigned kinds, bool offerSave = true);
   bool isAskingAboutUnsavedWork() const { return dialogs_.questionOpen(); }
   // The box's text, by the header value it holds.
   std::string boxText(qh::header::Member member) const;
@@ -194,7 +201,7 @@ class TForm1 {
   void PackageContentsItemClick();
   // The checksum's state as last worked out for the current file; none while it
   // is being worked out.
-  const std::optional<qh::package::CrcOutcome>& crcOutcome() const { return crcOutcome_; }
+  std::optional<qh::package::CrcOutcome> crcOutcome() const;
   // Find and go-to in the hex view (form1_hex_find.cpp), while it is shown.
   void HexFindClick();      // asks what to find (bytes or GBK text), then finds it
   void HexFindNextClick();  // the same again, after the match found last
@@ -218,9 +225,10 @@ class TForm1 {
   // A box took or lost the focus, or changed: the status bar's box use follows.
   void boxFocusChanged(qh::header::Member member, bool focused);
   void showBoxUse(qh::header::Member member);
-  // The header values into the boxes (form1_open_save.cpp). A read that stops
+  // The header values of the current file, read by the owner of the package,
+  // into the boxes (form1_open_save.cpp). A read that stops
   // early empties the boxes it did not reach and names them in its error.
-  void readHeaderIntoBoxes(const std::string& path);
+  void readHeaderIntoBoxes();
   // Empties the boxes of `members` as a load that found no values for them.
   void emptyBoxes(const std::vector<qh::header::Member>& members);
   // Status: whether the file begins as an MRP package does.
@@ -231,21 +239,40 @@ class TForm1 {
   // Before a save: when another program changed, replaced or removed the file
   // since it was loaded, asks what to do (form1_file_changed.cpp). True: go on
   // with the save.
-  enum class SaveKind { Hex, Header };
+  enum class SaveKind { Hex, Header, FixCrc };
   bool confirmFileUnchanged(SaveKind kind);
+  // The one question when the file is not the version read (before the write,
+  // or found under its lock). `plan`: a header save's places, for 仍然保存.
+  enum class OutsideAnswer { unchanged, reload, saveAnyway, cancel };
+  OutsideAnswer askAboutOutsideChange(SaveKind kind, qh::os::FileChange change, const qh::model::HeaderSavePlan* plan);
+  // Asks when the file under the path is no longer the version read; on
+  // 仍然保存, `accepted` is the version found.
+  OutsideAnswer askIfChangedOutside(SaveKind kind, const qh::model::HeaderSavePlan* plan,
+                                    std::optional<qh::os::FileIdentity>& accepted);
+  // How `found` differs from the version read.
+  qh::os::FileChange changeFrom(const qh::os::FileIdentity& found) const;
+  // The question's line for 重新载入, naming the unsaved work it drops.
+  std::string reloadLine() const;
+  // The boxes that differ from what the load or last save put there: their texts.
+  qh::model::MemberValues changedBoxValues() const;
   // The box now holds what a load or save put there (form1_unsaved_work.cpp).
   void rememberBoxValue(qh::header::Member member, const std::string& value);
-  std::string unsavedWorkQuestion(unsigned unsaved) const;
+  std::string unsavedWorkQuestion(unsigned unsaved, bool withSave) const;
+  // The unsaved work of `kinds`, named for the user; empty when there is none.
+  std::string unsavedWorkNames(unsigned kinds) const;
   // The package checksum (form1_package_crc.cpp). Cancels the work on the file
   // before; starts it for the current one.
   void stopCrcCheck();
   void startCrcCheck();
-  void crcCheckDone(const qh::package::CrcOutcome& outcome);
+  // The check's outcome on the window's thread: it describes the file only when
+  // nothing wrote it while it was read.
+  void crcCheckHandOver(const qh::package::CrcOutcome& outcome);
+  void crcCheckDone(const qh::package::CrcOutcome& outcome, const std::optional<qh::os::FileIdentity>& forFile);
   // The checksum's state, waiting for it with a progress box while it is being
   // worked out. None: the user chose 取消, or no check runs.
   std::optional<qh::package::CrcOutcome> awaitCrcOutcome(bool& cancelled);
-  // Writes the header values from the boxes, keeping a valid checksum valid.
-  void writeHeaderKeepingCrc(const std::string& path, const std::function<std::string(qh::header::Member)>& source);
+  // Loads the hex view again; the caret, pane and top row stay where they were.
+  void reloadHexViewKeepingPlace();
   // The hex view is shown with a file in it: find and go-to apply.
   bool hexViewShown() const;
   // Finds the bytes looked for after the caret; with `fromStartAfterTheLast`
@@ -253,6 +280,8 @@ class TForm1 {
   void findInHexView(bool fromStartAfterTheLast);
 
   qh::ui::FormWindow& window_;
+  // Before every member that may hold work on it (the checksum's thread).
+  qh::model::OpenPackage package_;
   qh::ui::Dialogs& dialogs_;
   qh::ui::Desktop& desktop_;
   Form1Controls controls_;
@@ -265,10 +294,9 @@ class TForm1 {
   // The package checksum of the current file: worked out on a thread of its own,
   // its outcome handed back to the window's thread. A new token per check drops
   // the outcome of a check that was replaced, or of a form that is gone.
-  std::optional<qh::package::CrcOutcome> crcOutcome_;
   std::unique_ptr<qh::package::BackgroundCrc> crcCheck_;
+  std::optional<qh::os::FileIdentity> crcCheckStart_;  // the file as the running check began
   std::shared_ptr<int> crcToken_;
-  bool crcWaitCancelled_ = false;  // the last header save went without the checksum's state
 
   // Opening, dropping and saving
   std::string openDialogFile_;  // the file last chosen in the open dialog (exact bytes)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/hex/hex_file_error.h"
+#include "platform/os/errors.h"
 #include "window/form1.h"
 
 namespace {
@@ -71,13 +72,24 @@ void TForm1::N7Click() {
   refuseSaveOverAnotherFile(desktop_, HexView->fileName(), currentPath());
   if (!confirmFileUnchanged(SaveKind::Hex)) return;
   // The boxes are filled again from the saved file.
-  if (!mayDropUnsavedWork(kUnsavedBoxes)) return;
+  if (!mayDropUnsavedWork(kUnsavedBoxes, false)) return;
   // A cancelled save leaves the file, and the view with its changes, as they were.
   // Its progress box counts as a question: requests wait until it is gone.
   bool saved = false;
-  {
-    const qh::ui::Dialogs::QuestionOpen busy(dialogs_);
-    saved = HexView->SaveHexFile(currentPath());
+  for (int tries = 0;; ++tries) {
+    try {
+      const qh::ui::Dialogs::QuestionOpen busy(dialogs_);
+      saved = HexView->SaveHexFile(currentPath());
+      break;
+    } catch (const qh::hex::HexFileError& e) {
+      // Another program wrote the file while the save waited for its lock:
+      // the same question as before the save, about what it finds now.
+      if (e.code() != qh::os::iocode::kChangedSinceLoad || tries > 0 ||
+          HexView->fileChangeAt(currentPath()) == qh::os::FileChange::None) {
+        throw;
+      }
+      if (!confirmFileUnchanged(SaveKind::Hex)) return;
+    }
   }
   if (!saved) return;
   // The boxes and the view are filled again from what was just written; the
@@ -90,3 +102,9 @@ void TForm1::N7Click() {
 }
 
 void TForm1::ReloadHexView() { HexView->LoadHexFile(currentPath()); }
+
+void TForm1::reloadHexViewKeepingPlace() {
+  const qh::ui::HexViewPlace place = HexView->place();
+  ReloadHexView();
+  if (HexView->fileName() == currentPath()) HexView->setPlace(place);
+}

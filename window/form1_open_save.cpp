@@ -1,8 +1,6 @@
-// Opening and saving files: the open dialog, the open sequence and the save command.
+// Opening files: the open dialog and the open sequence.
 #include <optional>
-#include <utility>
 
-#include "header/header_access.h"
 #include "platform/os/errors.h"
 #include "platform/os/header_file.h"
 #include "platform/os/paths.h"
@@ -66,6 +64,9 @@ void TForm1::LoadMrpFile(const std::string& path) {
   }
   AskAboutInterruptedSaves(&path);
   stopCrcCheck();
+  package_.reset(path);
+  // What the question above left pending (a restore that failed) stays with the file.
+  package_.refreshPendingSaves();
   setCurrentPath(path);
   // What was done to the file before speaks of another load.
   fileState().event.clear();
@@ -81,7 +82,7 @@ void TForm1::LoadMrpFile(const std::string& path) {
       emptyBoxes(all);
       throw LoadStoppedError(qh::ui::errorMessage(std::current_exception()), all);
     }
-    readHeaderIntoBoxes(path);
+    readHeaderIntoBoxes();
   } catch (...) {
     startCrcCheck();
     throw;
@@ -90,11 +91,11 @@ void TForm1::LoadMrpFile(const std::string& path) {
   startCrcCheck();
 }
 
-void TForm1::readHeaderIntoBoxes(const std::string& path) {
+void TForm1::readHeaderIntoBoxes() {
   std::size_t arrived = 0;
   try {
     // Each value goes into its box as soon as it is read, so the box's change rules run for it.
-    qh::header::ReadHeader(path, [this, &arrived](qh::header::Member member, const std::string& value) {
+    package_.readHeader([this, &arrived](qh::header::Member member, const std::string& value) {
       box(member).setText(value);
       // As the box shows it (the description box turns line feeds into CR LF).
       rememberBoxValue(member, boxText(member));
@@ -141,42 +142,4 @@ void TForm1::showPackageSignature(const std::string& path) {
     fileState_.event.clear();
   }
   ShowFileState();
-}
-
-void TForm1::InfoSaveBtnClick() {
-  // Said as every command that needs a file says it, not as a missing file.
-  if (currentPath().empty()) throw qh::os::MrpError(kNoFileOpen);
-  if (!confirmFileUnchanged(SaveKind::Header)) return;
-  // The save reloads the hex view once its file was opened.
-  if (!mayDropUnsavedWork(kUnsavedBytes)) return;
-  const std::string path = currentPath();
-  // A value counts as saved once the writer has come back for the next one, or
-  // has finished: a failed write leaves its box counted as unsaved.
-  std::optional<std::pair<qh::header::Member, std::string>> written;
-  const auto settle = [this, &written] {
-    if (written) rememberBoxValue(written->first, written->second);
-    written.reset();
-  };
-  try {
-    // Each value is fetched from its box just before it is written.
-    writeHeaderKeepingCrc(path, [this, &written, &settle](qh::header::Member member) -> std::string {
-      settle();
-      std::string value = boxText(member);
-      written.emplace(member, value);
-      return value;
-    });
-    settle();
-  } catch (const qh::os::OpenError&) {
-    // Nothing was written, so the hex view keeps what it shows.
-    throw;
-  } catch (const std::exception&) {
-    // Part of the header may be written: the hex view shows the file as it now is.
-    // Should that reload fail as well, its error is the one reported.
-    const std::exception_ptr saveError = std::current_exception();
-    ReloadHexView();
-    std::rethrow_exception(saveError);
-  }
-  // A save whose wait for the checksum was cancelled left it alone, and says so.
-  ShowNotice(crcWaitCancelled_ ? "修改成功！CRC 未更新" : "修改成功！");
-  ReloadHexView();
 }

@@ -36,6 +36,7 @@ void TForm1::renameCurrentFile(const std::string& gbkName) {
   if (!mayDropUnsavedWork(kUnsavedBytes)) return;
   const std::string newPath = qh::os::renameInFolder(path, name);
   setCurrentPath(newPath);
+  package_.moved(newPath);
   window_.repaint();
   ReloadHexView();
 }

@@ -50,6 +50,8 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       desktop_(desktop),
       controls_(controls),
       websiteLine_(controls.StatusBar1->panelText(1)) {
+  // The view shows the one document of the open package; it owns no file state.
+  HexView->showDocument(package_.document());
   connectRules();
   connectCommands();
 }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kGoOn = 0;
 constexpr int kCancel = 1;
+constexpr int kSave = 2;
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
   std::string text;
@@ -32,7 +33,8 @@ unsigned TForm1::unsavedWork(unsigned kinds) const {
   return unsaved;
 }
 
-std::string TForm1::unsavedWorkQuestion(unsigned unsaved) const {
+std::string TForm1::unsavedWorkNames(unsigned kinds) const {
+  const unsigned unsaved = unsavedWork(kinds);
   std::vector<std::string> lost;
   if (unsaved & kUnsavedBytes) lost.emplace_back("Hex 查看中未保存的字节修改");
   if (unsaved & kUnsavedBoxes) {
@@ -42,23 +44,44 @@ std::string TForm1::unsavedWorkQuestion(unsigned unsaved) const {
     }
     lost.push_back("输入框中未保存的修改（" + joined(boxes, "、") + "）");
   }
-  return "继续将丢失" + joined(lost, "和") + "。\n是否继续？";
+  return joined(lost, "和");
 }
 
-bool TForm1::mayDropUnsavedWork(unsigned kinds) {
+std::string TForm1::unsavedWorkQuestion(unsigned unsaved, bool withSave) const {
+  return "继续将丢失" + unsavedWorkNames(unsaved) + "。\n" +
+         (withSave ? "保存：先保存它们再继续。继续：不保存。取消：留下它们。" : "是否继续？");
+}
+
+bool TForm1::mayDropUnsavedWork(unsigned kinds, bool offerSave) {
   // A second action while a question is on screen (a queued drop, a close
   // request, a click that reached a button) does nothing; the first one goes
   // on as the answer says.
   if (dialogs_.questionOpen()) return false;
   const unsigned unsaved = unsavedWork(kinds);
   if (unsaved == kNothingUnsaved) return true;
+  // 保存 where one save keeps all of it: the boxes alone by the header save, the
+  // byte changes alone by the hex save (each loads the file again, so the other
+  // kind of work would be dropped by it).
+  const bool canSave = offerSave && !currentPath().empty() &&
+                       (unsaved == kUnsavedBoxes || (unsaved == kUnsavedBytes && HexView->fileName() == currentPath()));
   qh::ui::Question question;
-  question.text = unsavedWorkQuestion(unsaved);
+  question.text = unsavedWorkQuestion(unsaved, canSave);
   question.answers = {"继续", "取消"};
+  if (canSave) question.answers.emplace_back("保存");
   question.cancelAnswer = kCancel;
   // Return and Space keep the work.
   question.defaultAnswer = kCancel;
-  return dialogs().ask(question) == kGoOn;
+  const int answer = dialogs().ask(question);
+  if (answer == kSave && canSave) {
+    if (unsaved == kUnsavedBoxes) {
+      InfoSaveBtnClick();
+    } else {
+      N7Click();
+    }
+    // Goes on only once the save has kept all of it.
+    return unsavedWork(kinds) == kNothingUnsaved;
+  }
+  return answer == kGoOn;
 }
 
 bool TForm1::mayEndSession(bool interactionAllowed) {

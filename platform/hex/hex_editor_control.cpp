@@ -91,7 +91,7 @@ class HexEditorControl::Surface : public HexSurface {
 HexEditorControl::HexEditorControl(QWidget* parent)
     : QAbstractScrollArea(parent),
       surface_(std::make_unique<Surface>(*this)),
-      editor_(std::make_unique<HexEditor>(document_, *surface_)),
+      editor_(std::make_unique<HexEditor>(*document_, *surface_)),
       keys_(std::make_unique<HexKeyController>(*editor_)),
       mouse_(std::make_unique<HexMouseController>(*editor_)),
       wheel_(std::make_unique<HexWheelController>(*editor_)) {
@@ -112,11 +112,27 @@ HexEditorControl::HexEditorControl(QWidget* parent)
 
 HexEditorControl::~HexEditorControl() = default;
 
+void HexEditorControl::showDocument(HexDocument& document) {
+  // The editing rules hold the document they edit: made again for this one.
+  wheel_.reset();
+  mouse_.reset();
+  keys_.reset();
+  editor_.reset();
+  document_ = &document;
+  editor_ = std::make_unique<HexEditor>(*document_, *surface_);
+  keys_ = std::make_unique<HexKeyController>(*editor_);
+  mouse_ = std::make_unique<HexMouseController>(*editor_);
+  wheel_ = std::make_unique<HexWheelController>(*editor_);
+  reportedUnreadable_ = false;
+  topRow_ = 0;
+  contentChanged();
+}
+
 // ---------------------------------------------------------------------------
 // File operations
 
 void HexEditorControl::LoadHexFile(const std::string& path) {
-  document_.load(path);
+  document_->load(path);
   reportedUnreadable_ = false;
   editor_->resetForNewContent();
   topRow_ = 0;
@@ -127,10 +143,10 @@ void HexEditorControl::LoadHexFile(const std::string& path) {
 
 bool HexEditorControl::SaveHexFile(const std::string& path) {
   // Refused saves show no progress box.
-  document_.checkSavable(path);
+  document_->checkSavable(path);
   std::unique_ptr<HexProgress> progress = surface_->beginLongWork(HexLongWork::Save);
   const bool saved =
-      document_.save(path, [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
+      document_->save(path, [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
   progress.reset();
   if (!saved) return false;
   // The caret and the scrolling stay where they were, over the saved file.
@@ -140,13 +156,13 @@ bool HexEditorControl::SaveHexFile(const std::string& path) {
 }
 
 qh::os::FileChange HexEditorControl::fileChangeAt(const std::string& path) const {
-  return document_.fileChangeAt(path);
+  return document_->fileChangeAt(path);
 }
 
-bool HexEditorControl::contentReadable() const { return document_.contentReadable(); }
+bool HexEditorControl::contentReadable() const { return document_->contentReadable(); }
 
 bool HexEditorControl::fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const {
-  return document_.fileBytesAsLoaded(path, offset, count);
+  return document_->fileBytesAsLoaded(path, offset, count);
 }
 
 void HexEditorControl::setProgressUi(qh::ui::ProgressUi* ui) { progressUi_ = ui; }
@@ -161,7 +177,7 @@ void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 // Content and state
 
 QByteArray HexEditorControl::contentBytes(std::uint64_t offset, std::uint64_t count) const {
-  const ByteModel& model = document_.model();
+  const ByteModel& model = document_->model();
   offset = std::min(offset, model.size());
   count = std::min(count, model.size() - offset);
   QByteArray out(static_cast<qsizetype>(count), Qt::Uninitialized);
@@ -308,7 +324,7 @@ bool HexEditorControl::event(QEvent* e) {
 
 bool HexEditorControl::visibleBytesReadable() {
   const auto rows = static_cast<std::uint64_t>(visibleRowCount()) + 2;
-  if (document_.model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(layout_.bytesPerRow()))) return true;
+  if (document_->model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(layout_.bytesPerRow()))) return true;
   if (!reportedUnreadable_) {
     reportedUnreadable_ = true;
     QMetaObject::invokeMethod(this, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
@@ -326,7 +342,7 @@ void HexEditorControl::paintEvent(QPaintEvent*) {
     return;
   }
   HexPaintInput in;
-  in.model = &document_.model();
+  in.model = &document_->model();
   in.layout = &layout_;
   in.caret = &editor_->caret();
   in.insertMode = editor_->isInsertMode();

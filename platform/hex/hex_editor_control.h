@@ -39,6 +39,10 @@ class HexEditorControl : public QAbstractScrollArea {
   explicit HexEditorControl(QWidget* parent = nullptr);
   ~HexEditorControl() override;
 
+  // Shows `document` from now on (owned elsewhere; it must outlive the view):
+  // the view's own one serves only until then.
+  void showDocument(HexDocument& document);
+
   // --- The four file operations the window relies on -------------------------
   // Makes the file at `path` (exact bytes) the content. The file stays open and
   // is read as rows are shown; only a regular file is taken, and the open never
@@ -57,7 +61,7 @@ class HexEditorControl : public QAbstractScrollArea {
   // The byte at the caret, 0 .. 255; -1 for empty content or the caret after the end.
   int HexCurrentValue() const;
 
-  const std::string& fileName() const { return document_.fileName(); }
+  const std::string& fileName() const { return document_->fileName(); }
   // How the file under `path` stands against the version loaded into the view
   // (None when nothing was loaded from a file).
   qh::os::FileChange fileChangeAt(const std::string& path) const;
@@ -69,26 +73,26 @@ class HexEditorControl : public QAbstractScrollArea {
   // remembered; false beyond them or when the file cannot be read).
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const;
   // See HexDocument::acceptFileNowAt.
-  void acceptFileNowAt(const std::string& path) { document_.acceptFileNowAt(path); }
+  void acceptFileNowAt(const std::string& path) { document_->acceptFileNowAt(path); }
   static constexpr std::size_t kLoadedHead = HexDocument::kLoadedHead;
   // Long work (save, large copies) reports here; not owned; must outlive the view.
   void setProgressUi(qh::ui::ProgressUi* ui);
   // A copy of a selection up to this size also goes on the clipboard as text
   // of hex pairs; a larger one only as raw bytes.
   static constexpr std::uint64_t kTextCopyLimit = HexEditor::kTextCopyLimit;
-  bool isReadOnlyFile() const { return document_.isReadOnlyFile(); }
-  bool isModified() const { return document_.isModified(); }
+  bool isReadOnlyFile() const { return document_->isReadOnlyFile(); }
+  bool isModified() const { return document_->isModified(); }
 
   void setPopupMenu(QMenu* menu);
   QMenu* popupMenu() const { return popupMenu_; }
 
   // --- Content and state ------------------------------------------------------
-  std::uint64_t contentSize() const { return document_.size(); }
+  std::uint64_t contentSize() const { return document_->size(); }
   QByteArray contentBytes(std::uint64_t offset, std::uint64_t count) const;
   // Written since the last load or save (shown in overwrite mode only).
-  bool isByteChanged(std::uint64_t offset) const { return document_.isByteChanged(offset); }
-  const ByteModel& model() const { return document_.model(); }
-  const HexDocument& document() const { return document_; }
+  bool isByteChanged(std::uint64_t offset) const { return document_->isByteChanged(offset); }
+  const ByteModel& model() const { return document_->model(); }
+  const HexDocument& document() const { return *document_; }
   // The editing rules behind the view, for a face that drives them itself.
   HexEditor& editor() { return *editor_; }
   const HexCaret& caret() const { return editor_->caret(); }
@@ -145,7 +149,7 @@ class HexEditorControl : public QAbstractScrollArea {
   void undo() { editor_->undo(); }
   void redo() { editor_->redo(); }
   // The undo history's cap in bytes (1 MiB unless set).
-  void setHistoryLimit(std::uint64_t bytes) { document_.model().history().setLimit(bytes); }
+  void setHistoryLimit(std::uint64_t bytes) { document_->model().history().setLimit(bytes); }
   void toggleBookmark(int index) { editor_->toggleBookmark(index); }
   void jumpToBookmark(int index) { editor_->jumpToBookmark(index); }
   void scrollToRow(std::uint64_t row);
@@ -185,7 +189,8 @@ class HexEditorControl : public QAbstractScrollArea {
   void applyFont(const QFont& font);
   bool visibleBytesReadable();
 
-  HexDocument document_;
+  HexDocument ownDocument_;
+  HexDocument* document_ = &ownDocument_;
   HexLayout layout_;
   std::uint64_t topRow_ = 0;
   bool adjustingScrollBar_ = false;

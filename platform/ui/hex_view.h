@@ -11,6 +11,10 @@
 #include "platform/os/base_file.h"
 #include "platform/ui/controls.h"
 
+namespace qh::hex {
+class HexDocument;
+}  // namespace qh::hex
+
 namespace qh::ui {
 
 // Where the view stands: the caret's byte and pane, and the row shown at the top.
@@ -27,6 +31,10 @@ enum class HexEditCommand { copy, paste, selectAll };
 
 class HexView : public Control {
  public:
+  // Shows `document`, which the window's owner of the open package holds and
+  // which outlives the view: loads and saves go to it; the view keeps only its
+  // place in it (caret, selection, scrolling).
+  virtual void showDocument(qh::hex::HexDocument& document) = 0;
   // Makes the file at `path` (exact bytes) the content; throws on failure
   // (everything else stays, the file counts as not writable).
   virtual void LoadHexFile(const std::string& path) = 0;

@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "form1_fixture.h"
+#include "tests/support/package_builder.h"
+#include "tests/support/test_files.h"
 
 namespace qh::test {
 namespace {
@@ -252,6 +254,20 @@ TEST_F(Form1Test, TimerTickHidesTheNoticeAndStops) {
   form.Timer1Timer();
   EXPECT_FALSE(noticeShown());
   EXPECT_FALSE(form.Timer1->isEnabled());
+}
+
+// The hex view shows the one document of the open package, which the window's
+// owner of the package holds: the view keeps no file of its own.
+TEST_F(Form1Test, TheHexViewShowsTheOpenPackagesDocument) {
+  TempDir dir;
+  const std::string path = dir.file("p.mrp");
+  const std::string image = typicalPackage().image;
+  writeFile(path, image);
+  form.LoadMrpFile(path);
+  EXPECT_EQ(&form.HexView->document(), &form.openPackage().document());
+  EXPECT_EQ(form.openPackage().document().fileName(), path);
+  EXPECT_EQ(form.openPackage().document().size(), image.size());
+  EXPECT_EQ(form.openPackage().valueAsRead(header::Member::author), std::optional<std::string>("Author"));
 }
 
 }  // namespace

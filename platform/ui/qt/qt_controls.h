@@ -166,6 +166,7 @@ class QtTimer : public Timer {
 class QtHexView : public QtControl<HexView> {
  public:
   explicit QtHexView(qh::hex::HexEditorControl* view);
+  void showDocument(qh::hex::HexDocument& document) override { view_->showDocument(document); }
   void LoadHexFile(const std::string& path) override { view_->LoadHexFile(path); }
   bool SaveHexFile(const std::string& path) override { return view_->SaveHexFile(path); }
   std::int64_t HexCursorOffset() const override { return view_->HexCursorOffset(); }

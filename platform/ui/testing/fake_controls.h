@@ -209,6 +209,7 @@ class FakeTimer : public Timer {
 // report (its changes, the caret, the file's state).
 class FakeHexView : public FakeControl<HexView> {
  public:
+  void showDocument(qh::hex::HexDocument& shown) override { document = &shown; }
   void LoadHexFile(const std::string& path) override {
     loads.push_back(path);
     fileName_ = path;
@@ -287,6 +288,7 @@ class FakeHexView : public FakeControl<HexView> {
   std::deque<HexFindResult> findAnswers;     // the next answers, in order; then findAnswer
   HexFindResult findAnswer = HexFindResult::found;
   std::vector<HexEditCommand> editCommands;  // context menu commands run
+  qh::hex::HexDocument* document = nullptr;  // the document the window gave the view
 
  private:
   std::string fileName_;

@@ -68,6 +68,7 @@ class RecordingDialogs : public Dialogs {
   std::function<void()> whileAsking;  // done during the next question, before it is answered
   std::vector<std::string> waits;     // texts of the progress boxes waited in
   std::deque<bool> waitAnswers;       // false: 取消 at once; true or an empty queue: wait until finished
+  std::function<void()> whileWaiting;  // done during the next progress box, before it is answered
   std::vector<TextQuestion> textQuestions;
   std::deque<std::optional<TextAnswer>> textAnswers;  // nullopt: cancelled; empty queue: cancelled
 
@@ -83,6 +84,7 @@ class RecordingDialogs : public Dialogs {
   }
   bool showWait(const Wait& wait) override {
     waits.push_back(wait.text);
+    if (whileWaiting) std::exchange(whileWaiting, nullptr)();
     bool keepWaiting = true;
     if (!waitAnswers.empty()) {
       keepWaiting = waitAnswers.front();

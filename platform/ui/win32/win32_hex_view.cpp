@@ -182,7 +182,7 @@ class Win32HexView::Surface : public hex::HexSurface {
 Win32HexView::Win32HexView(HWND parent, Place place, FaceContext& context)
     : Win32Control<HexView>(createView(parent, place), context),
       surface_(std::make_unique<Surface>(*this)),
-      editor_(std::make_unique<hex::HexEditor>(document_, *surface_)),
+      editor_(std::make_unique<hex::HexEditor>(*document_, *surface_)),
       keys_(std::make_unique<hex::HexKeyController>(*editor_)),
       mouse_(std::make_unique<hex::HexMouseController>(*editor_)),
       wheel_(std::make_unique<hex::HexWheelController>(*editor_)) {
@@ -195,8 +195,24 @@ Win32HexView::~Win32HexView() {
   if (IsWindow(window())) SetWindowLongPtrW(window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
 }
 
+void Win32HexView::showDocument(hex::HexDocument& document) {
+  // The editing rules hold the document they edit: made again for this one.
+  wheel_.reset();
+  mouse_.reset();
+  keys_.reset();
+  editor_.reset();
+  document_ = &document;
+  editor_ = std::make_unique<hex::HexEditor>(*document_, *surface_);
+  keys_ = std::make_unique<hex::HexKeyController>(*editor_);
+  mouse_ = std::make_unique<hex::HexMouseController>(*editor_);
+  wheel_ = std::make_unique<hex::HexWheelController>(*editor_);
+  reportedUnreadable_ = false;
+  topRow_ = 0;
+  contentChanged();
+}
+
 void Win32HexView::LoadHexFile(const std::string& path) {
-  document_.load(path);
+  document_->load(path);
   reportedUnreadable_ = false;
   editor_->resetForNewContent();
   topRow_ = 0;
@@ -206,9 +222,9 @@ void Win32HexView::LoadHexFile(const std::string& path) {
 }
 
 bool Win32HexView::SaveHexFile(const std::string& path) {
-  document_.checkSavable(path);
+  document_->checkSavable(path);
   std::unique_ptr<hex::HexProgress> progress = surface_->beginLongWork(hex::HexLongWork::Save);
-  const bool saved = document_.save(
+  const bool saved = document_->save(
       path, [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
   if (!saved) return false;
   reportedUnreadable_ = false;
@@ -342,7 +358,7 @@ void Win32HexView::horizontalScroll(WORD request) {
 // nothing of the file is shown, and the window is told once.
 bool Win32HexView::visibleBytesReadable() {
   const auto rows = static_cast<std::uint64_t>(visibleRowCount()) + 2;
-  if (document_.model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(bytesPerRow_))) return true;
+  if (document_->model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(bytesPerRow_))) return true;
   if (!reportedUnreadable_) {
     reportedUnreadable_ = true;
     PostMessageW(window(), kFileChanged, 0, 0);
@@ -366,7 +382,7 @@ void Win32HexView::paint(HDC target) {
     SetTextColor(dc, kWindowText);
     DrawTextW(dc, L"文件已被其他程序改动，无法继续显示。请重新载入。", -1, &box, DT_WORDBREAK);
   } else {
-    const hex::ByteModel& model = document_.model();
+    const hex::ByteModel& model = document_->model();
     const hex::HexCaret& caret = editor_->caret();
     const auto bpr = static_cast<std::uint64_t>(bytesPerRow_);
     const std::uint64_t size = model.size();

@@ -30,21 +30,22 @@ class Win32HexView : public Win32Control<HexView> {
   Win32HexView(HWND parent, Place place, FaceContext& context);
   ~Win32HexView() override;
 
+  void showDocument(hex::HexDocument& document) override;
   void LoadHexFile(const std::string& path) override;
   bool SaveHexFile(const std::string& path) override;
   std::int64_t HexCursorOffset() const override { return editor_->cursorOffset(); }
   int HexCurrentValue() const override { return editor_->currentValue(); }
-  std::string fileName() const override { return document_.fileName(); }
-  bool isModified() const override { return document_.isModified(); }
-  std::uint64_t changeCount() const override { return document_.model().changeCount(); }
-  qh::os::FileChange fileChangeAt(const std::string& path) const override { return document_.fileChangeAt(path); }
-  bool contentReadable() const override { return document_.contentReadable(); }
-  void acceptFileNowAt(const std::string& path) override { document_.acceptFileNowAt(path); }
+  std::string fileName() const override { return document_->fileName(); }
+  bool isModified() const override { return document_->isModified(); }
+  std::uint64_t changeCount() const override { return document_->model().changeCount(); }
+  qh::os::FileChange fileChangeAt(const std::string& path) const override { return document_->fileChangeAt(path); }
+  bool contentReadable() const override { return document_->contentReadable(); }
+  void acceptFileNowAt(const std::string& path) override { document_->acceptFileNowAt(path); }
   bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
-    return document_.fileBytesAsLoaded(path, offset, count);
+    return document_->fileBytesAsLoaded(path, offset, count);
   }
   bool hasFocus() const override { return GetFocus() == window(); }
-  std::uint64_t contentSize() const override { return document_.size(); }
+  std::uint64_t contentSize() const override { return document_->size(); }
   HexViewPlace place() const override;
   void setPlace(const HexViewPlace& place) override;
   void goToOffset(std::uint64_t offset) override;
@@ -94,7 +95,8 @@ class Win32HexView : public Win32Control<HexView> {
   hex::HexMouseEvent mouseEvent(hex::HexMouseButton button, WPARAM state, LPARAM point) const;
   bool visibleBytesReadable();
 
-  hex::HexDocument document_;
+  hex::HexDocument ownDocument_;  // until the window gives its own
+  hex::HexDocument* document_ = &ownDocument_;
   std::unique_ptr<Surface> surface_;
   std::unique_ptr<hex::HexEditor> editor_;
   std::unique_ptr<hex::HexKeyController> keys_;

@@ -143,15 +143,14 @@ INSTANTIATE_TEST_SUITE_P(States, PackageCrcByState, ::testing::ValuesIn(kCrcCase
 struct PackageCrc : PackageCrcBase, ::testing::Test {};
 
 // A save before the state is known waits for it in a progress box; waited out,
-// the valid checksum is kept valid; cancelled, the save leaves the checksum as
-// it was and says so.
+// the valid checksum is kept valid; cancelled, nothing is written and it says so.
 TEST_F(PackageCrc, SaveBeforeTheStateIsKnownWaitsOrIsCancelled) {
   struct WaitCase {
     bool waitOut;
     const char* notice;
     bool crcValidAfter;
   };
-  for (const WaitCase c : {WaitCase{true, "修改成功！", true}, WaitCase{false, "修改成功！CRC 未更新", false}}) {
+  for (const WaitCase c : {WaitCase{true, "修改成功！", true}, WaitCase{false, "已取消，未保存", true}}) {
     SCOPED_TRACE(c.waitOut ? "waited out" : "cancelled");
     const std::string path = packageFile(c.waitOut ? "a.mrp" : "b.mrp", Stored::valid);
     const std::uint32_t storedBefore = storedIn(path);
@@ -164,7 +163,7 @@ TEST_F(PackageCrc, SaveBeforeTheStateIsKnownWaitsOrIsCancelled) {
     EXPECT_EQ(dialogs.waits, std::vector<std::string>{"正在校验 CRC…"});
     EXPECT_EQ(fake.Label10.text(), c.notice);
     const std::string saved = readFile(path);
-    EXPECT_EQ(saved.substr(88, 7), "Authorx");
+    EXPECT_EQ(saved.substr(88, 7), c.waitOut ? "Authorx" : std::string("Author\0", 7));
     EXPECT_EQ(storedIn(path) == packageCrcOf(saved), c.crcValidAfter);
     if (!c.waitOut) {
       EXPECT_EQ(storedIn(path), storedBefore);

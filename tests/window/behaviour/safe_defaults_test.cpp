@@ -30,6 +30,13 @@ struct Form1SafeDefaults : FakeForm1, ::testing::Test {
   }
 };
 
+// Another program writes `text` at `offset` of the file itself.
+void otherProgramWrites(const std::string& path, std::size_t offset, const std::string& text) {
+  std::string image = readFile(path);
+  image.replace(offset, text.size(), text);
+  writeFile(path, image);
+}
+
 struct DroppingQuestion {
   const char* name;
   std::function<void(Form1SafeDefaults&)> arrange;  // the state the question comes from
@@ -70,15 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         DroppingQuestion{"UnsavedWorkBeforeTheHeaderSave", nothing,
                          [](Form1SafeDefaults& t) { t.fake.InfoSaveBtn.click(); }, {"继续", "取消"}},
         DroppingQuestion{"UnsavedWorkBeforeTheHexViewGoes", nothing,
-                         [](Form1SafeDefaults& t) { t.fake.HexCheck.click(); }, {"继续", "取消"}},
+                         [](Form1SafeDefaults& t) { t.fake.HexCheck.click(); }, {"继续", "取消", "保存"}},
+        // Another program wrote a place the user did not change (the author).
         DroppingQuestion{"HeaderSaveOverAChangedFile",
-                         [](Form1SafeDefaults& t) { t.fake.HexView.fileChange = FileChange::Changed; },
+                         [](Form1SafeDefaults& t) { otherProgramWrites(t.path, 88, "Other"); },
                          [](Form1SafeDefaults& t) { t.fake.N8.click(); }, {"重新载入", "仍然保存", "取消"}},
+        // ... or the very place the user changed (the display name).
         DroppingQuestion{"HeaderSaveOverChangedHeaderPlaces",
-                         [](Form1SafeDefaults& t) {
-                           t.fake.HexView.fileChange = FileChange::Changed;
-                           t.fake.HexView.headerAsLoaded = false;
-                         },
+                         [](Form1SafeDefaults& t) { otherProgramWrites(t.path, 28, "Other"); },
                          [](Form1SafeDefaults& t) { t.fake.N8.click(); }, {"重新载入", "取消"}},
         DroppingQuestion{"HexSaveOverAReplacedFile",
                          [](Form1SafeDefaults& t) { t.fake.HexView.fileChange = FileChange::Replaced; },
@@ -114,7 +120,7 @@ TEST_P(UntickWithByteChanges, AsksAndKeepsTheViewUnlessTheUserGoesOn) {
   dialogs.askAnswers.push_back(c.answer);
   fake.HexCheck.click();
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.questions[0].text, "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？");
+  EXPECT_EQ(dialogs.questions[0].text, "继续将丢失Hex 查看中未保存的字节修改。\n保存：先保存它们再继续。继续：不保存。取消：留下它们。");
   EXPECT_EQ(fake.HexCheck.isChecked(), c.viewStays);
   EXPECT_EQ(fake.HexView.isVisible(), c.viewStays);
   EXPECT_EQ(fake.window.outerWidth(), c.viewStays ? 1035 : 400);

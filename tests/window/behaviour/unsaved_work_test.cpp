@@ -37,6 +37,8 @@ struct Action {
   const char* name;
   unsigned drops;  // the kinds of work it would drop
   std::function<void(Form1Unsaved&)> act;
+  // A save of one kind of work reloads the other kind: it offers no 保存 itself.
+  bool offersSave = true;
 };
 
 class EveryAction : public Form1Unsaved, public ::testing::WithParamInterface<Action> {};
@@ -54,12 +56,16 @@ TEST_P(EveryAction, AsksOnlyAboutWhatItWouldDropAndCancelChangesNothing) {
     const bool asked = (action.drops & kind) != 0;
     ASSERT_EQ(dialogs.questions.size(), asked ? 1u : 0u);
     if (asked) {
-      EXPECT_EQ(dialogs.questions[0].answers, (std::vector<std::string>{"继续", "取消"}));
+      // One kind of work alone: its own save keeps it, so 保存 is offered too.
+      const std::vector<std::string> answers =
+          action.offersSave ? std::vector<std::string>{"继续", "取消", "保存"} : std::vector<std::string>{"继续", "取消"};
+      EXPECT_EQ(dialogs.questions[0].answers, answers);
       EXPECT_EQ(dialogs.questions[0].cancelAnswer, 1);
       EXPECT_EQ(dialogs.questions[0].defaultAnswer, 1) << "Return and Space keep the work";
-      EXPECT_EQ(dialogs.questions[0].text, kind == TForm1::kUnsavedBytes
-                                               ? "继续将丢失Hex 查看中未保存的字节修改。\n是否继续？"
-                                               : "继续将丢失输入框中未保存的修改（显示名）。\n是否继续？");
+      EXPECT_EQ(dialogs.questions[0].text,
+                std::string(kind == TForm1::kUnsavedBytes ? "继续将丢失Hex 查看中未保存的字节修改。\n"
+                                                          : "继续将丢失输入框中未保存的修改（显示名）。\n") +
+                    (action.offersSave ? "保存：先保存它们再继续。继续：不保存。取消：留下它们。" : "是否继续？"));
       EXPECT_EQ(form.currentPath(), path);
       EXPECT_EQ(readFile(path), fileBefore);
       EXPECT_FALSE(fake.window.closed);
@@ -78,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Action{"OpenThroughTheDialog", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.openmrp.click(); }},
         Action{"Drop", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.window.drop({t.other}); }},
-        Action{"HeaderSave", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.InfoSaveBtn.click(); }},
-        Action{"HexSave", TForm1::kUnsavedBoxes, [](Form1Unsaved& t) { t.fake.N7.click(); }},
+        Action{"HeaderSave", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.InfoSaveBtn.click(); }, false},
+        Action{"HexSave", TForm1::kUnsavedBoxes, [](Form1Unsaved& t) { t.fake.N7.click(); }, false},
         Action{"Rename", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.ReName2.click(); }},
         Action{"UntickHexView", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.HexCheck.click(); }},
         Action{"Exit", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.backBtn.click(); }},

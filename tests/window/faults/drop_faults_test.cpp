@@ -74,11 +74,12 @@ TEST_F(OpenSaveTest, FileThatVanishedBeforeTheDropFailsWithoutHarm) {
   EXPECT_EQ(form.Edit7->text(), "");
   EXPECT_FALSE(fileExists(gone));
 
-  // A save now names the vanished file: it fails at the open and creates nothing.
+  // A save now has nothing read and nothing typed: it writes nothing, says
+  // so, and creates nothing in the vanished file's place.
   dialogs.clear();
   form.InfoSaveBtn->click();
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors.front(), std::string("File not found"));
+  EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
+  EXPECT_EQ(form.Label10->text(), QString::fromUtf8("没有需要保存的修改"));
   EXPECT_FALSE(fileExists(gone));
   EXPECT_EQ(readFile(earlier), mrpFile(before));
 }

@@ -63,14 +63,17 @@ TEST_F(HexReloadTest, AHeaderSaveReloadsTheViewAndDropsItsByteChanges) {
   clickHexCheck();
   typeAt(250, "ee");
   ASSERT_TRUE(form.HexView->isModified());
+  form.Edit1->setText("Beta");  // something for the header save to write
 
   dialogs.askAnswers.push_back(0);  // "继续": the byte changes go
   form.N8->trigger();  // "保存修改" of the window: the header save
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errorsJoined();
-  EXPECT_EQ(readFile(path), original);
+  std::string saved = original;
+  saved.replace(28, 22, std::string("Beta") + std::string(18, '\0'));
+  EXPECT_EQ(readFile(path), saved);
   EXPECT_FALSE(form.HexView->isModified());
-  EXPECT_EQ(viewBytes(), original);
+  EXPECT_EQ(viewBytes(), saved);
 }
 
 TEST_F(HexReloadTest, SavingFromTheViewFillsTheBoxesFromTheSavedFile) {

@@ -82,7 +82,7 @@ TEST_F(OpenSaveTest, PathThatIsNotUtf8OpensAndSavesByItsBytes) {
   EXPECT_TRUE(dialogs.errors.empty());
   HeaderValues saved = kSnake;
   saved.displayName = "Renamed";
-  saved.description = "eat\r\nand grow";
+  // Only the changed value is written: the description keeps its lone line feed.
   EXPECT_EQ(readFile(path), savedFile(bytes, saved));
 }
 

@@ -33,7 +33,7 @@ struct HexPanelSaveTest : HexPanelTest {
     for (const std::string& name : namesIn(dir.path())) {
       if (name.find(qh::os::kSaveTempMarker) != std::string::npos) found.push_back(name);
     }
-    for (const std::string& name : namesIn(copies.path())) {
+    for (const std::string& name : namesIn(qh::test::TemporaryFolderForCopies::copiesFolder())) {
       if (name.find(qh::os::kSaveCopyMarker) != std::string::npos) found.push_back(name);
     }
     return found;

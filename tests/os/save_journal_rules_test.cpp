@@ -125,6 +125,9 @@ const std::vector<Rule> kRules = {
      false, true, "链接"},
 };
 
+void PrintTo(const Rule& rule, std::ostream* os) { *os << rule.name; }
+void PrintTo(Answer answer, std::ostream* os) { *os << nameOf(answer); }
+
 class RestoreRules : public ::testing::TestWithParam<std::tuple<Rule, Answer>> {};
 
 TEST_P(RestoreRules, TouchOnlyTheJournalsOwnFiles) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,29 @@ TEST(SameLengthSaveOfASparseFile, KeepsItsHoles) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_blocks, before.st_blocks);
   EXPECT_EQ(readFile(path).substr(0, 5), std::string("XRPG\0", 5));
+}
+
+// Without a state folder of our own (here: one open to other users) there is
+// no journal, so the save goes the whole-file way: beside, then renamed over.
+TEST(SameLengthSaveWithoutAStateFolder, GoesTheWholeFileWay) {
+  TempDir dir;
+  TempDir state;
+  TemporaryFolderForCopies useState{state.path()};
+  const std::string folder = TemporaryFolderForCopies::copiesFolder();
+  ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = dir.file("game.mrp");
+  const std::string old = patternOf(kSize, 4);
+  writeFile(path, old);
+  const ino_t before = qh::test::factsOf(path).inode;
+  {
+    OpenForReading base(path);
+    qh::os::saveFile(requestFor(path, base.fd(), kEdits[2].pieces));
+  }
+  EXPECT_TRUE(readFile(path) == contentOf(kEdits[2].pieces, old));
+  EXPECT_NE(qh::test::factsOf(path).inode, before);
+  EXPECT_TRUE(namesIn(folder).empty()) << "nothing goes into a folder others can write";
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
 }
 
 // Killed at every step the save takes, round after round: at every moment the

@@ -558,7 +558,15 @@ bool saveChangedRanges(const SaveRequest& request, const Target& target, Progres
   }
   record.bytes += newBytes;
   progress.report();  // the last moment to cancel
-  const save::StateFolder folder = save::StateFolder::open();
+  // Without a state folder of our own there is no journal: the whole-file way,
+  // whose rename needs none, takes the save where it can.
+  save::StateFolder folder;
+  try {
+    folder = save::StateFolder::open();
+  } catch (const FileSaveError&) {
+    replay = replayOf(changes, request.source);
+    return false;
+  }
   save::WrittenJournal journal(folder, record);
   step(request, "recorded");
   progress.pointOfNoReturn();

@@ -25,6 +25,7 @@ bool hasNameForm(const std::string& name, const char* prefix, const char* suffix
 
 class StateFolder {
  public:
+  StateFolder() = default;
   // Makes the folder (0700) where it is missing. Throws FileSaveError naming
   // the folder when it cannot be made or is not ours alone.
   static StateFolder open();

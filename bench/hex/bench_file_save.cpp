@@ -177,6 +177,7 @@ void summary() {
   const double ms = 1e3;
   std::printf("\n==== hex save figures (medians) ====\n");
   for (const char* name : {"1 GiB", "5 GiB"}) {
+    if (samples[std::string("save ") + name].empty()) continue;  // not run
     const double save = median(samples[std::string("save ") + name]) * ms;
     const double floor = median(samples[std::string("floor ") + name]) * ms;
     std::printf("%-40s %10.2f ms   floor (write + flush one byte) %8.2f ms   ratio %5.2fx   target <= 3x   %s\n",
@@ -184,10 +185,13 @@ void summary() {
                 save <= 3 * floor ? "met" : "MISSED");
   }
   const double one = median(samples["save 1 GiB"]), five = median(samples["save 5 GiB"]);
+  if (one > 0 && five > 0) {
   std::printf("%-40s %10.2fx  target: no growth (<= 1.5x, within noise)   %s\n", "  5 GiB against 1 GiB", five / one,
               five <= 1.5 * one ? "met" : "MISSED");
   std::printf("%-40s %10s   target: unchanged   %s\n", "  allocated blocks of the sparse file", blocksKept ? "kept" : "grew",
               blocksKept ? "met" : "MISSED");
+  }
+  if (samples["save"].empty()) return;
   const double save = median(samples["save"]) * ms;
   const double cpSync = median(samples["cp+fsync"]) * ms;
   std::printf("%-40s %10.1f ms   cp + fsync %10.1f ms   ratio %5.2fx   target <= 1.5x   %s\n",

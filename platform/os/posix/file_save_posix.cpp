@@ -415,26 +415,6 @@ void writeInPlace(const SaveRequest& request, const Target& target, Progress& pr
 // this much; beyond it the whole-file path does the save.
 constexpr std::uint64_t kMostChangedBytes = 64 * 1024 * 1024;
 
-// File systems whose flush of one file is done before the flush of the next
-// begins, so that the journal is on the disk before any byte it covers is
-// written. Elsewhere (network and user-space file systems among them) the
-// whole-file path, whose order rests on a rename, does the save.
-bool flushesInOrder(int fd) {
-  struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // xfs
-    case 0x9123683E:  // btrfs
-    case 0xF2F52010:  // f2fs
-    case 0x2FC12FC1:  // zfs
-    case 0x01021994:  // tmpfs (nothing is durable there; the order holds)
-      return true;
-    default:
-      return false;
-  }
-}
-
 struct ChangedBytes {
   std::uint64_t start;
   std::string bytes;
@@ -630,7 +610,7 @@ void saveFile(const SaveRequest& request) {
   removeStaleTemporaryFiles(target);
   // Same length, same file: only what changed is written, where it lies.
   if (request.source && sameFile(request.baseDescriptor, target.st) &&
-      static_cast<std::uint64_t>(target.st.st_size) == request.totalSize && flushesInOrder(target.fd.get())) {
+      static_cast<std::uint64_t>(target.st.st_size) == request.totalSize && save::flushesInOrder(target.fd.get())) {
     ContentSource replay;
     if (saveChangedRanges(request, target, progress, replay)) return;
     SaveRequest whole = request;

@@ -64,8 +64,6 @@ MadeFile createIn(const StateFolder& folder, const char* prefix, const char* suf
   fail(EEXIST);
 }
 
-void syncFolder(int fd) { ::fsync(fd); }
-
 }  // namespace
 
 bool hasNameForm(const std::string& name, const char* prefix, const char* suffix) {
@@ -120,7 +118,6 @@ WrittenJournal::WrittenJournal(const StateFolder& folder, const JournalRecord& r
     if (n == 0) fail(ENOSPC);
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(written.fd()) != 0) fail(errno);
   const std::string temporary = written.path().substr(folder.path().size() + 1);
   for (int attempt = 0;; ++attempt) {
     std::string name = randomName(kJournalPrefix, kJournalSuffix);
@@ -130,10 +127,15 @@ WrittenJournal::WrittenJournal(const StateFolder& folder, const JournalRecord& r
     }
     if (errno != EEXIST || attempt == 100) fail(errno);
   }
-  // The descriptor (and its lock) stays; the temporary name goes with `written`.
   fd_ = Descriptor(::dup(written.fd()));  // shares the lock, which is the open file's
   written = MadeFile();
-  syncFolder(folder.fd());
+  // One flush for the bytes and the name where the file system's flush of a
+  // file also makes durable the names given to it; elsewhere the folder too.
+  if (::fsync(fd_.get()) != 0 || (!flushesInOrder(folder.fd()) && ::fsync(folder.fd()) != 0)) {
+    const int code = errno;
+    finish();
+    fail(code);
+  }
 }
 
 WrittenJournal::~WrittenJournal() { finish(); }

@@ -491,9 +491,12 @@ ContentSource replayOf(std::shared_ptr<Changes> changes, ContentSource rest) {
   };
 }
 
-void writeRanges(int fd, const std::vector<ChangedBytes>& ranges, const std::vector<std::string>* instead,
-                 const SaveRequest& request) {
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
+// Writes the first `count` ranges (their new bytes, or `instead`); `touched`
+// counts those of which at least one byte was written.
+void writeRanges(int fd, const std::vector<ChangedBytes>& ranges, std::size_t count,
+                 const std::vector<std::string>* instead, const SaveRequest& request, std::size_t& touched) {
+  touched = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string& bytes = instead ? (*instead)[i] : ranges[i].bytes;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -501,6 +504,7 @@ void writeRanges(int fd, const std::vector<ChangedBytes>& ranges, const std::vec
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) fail(errno);
       if (n == 0) fail(ENOSPC);
+      if (done == 0) touched = i + 1;
       done += static_cast<std::size_t>(n);
     }
     step(request, "range written");
@@ -544,15 +548,18 @@ bool saveChangedRanges(const SaveRequest& request, const Target& target, Progres
   save::WrittenJournal journal(folder, record);
   step(request, "recorded");
   progress.pointOfNoReturn();
+  std::size_t touched = 0;
   try {
-    writeRanges(target.fd.get(), changes->ranges, nullptr, request);
+    writeRanges(target.fd.get(), changes->ranges, changes->ranges.size(), nullptr, request, touched);
     if (::fdatasync(target.fd.get()) != 0) fail(errno);
-  } catch (const FileSaveError& e) {
-    // The old bytes go back, so that a failed save leaves the file as it was;
-    // where even that fails, the journal stays for the next start.
+  } catch (const FileSaveError&) {
+    // The old bytes go back where new ones may have gone, so that a failed save
+    // leaves the file as it was; where even that fails, the journal stays for
+    // the next start.
     try {
-      writeRanges(target.fd.get(), changes->ranges, &oldBytes, request);
-      if (::fdatasync(target.fd.get()) != 0) fail(errno);
+      std::size_t restored = 0;
+      writeRanges(target.fd.get(), changes->ranges, touched, &oldBytes, request, restored);
+      if (touched > 0 && ::fdatasync(target.fd.get()) != 0) fail(errno);
     } catch (const FileSaveError&) {
       journal.keep();
     }

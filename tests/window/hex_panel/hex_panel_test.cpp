@@ -305,14 +305,14 @@ TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-// A write that fails part of the way through (the file size limit stops it:
-// the new file beside, or the copy before a write in place) leaves the old file
-// whole and no temporary file behind.
+// A write the file size limit refuses (a byte typed past it: the save of the
+// same length writes only that byte, in place) leaves the old file whole and
+// nothing behind, on either route.
 TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const std::string original = counting(64 * 1024);
   const std::string path = routeFixture("big.mrp", original);
   showInView(path);
-  typeAt(0x100, "41");
+  typeAt(0x8000, "41");
 
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -332,6 +332,7 @@ TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
       << dialogs.errors[0];
   EXPECT_EQ(readFile(path), original);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty()) << "no journal: nothing was written";
   EXPECT_TRUE(form.HexView->isModified());  // the change can still be saved elsewhere or again
 }
 

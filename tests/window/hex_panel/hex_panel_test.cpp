@@ -22,8 +22,8 @@ namespace {
 using qh::hex::Pane;
 
 // Saves from the view with the save's temporary files in sight: the new file it
-// makes beside the target, and the copy it makes in $TMPDIR before a write in
-// place, here a folder of the test's own.
+// makes beside the target, and the journal and copy it makes in the state
+// folder before a write in place, here a folder of the test's own.
 struct HexPanelSaveTest : HexPanelTest {
   TempDir copies;
   TemporaryFolderForCopies copiesGoToTheTestsFolder{copies.path()};
@@ -41,7 +41,8 @@ struct HexPanelSaveTest : HexPanelTest {
 };
 
 // The two ways a save goes: a new file beside the target renamed over it, or
-// (for a file with a second hard link) a copy in $TMPDIR, then a write in place.
+// (for a file with a second hard link) a copy in the state folder, then a write
+// in place. Saves of the same length write in place on both.
 struct SaveRoute {
   const char* name;
   bool hardLinked;

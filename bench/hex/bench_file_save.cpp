@@ -28,6 +28,7 @@
 
 #include "platform/hex/hex_document.h"
 #include "platform/os/file_save.h"
+#include "platform/os/save_journal.h"
 
 extern char** environ;
 
@@ -173,6 +174,56 @@ void BM_ByteInsertedSaved1GiB(benchmark::State& state) {
 }
 BENCHMARK(BM_ByteInsertedSaved1GiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// What the start does before its question: the look at the journals, with a
+// pending save in place of a 5 GiB file (a whole copy of 5 GiB beside it)
+// against an empty folder. The look opens and checks files, never reads them
+// through, so its time does not grow with the file.
+void BM_LookAtJournals(benchmark::State& state) {
+  const bool pending = state.range(0) != 0;
+  const std::string root = folder + (pending ? "/state-pending" : "/state-empty");
+  ::setenv("XDG_STATE_HOME", root.c_str(), 1);
+  const std::string saves = root + "/Morwenfeld/Quillhaven/saves";
+  std::string target, copy, journal;
+  if (::system(("mkdir -p '" + saves + "' && chmod -R 700 '" + root + "'").c_str()) != 0) std::abort();
+  if (pending) {
+    target = sparseFile(std::uint64_t{5} << 30);
+    copy = saves + "/copy-AAAAAAAAAAAA";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(std::uint64_t{5} << 30)) != 0) std::abort();
+    ::close(fd);
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    qh::os::JournalRecord record;
+    record.pid = 1;
+    record.target = target;
+    record.device = st.st_dev;
+    record.inode = st.st_ino;
+    record.size = std::uint64_t{5} << 30;
+    record.copy = copy;
+    record.ranges = {{0, record.size}};
+    journal = saves + "/save-AAAAAAAAAAAA.journal";
+    const int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const std::string text = qh::os::journalText(record);
+    if (jfd < 0 || ::write(jfd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    ::close(jfd);
+  }
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const std::size_t found = qh::os::pendingSaves().size();
+    auto t1 = Clock::now();
+    if (found != (pending ? 1u : 0u)) std::abort();
+    samples[pending ? "look pending" : "look empty"].push_back(seconds(t0, t1));
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  if (pending) {
+    ::unlink(journal.c_str());
+    ::unlink(copy.c_str());
+  }
+  ::system(("rm -rf '" + root + "'").c_str());
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+BENCHMARK(BM_LookAtJournals)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 void summary() {
   const double ms = 1e3;
   std::printf("\n==== hex save figures (medians) ====\n");
@@ -190,6 +241,11 @@ void summary() {
               five <= 1.5 * one ? "met" : "MISSED");
   std::printf("%-40s %10s   target: unchanged   %s\n", "  allocated blocks of the sparse file", blocksKept ? "kept" : "grew",
               blocksKept ? "met" : "MISSED");
+  }
+  if (!samples["look pending"].empty()) {
+    const double pendingMs = median(samples["look pending"]) * ms, emptyMs = median(samples["look empty"]) * ms;
+    std::printf("%-40s %10.3f ms   no journal %8.3f ms   (the look before the question; for the record)\n",
+                "look at a pending 5 GiB save", pendingMs, emptyMs);
   }
   if (samples["save"].empty()) return;
   const double save = median(samples["save"]) * ms;

@@ -36,7 +36,9 @@ int runProgram(int& argc, char** argv, const std::function<void(QMainWindow&)>& 
     // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
     qh::ui::reportError(dialogs, std::current_exception());
   }
-  form1.AskAboutInterruptedSaves();
+  // Saves a kill cut short are asked about once the window shows, before any
+  // file named on the command line opens.
+  QTimer::singleShot(0, &form1, [&form1] { form1.AskAboutInterruptedSaves(); });
   qh::ui::qt::Form2Window form2;
   form1.Form2 = &form2;
 

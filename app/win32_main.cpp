@@ -71,12 +71,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
     qh::ui::reportError(dialogs, std::current_exception());
   }
-  form1.AskAboutInterruptedSaves();
   qh::ui::win32::Form2Window form2(form1.window(), dialogs);
   form1.Form2 = &form2;
 
   form1.show();
   UpdateWindow(form1.window());
+  // Saves a kill cut short are asked about once the window shows, before any
+  // file named on the command line opens.
+  form1.AskAboutInterruptedSaves();
   // Files named on the command line (a double-click in Explorer) open as a drop of them would.
   const std::vector<std::string> files = commandLineFiles();
   if (!files.empty()) {

@@ -1,15 +1,15 @@
-// The hex view's save of a 1 GiB file with one byte changed (the content: a
-// stretch of the loaded file, one byte, the rest of the loaded file), against
-// /bin/cp of the same file, run from this binary in the same iteration. Target:
-// at most 1.5x cp.
-//
-// cp (coreutils 9) copies with copy_file_range, as the save does, but leaves the
-// bytes in the page cache; the save also makes them durable (fsync) before the
-// rename. So "cp + fsync" is printed beside it for the record, and the save in
-// place (the file has a second name), which copies to the temporary folder first.
+// The hex view's saves against their floors, run in the same process and the
+// same iteration:
+// - one byte changed in a 1 GiB and a 5 GiB file (sparse, the byte in its data):
+//   the document's save, reload included, against a tiny floor that opens the
+//   file, writes that byte and flushes it. Target: at most 3x the floor, no
+//   growth from 1 to 5 GiB, and the file's allocated blocks unchanged.
+// - a byte inserted into a 1 GiB file (the length changes, so the whole file is
+//   written again): the save against /bin/cp plus an fsync of the copy. Target:
+//   at most 1.5x.
 // Everything is flushed (sync) before each measured step, so no step pays for the
-// writeback of the one before. Files live in /tmp, a regular disk here, and are
-// removed at the end.
+// writeback of the one before. Files live in $TMPDIR (else /tmp), a regular disk
+// here, and are removed at the end; the journals go to a state folder there too.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/hex/hex_document.h"
 #include "platform/os/file_save.h"
+#include "platform/os/save_journal.h"
 
 extern char** environ;
 
@@ -79,32 +81,77 @@ void fsyncFile(const std::string& path) {
   ::close(fd);
 }
 
-// The view's content after one byte in the middle was overwritten.
-void saveOneByteChanged(const std::string& path) {
-  const int base = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (base < 0) std::abort();
-  static const unsigned char changed = 'X';
-  int next = 0;
-  qh::os::SaveRequest request;
-  request.path = path;
-  request.baseDescriptor = base;
-  request.totalSize = kSize;
-  request.source = [&]() -> qh::os::ContentPiece {
-    switch (next++) {
-      case 0: return {nullptr, 0, kSize / 2};
-      case 1: return {&changed, 0, 1};
-      case 2: return {nullptr, kSize / 2 + 1, kSize - kSize / 2 - 1};
-      default: return {};
-    }
-  };
-  qh::os::saveFile(request);
-  ::close(base);
+std::uint64_t allocatedBlocks(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) std::abort();
+  return static_cast<std::uint64_t>(st.st_blocks);
 }
 
-void BM_SaveOneByteChanged1GiB(benchmark::State& state) {
-  const std::string copy = folder + "/copy.bin";
+// The floor: one byte written where it lies and flushed, nothing else.
+void floorWriteOneByte(const std::string& path, std::uint64_t offset, unsigned char byte) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0 || ::pwrite(fd, &byte, 1, static_cast<off_t>(offset)) != 1 || ::fdatasync(fd) != 0) std::abort();
+  ::close(fd);
+}
+
+std::map<std::uint64_t, std::string> sparseFiles;
+bool blocksKept = true;
+
+// A sparse file of `size` with 1 MiB of data at its start.
+const std::string& sparseFile(std::uint64_t size) {
+  std::string& path = sparseFiles[size];
+  if (path.empty()) {
+    path = folder + "/sparse-" + std::to_string(size >> 30) + ".bin";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<unsigned char> head(MiB, 0x5A);
+    if (fd < 0 || ::write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size()) ||
+        ::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fsync(fd) != 0) {
+      std::abort();
+    }
+    ::close(fd);
+  }
+  return path;
+}
+
+// One byte changed in the hex view and saved, against the floor, in turns.
+void BM_OneByteSaved(benchmark::State& state) {
+  const std::uint64_t size = static_cast<std::uint64_t>(state.range(0)) << 30;
+  const std::string& path = sparseFile(size);
+  const std::string name = std::to_string(state.range(0)) + " GiB";
+  qh::hex::HexDocument document;
+  document.load(path);
+  unsigned char byte = 0;
   for (auto _ : state) {
-    // The file in the page cache, as after the view showed it, for both.
+    ++byte;
+    ::sync();
+    auto t0 = Clock::now();
+    floorWriteOneByte(path, 4096, byte);
+    auto t1 = Clock::now();
+    document.load(path);  // the view shows the file as it now is
+    ++byte;
+    document.model().overwrite(4096, &byte, 1);
+    const std::uint64_t blocksBefore = allocatedBlocks(path);
+    ::sync();
+    auto t2 = Clock::now();
+    if (!document.save(path)) std::abort();
+    auto t3 = Clock::now();
+    blocksKept = blocksKept && allocatedBlocks(path) == blocksBefore;
+    samples["floor " + name].push_back(seconds(t0, t1));
+    samples["save " + name].push_back(seconds(t2, t3));
+    state.SetIterationTime(seconds(t2, t3));
+  }
+}
+BENCHMARK(BM_OneByteSaved)->Arg(1)->Arg(5)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+// A byte inserted in the middle: a new length, so the whole file is written
+// again (beside it, then renamed over it), against cp and an fsync of the copy.
+void BM_ByteInsertedSaved1GiB(benchmark::State& state) {
+  const std::string copy = folder + "/copy.bin";
+  qh::hex::HexDocument document;
+  for (auto _ : state) {
+    document.load(big);
+    static const unsigned char inserted = 'X';
+    document.model().insert(kSize / 2, &inserted, 1);
     ::sync();
     auto t0 = Clock::now();
     runCp(big, copy);
@@ -114,45 +161,98 @@ void BM_SaveOneByteChanged1GiB(benchmark::State& state) {
     ::unlink(copy.c_str());
     ::sync();
     auto t3 = Clock::now();
-    saveOneByteChanged(big);
+    if (!document.save(big)) std::abort();
     auto t4 = Clock::now();
     samples["cp"].push_back(seconds(t0, t1));
     samples["cp+fsync"].push_back(seconds(t0, t2));
     samples["save"].push_back(seconds(t3, t4));
     state.SetIterationTime(seconds(t3, t4));
+    // Back to its length for the next turn.
+    document.model().remove(kSize / 2, 1);
+    if (!document.save(big)) std::abort();
   }
-  state.counters["cp_ms"] = median(samples["cp"]) * 1e3;
 }
-BENCHMARK(BM_SaveOneByteChanged1GiB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteInsertedSaved1GiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// For the record: the same save where the file has a second name, so it is
-// written in place after a copy of the whole content in the temporary folder.
-void BM_SaveInPlaceOneByteChanged1GiB(benchmark::State& state) {
-  const std::string other = folder + "/second-name.bin";
-  if (::link(big.c_str(), other.c_str()) != 0) std::abort();
+// What the start does before its question: the look at the journals, with a
+// pending save in place of a 5 GiB file (a whole copy of 5 GiB beside it)
+// against an empty folder. The look opens and checks files, never reads them
+// through, so its time does not grow with the file.
+void BM_LookAtJournals(benchmark::State& state) {
+  const bool pending = state.range(0) != 0;
+  const std::string root = folder + (pending ? "/state-pending" : "/state-empty");
+  ::setenv("XDG_STATE_HOME", root.c_str(), 1);
+  const std::string saves = root + "/Morwenfeld/Quillhaven/saves";
+  std::string target, copy, journal;
+  if (::system(("mkdir -p '" + saves + "' && chmod -R 700 '" + root + "'").c_str()) != 0) std::abort();
+  if (pending) {
+    target = sparseFile(std::uint64_t{5} << 30);
+    copy = saves + "/copy-AAAAAAAAAAAA";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(std::uint64_t{5} << 30)) != 0) std::abort();
+    ::close(fd);
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    qh::os::JournalRecord record;
+    record.pid = 1;
+    record.target = target;
+    record.device = st.st_dev;
+    record.inode = st.st_ino;
+    record.size = std::uint64_t{5} << 30;
+    record.copy = copy;
+    record.ranges = {{0, record.size}};
+    journal = saves + "/save-AAAAAAAAAAAA.journal";
+    const int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const std::string text = qh::os::journalText(record);
+    if (jfd < 0 || ::write(jfd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    ::close(jfd);
+  }
   for (auto _ : state) {
-    ::sync();
     auto t0 = Clock::now();
-    saveOneByteChanged(big);
+    const std::size_t found = qh::os::pendingSaves().size();
     auto t1 = Clock::now();
-    samples["save in place"].push_back(seconds(t0, t1));
+    if (found != (pending ? 1u : 0u)) std::abort();
+    samples[pending ? "look pending" : "look empty"].push_back(seconds(t0, t1));
     state.SetIterationTime(seconds(t0, t1));
   }
-  ::unlink(other.c_str());
+  if (pending) {
+    ::unlink(journal.c_str());
+    ::unlink(copy.c_str());
+  }
+  ::system(("rm -rf '" + root + "'").c_str());
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
 }
-BENCHMARK(BM_SaveInPlaceOneByteChanged1GiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookAtJournals)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void summary() {
   const double ms = 1e3;
-  const double save = median(samples["save"]) * ms;
-  const double cp = median(samples["cp"]) * ms;
   std::printf("\n==== hex save figures (medians) ====\n");
-  std::printf("%-40s %10.1f ms   baseline /bin/cp %10.1f ms   ratio %5.2fx   target <= 1.5x cp   %s\n",
-              "save 1 GiB, one byte changed", save, cp, save / cp, save <= 1.5 * cp ? "met" : "MISSED");
-  std::printf("%-40s %10.1f ms   (cp and an fsync of the copy: what the save also guarantees; ratio %5.2fx)\n",
-              "  cp + fsync", median(samples["cp+fsync"]) * ms, save / (median(samples["cp+fsync"]) * ms));
-  std::printf("%-40s %10.1f ms   (for the record: second name, so a copy first)\n", "  save in place, one byte changed",
-              median(samples["save in place"]) * ms);
+  for (const char* name : {"1 GiB", "5 GiB"}) {
+    if (samples[std::string("save ") + name].empty()) continue;  // not run
+    const double save = median(samples[std::string("save ") + name]) * ms;
+    const double floor = median(samples[std::string("floor ") + name]) * ms;
+    std::printf("%-40s %10.2f ms   floor (write + flush one byte) %8.2f ms   ratio %5.2fx   target <= 3x   %s\n",
+                (std::string("one byte saved, ") + name).c_str(), save, floor, save / floor,
+                save <= 3 * floor ? "met" : "MISSED");
+  }
+  const double one = median(samples["save 1 GiB"]), five = median(samples["save 5 GiB"]);
+  if (one > 0 && five > 0) {
+  std::printf("%-40s %10.2fx  target: no growth (<= 1.5x, within noise)   %s\n", "  5 GiB against 1 GiB", five / one,
+              five <= 1.5 * one ? "met" : "MISSED");
+  std::printf("%-40s %10s   target: unchanged   %s\n", "  allocated blocks of the sparse file", blocksKept ? "kept" : "grew",
+              blocksKept ? "met" : "MISSED");
+  }
+  if (!samples["look pending"].empty()) {
+    const double pendingMs = median(samples["look pending"]) * ms, emptyMs = median(samples["look empty"]) * ms;
+    std::printf("%-40s %10.3f ms   no journal %8.3f ms   (the look before the question; for the record)\n",
+                "look at a pending 5 GiB save", pendingMs, emptyMs);
+  }
+  if (samples["save"].empty()) return;
+  const double save = median(samples["save"]) * ms;
+  const double cpSync = median(samples["cp+fsync"]) * ms;
+  std::printf("%-40s %10.1f ms   cp + fsync %10.1f ms   ratio %5.2fx   target <= 1.5x   %s\n",
+              "byte inserted, 1 GiB (whole file)", save, cpSync, save / cpSync, save <= 1.5 * cpSync ? "met" : "MISSED");
+  std::printf("%-40s %10.1f ms   (cp alone, for the record)\n", "  cp", median(samples["cp"]) * ms);
 }
 
 }  // namespace
@@ -164,6 +264,7 @@ int main(int argc, char** argv) {
   folder = templ;
   big = folder + "/big.bin";
   writePatternFile(big, kSize);
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
@@ -172,6 +273,9 @@ int main(int argc, char** argv) {
 
   std::remove(big.c_str());
   std::remove((folder + "/copy.bin").c_str());
-  ::rmdir(folder.c_str());
+  for (const auto& [size, path] : sparseFiles) std::remove(path.c_str());
+  for (const char* part : {"/Morwenfeld/Quillhaven/saves", "/Morwenfeld/Quillhaven", "/Morwenfeld", ""}) {
+    ::rmdir((folder + part).c_str());
+  }
   return 0;
 }

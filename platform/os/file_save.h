@@ -5,19 +5,24 @@
 //
 // The saved file keeps what it had besides its bytes: owner, group, mode bits,
 // ACL, extended attributes, hard links; a symbolic link is followed and stays.
-// Where all of that can be carried over to a new file (one link, owner and group
-// restorable, every attribute copied, a writable folder that lets the file be
-// replaced, room for the temporary name and for a second copy), the content goes
-// to a new file beside the target, which then takes the target's name: a failure
-// at any point leaves the old file whole. Otherwise the file is written in place,
-// but only once a full copy of the new content is safe (on the disk) in the
-// user's temporary folder, $TMPDIR or else /tmp; that copy is removed after
-// success and named in the error when the write in place fails. Where the
-// temporary folder cannot take the copy, the target's folder or /var/tmp does. Where the
-// rename is refused all the same (a file mounted over the name), the finished
-// new file serves as that copy. A file the user may not write is refused either
-// way. An exclusive flock is held on the target while it is written; another
-// writer's lock is waited for a few seconds.
+//
+// Every save keeps one rule: at every moment the name holds the old content
+// whole, or the new content whole, or a journal of ours (save_journal.h) names
+// what makes the file whole again. Three ways keep it:
+// - Same length, saved over the file it was loaded from: only the changed
+//   ranges are written, in place, once a journal of their old and new bytes is
+//   on the disk; the file keeps its inode, attributes, links and holes. Taken
+//   where the file system flushes in order and the changes fit in memory.
+// - Otherwise, where all the file has can be carried over to a new file (one
+//   link, owner and group restorable, every attribute copied, a writable folder
+//   that lets the file be replaced, room for the temporary name and a second
+//   copy), the content goes to a new file beside the target, which then takes
+//   its name.
+// - Otherwise the file is written in place, once a whole copy of the new content
+//   is on the disk in the user's state folder and a journal names it.
+// A file the user may not write is refused either way. An exclusive flock is
+// held on the target while it is written; another writer's lock is waited for
+// a few seconds.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +62,10 @@ struct SaveRequest {
   // written. A check made before the lock can be outdated by a writer that
   // held it. May be empty.
   std::function<void(const FileIdentity& locked)> afterLock;
+  // Told the name of each step as the save reaches it ("decided", "content
+  // durable", "recorded", "range written", "written", "flushed", "finished"),
+  // so that a test can stop the save there. May be empty.
+  std::function<void(const char* step)> onStep;
 };
 
 // A save that did not take place. code() is the system's error number.
@@ -87,10 +96,10 @@ class SaveCancelled : public std::runtime_error {
 // temporary file is left behind, except the copy named by keptCopy().
 void saveFile(const SaveRequest& request);
 
-// Temporary files of a save: ".<name>.quillhaven-save-XXXXXX" beside the target
-// (hidden; recognisable as a leftover after a crash), and
-// "<name>.quillhaven-copy-XXXXXX" in the temporary folder before a write in place.
+// The new file of a save that replaces the target: ".<name>.quillhaven-save-XXXXXX"
+// beside it (hidden; recognisable as a leftover after a crash).
 inline constexpr const char* kSaveTempMarker = ".quillhaven-save-";
+// Windows: "<name>.quillhaven-copy-XXXXXX" in the temporary folder before a write in place.
 inline constexpr const char* kSaveCopyMarker = ".quillhaven-copy-";
 // Windows: ".<name>.quillhaven-old-XXXXXX" beside the target holds the old file
 // while ReplaceFileW puts the new one in its place; removed once it has.

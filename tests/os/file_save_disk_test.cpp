@@ -55,7 +55,7 @@ std::string listing(const std::string& folder) {
 class SmallDisk : public ::testing::Test {
  protected:
   qh::test::TempDir dir;     // the small file system is mounted here
-  qh::test::TempDir copies;  // the temporary folder, on the ordinary disk
+  qh::test::TempDir copies;  // the state folder, on the ordinary disk
   qh::test::TemporaryFolderForCopies useCopies{copies.path()};
   std::string path = dir.file("game.mrp");
 };
@@ -73,7 +73,7 @@ TEST_F(SmallDisk, AFileThatMustGrowOnAFullDiskIsRefusedWhole) {
   ASSERT_TRUE(outcome.exited);
   if (outcome.report == kNoSmallFileSystem) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs mount rights)";
   EXPECT_EQ(outcome.report, "failed " + std::to_string(ENOSPC) + " | old file whole | filler game.mrp");
-  EXPECT_EQ(listing(copies.path()), "nothing");
+  EXPECT_EQ(listing(qh::test::TemporaryFolderForCopies::copiesFolder()), "nothing");
 }
 
 TEST_F(SmallDisk, RoomForTheFileButNotForACopyIsWrittenInPlace) {
@@ -104,7 +104,7 @@ TEST_F(SmallDisk, RoomForTheFileButNotForACopyIsWrittenInPlace) {
   ASSERT_TRUE(outcome.exited);
   if (outcome.report == kNoSmallFileSystem) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs mount rights)";
   EXPECT_EQ(outcome.report, "saved | new content | same file | filler game.mrp");
-  EXPECT_EQ(listing(copies.path()), "nothing");
+  EXPECT_EQ(listing(qh::test::TemporaryFolderForCopies::copiesFolder()), "nothing");
 }
 
 // A file with a hole: it needs no room to grow, but writing its hole does. The
@@ -136,9 +136,10 @@ TEST_F(SmallDisk, AWriteInPlaceThatFailsPartWayLeavesTheWholeNewContentInTheCopy
   const std::string prefix = "failed " + std::to_string(ENOSPC) + " | copy ";
   ASSERT_EQ(outcome.report.substr(0, prefix.size()), prefix) << outcome.report;
   const std::string copy = outcome.report.substr(prefix.size());
-  EXPECT_EQ(copy.substr(0, copies.path().size()), copies.path()) << "the copy is in the temporary folder";
+  const std::string stateFolder = qh::test::TemporaryFolderForCopies::copiesFolder();
+  EXPECT_EQ(copy.substr(0, stateFolder.size()), stateFolder) << "the copy is in the state folder";
   EXPECT_EQ(readFile(copy), newContent);
-  EXPECT_EQ(namesIn(copies.path()).size(), 1u);
+  EXPECT_EQ(namesIn(stateFolder).size(), 2u) << "the copy and the journal that names it";
 }
 
 TEST_F(SmallDisk, OverTheSizeLimitTheOldFileStaysAndNoTemporaryFileIsLeft) {
@@ -154,7 +155,7 @@ TEST_F(SmallDisk, OverTheSizeLimitTheOldFileStaysAndNoTemporaryFileIsLeft) {
   EXPECT_EQ(outcome.report, "failed " + std::to_string(EFBIG));
   EXPECT_EQ(readFile(path), oldContent);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
-  EXPECT_EQ(listing(copies.path()), "nothing");
+  EXPECT_EQ(listing(qh::test::TemporaryFolderForCopies::copiesFolder()), "nothing");
 }
 
 // A file mounted over the name (as containers do with single files) cannot be
@@ -183,7 +184,7 @@ TEST(MountedFile, ANameAFileIsMountedOnIsWrittenInPlace) {
   EXPECT_EQ(readFile(mounted), qh::test::contentOf(pieces, oldContent));
   EXPECT_EQ(readFile(path), "what lies under the mount");
   EXPECT_EQ(listing(dir.path()), "game.mrp mounted.bin") << "no temporary file is left";
-  EXPECT_EQ(listing(copies.path()), "nothing");
+  EXPECT_EQ(listing(qh::test::TemporaryFolderForCopies::copiesFolder()), "nothing");
 }
 
 }  // namespace

@@ -106,9 +106,11 @@ TEST_P(SaveByAnotherUser, KeepsOwnerGroupModeAndAcl) {
   }
   const qh::test::FileFacts before = factsOf(path);
 
-  const std::vector<Piece> pieces = {basePiece(0, 1000), bytesPiece("new"), basePiece(1003, 3997)};
+  // Bytes inserted: a new length, so the save takes the whole-file way whose
+  // choice this test is about.
+  const std::vector<Piece> pieces = {basePiece(0, 1000), bytesPiece("new"), basePiece(1000, 4000)};
   auto save = [&]() -> std::string {
-    ::setenv("TMPDIR", copies.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", copies.c_str(), 1);  // journals and copies
     try {
       qh::test::OpenForReading base(path);
       qh::os::saveFile(qh::test::requestFor(path, base.fd(), pieces));
@@ -127,7 +129,7 @@ TEST_P(SaveByAnotherUser, KeepsOwnerGroupModeAndAcl) {
   EXPECT_EQ(after.inode == before.inode ? Route::InPlace : Route::Renamed, c.expected)
       << "expected the file " << nameOf(c.expected);
   EXPECT_EQ(namesIn(folder), std::vector<std::string>{"game.mrp"});
-  EXPECT_TRUE(namesIn(copies).empty());
+  EXPECT_TRUE(namesIn(copies + "/Morwenfeld/Quillhaven/saves").empty());
   if (c.withAcl) {
     // What the ACL is for: the named user and a member of the named group may
     // still write, a stranger still may not.

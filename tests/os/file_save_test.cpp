@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/os/file_save.h"
+#include "platform/os/save_journal.h"
 #include "tests/os/save_test_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
@@ -153,7 +154,7 @@ TEST_F(FileSave, AReadOnlyFileIsRefusedThoughTheFolderIsWritable) {
   }
   EXPECT_EQ(readFile(path), "keep me");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"});
-  EXPECT_TRUE(namesIn(copies.path()).empty());
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty());
 }
 
 // A source that fails half-way leaves the file whole and no file behind, on
@@ -177,7 +178,7 @@ TEST_P(FailingSource, LeavesTheOldFileWholeAndNoTemporaryFile) {
   EXPECT_THROW(saveFile(request), std::runtime_error);
   EXPECT_EQ(readFile(path), "original");
   EXPECT_EQ(namesIn(dir.path()).size(), GetParam() == Route::InPlace ? 2u : 1u);
-  EXPECT_TRUE(namesIn(copies.path()).empty());
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, FailingSource, ::testing::Values(Route::Renamed, Route::InPlace),
@@ -264,8 +265,10 @@ TEST_P(KeepsEverything, NewBytesAndNothingElseChanged) {
   const qh::test::FileFacts before = factsOf(target);
   const std::vector<std::string> namesBefore = namesIn(folder);
 
-  // The usual save of the view: the loaded file as the base, one stretch changed.
-  const std::vector<Piece> pieces = {basePiece(0, 1000), bytesPiece("new"), basePiece(1003, 3997)};
+  // A save of the view that inserts bytes: the loaded file as the base, and a
+  // length the file did not have, so the save takes the whole-file way. (Saves
+  // of the same length always write in place: same_length_save_test.cpp.)
+  const std::vector<Piece> pieces = {basePiece(0, 1000), bytesPiece("new"), basePiece(1000, 4000)};
   {
     OpenForReading base(target);
     saveFile(requestFor(target, base.fd(), pieces));
@@ -277,7 +280,7 @@ TEST_P(KeepsEverything, NewBytesAndNothingElseChanged) {
   EXPECT_EQ(after.inode == before.inode ? Route::InPlace : Route::Renamed, c.expected)
       << "expected the file " << nameOf(c.expected);
   EXPECT_EQ(namesIn(folder), namesBefore) << "no temporary file is left";
-  EXPECT_TRUE(namesIn(copies.path()).empty()) << "the copy made for a write in place is removed";
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty()) << "the copy made for a write in place is removed";
   for (const std::string& name : namesIn(folder)) {
     EXPECT_EQ(readFile(folder + "/" + name), expected) << "every name of the file shows the new bytes";
   }
@@ -348,9 +351,15 @@ TEST_P(BaseStretches, MakeTheSameContentAsAFlatCopy) {
         ::access("/dev/shm", W_OK) != 0) {
       GTEST_SKIP() << "no writable /dev/shm on a file system of another kind";
     }
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
     ::setenv("TMPDIR", "/dev/shm", 1);
     elsewhere = std::make_unique<TempDir>();
-    ::setenv("TMPDIR", copies.path().c_str(), 1);
+    if (before) {
+      ::setenv("TMPDIR", kept.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
     basePath = elsewhere->file("base.bin");
   }
   writeFile(basePath, old);
@@ -369,8 +378,10 @@ TEST_P(BaseStretches, MakeTheSameContentAsAFlatCopy) {
   const std::string expected = contentOf(pieces, old);
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected) << "the saved bytes differ from the flat copy";
-  EXPECT_EQ(factsOf(path).inode == inodeBefore ? Route::InPlace : Route::Renamed, route);
-  EXPECT_TRUE(namesIn(copies.path()).empty());
+  // The same length over the file it came from: only the changes are written, in place.
+  const bool sameLength = baseFile == BaseFile::TheSavedFile && qh::test::sizeOf(pieces) == n;
+  EXPECT_EQ(factsOf(path).inode == inodeBefore ? Route::InPlace : Route::Renamed, sameLength ? Route::InPlace : route);
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -469,7 +480,7 @@ TEST_P(ChangedBeforeSave, AGoneFileIsMadeAndTheOthersAreRefusedWhole) {
     }
   }
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"game.mrp"}) << "no temporary file is left";
-  EXPECT_TRUE(namesIn(copies.path()).empty());
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChangedBeforeSave,
@@ -539,7 +550,7 @@ TEST_P(Cancel, LeavesTheFileAsItWasUntilThePointOfNoReturn) {
     EXPECT_EQ(readFile(path), old);
   }
   EXPECT_EQ(namesIn(dir.path()).size(), c.route == Route::InPlace ? 2u : 1u) << "no temporary file is left";
-  EXPECT_TRUE(namesIn(copies.path()).empty()) << "the copy is removed";
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty()) << "the copy is removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cancel, ::testing::ValuesIn(kCancelCases),
@@ -651,21 +662,39 @@ TEST_P(RenamedWhileWaiting, TheSaveStartsAgainOnTheFileTheNameGives) {
 INSTANTIATE_TEST_SUITE_P(Routes, RenamedWhileWaiting, ::testing::Values(Route::Renamed, Route::InPlace),
                          [](const auto& info) { return qh::test::testNameOf(info.param); });
 
-// A save in place whose TMPDIR names no folder makes its copy elsewhere (the
-// target's folder, else /var/tmp) and leaves none behind.
-TEST_F(FileSave, AnUnusableTemporaryFolderFallsBackAndLeavesNothing) {
-  for (const bool readOnlyFolder : {false, true}) {
-    SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "writable folder");
+// A save in place whose state folder cannot be had (nowhere to make it, or it
+// is open to other users) writes nothing and says which folder failed; the
+// copy never goes anywhere else.
+TEST_F(FileSave, AStateFolderThatCannotBeUsedRefusesTheSaveInPlace) {
+  struct Case {
+    const char* name;
+    bool readOnlyParent;
+    mode_t existingMode;  // 0: not made beforehand
+  };
+  for (const Case& c : {Case{"cannot be made", true, 0}, Case{"open to others", false, 0755}}) {
+    SCOPED_TRACE(c.name);
     TempDir here;
     const std::string target = here.file("game.mrp");
     writeFile(target, "old content");
     ASSERT_EQ(::link(target.c_str(), here.file("other-name").c_str()), 0);  // goes in place
-    if (readOnlyFolder) ASSERT_EQ(::chmod(here.path().c_str(), 0555), 0);
-    qh::test::TemporaryFolderForCopies nowhere(here.file("no such folder"));
-    EXPECT_NO_THROW(saveFile(requestFor(target, "new content")));
-    EXPECT_EQ(readFile(here.file("other-name")), "new content");
+    TempDir root;
+    qh::test::TemporaryFolderForCopies stateThere(root.path());
+    if (c.existingMode) {
+      const std::string folder = qh::os::saveJournalFolder();
+      ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+      ASSERT_EQ(::chmod(folder.c_str(), c.existingMode), 0);
+    }
+    if (c.readOnlyParent) ASSERT_EQ(::chmod(root.path().c_str(), 0555), 0);
+    try {
+      saveFile(requestFor(target, "new content"));
+      ADD_FAILURE() << "saved";
+    } catch (const FileSaveError& e) {
+      EXPECT_NE(std::string(e.what()).find(qh::os::saveJournalFolder()), std::string::npos) << e.what();
+      EXPECT_EQ(e.keptCopy(), "");
+    }
+    EXPECT_EQ(readFile(here.file("other-name")), "old content");
     EXPECT_EQ(namesIn(here.path()), (std::vector<std::string>{"game.mrp", "other-name"}));
-    ::chmod(here.path().c_str(), 0755);
+    ::chmod(root.path().c_str(), 0755);
   }
 }
 

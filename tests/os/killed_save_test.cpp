@@ -10,8 +10,9 @@
 // Written in place (the file has a second name): a write to the file that was
 // cut short would leave a mix in it, but only once the whole new content is in
 // the copy in the temporary folder, so the new content is never lost: the file
-// is old or new, or the copy holds all of the new content. (A SIGKILL does not
-// cut a single write call short, so here the mix is rare; a power loss could.)
+// is old or new, or the copy in the state folder holds all of the new content.
+// (A SIGKILL does not cut a single write call short, so here the mix is rare; a
+// power loss could.)
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -55,34 +56,34 @@ bool hasForm(const std::string& entry, const std::string& prefix) {
   return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Points $XDG_STATE_HOME, where the journals of saves in place go, at a folder
-// of the test's own while it lives.
+// Points $XDG_STATE_HOME, where the journals and copies of saves in place go,
+// at a folder of the test's own while it lives.
 class StateFolder {
  public:
-  StateFolder() { ::setenv("XDG_STATE_HOME", folder_.path().c_str(), 1); }
-  ~StateFolder() { ::unsetenv("XDG_STATE_HOME"); }
   // The journals a start would find. A kill in the instant between a journal's
-  // temporary file and its name can leave a ".new-XXXXXX" file, which names no
-  // save and is not counted here.
-  std::vector<std::string> journals() const {
+  // temporary file and its name can leave a "new-XXXXXXXXXXXX" file, which
+  // names no save and is not counted here.
+  std::vector<std::string> journals() const { return named("save-"); }
+  std::vector<std::string> copies() const { return named("copy-"); }
+  std::string file(const std::string& name) const { return qh::os::saveJournalFolder() + "/" + name; }
+
+ private:
+  std::vector<std::string> named(const std::string& prefix) const {
     std::vector<std::string> found;
     for (const std::string& name : namesIn(qh::os::saveJournalFolder())) {
-      if (name.compare(0, 5, "save-") == 0) found.push_back(name);
+      if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
     }
     return found;
   }
-
- private:
   qh::test::TempDir folder_;
+  qh::test::TemporaryFolderForCopies use_{folder_.path()};
 };
 
 class KilledSave : public ::testing::TestWithParam<Route> {};
 
 TEST_P(KilledSave, NeverLosesBothTheOldAndTheNewContent) {
   qh::test::TempDir dir;
-  qh::test::TempDir copies;
-  StateFolder state;  // made before TMPDIR points elsewhere
-  qh::test::TemporaryFolderForCopies useCopies(copies.path());
+  StateFolder state;
   const std::string path = dir.file("game.mrp");
   const std::string oldContent = patternOf(96 * 1024, 1);
   const std::string newContent = patternOf(160 * 1024, 2);  // longer, so a mix would show in size too
@@ -119,10 +120,9 @@ TEST_P(KilledSave, NeverLosesBothTheOldAndTheNewContent) {
       ASSERT_FALSE(qh::test::fileExists(pending[0].copy)) << "round " << round;
     }
     bool wholeCopy = false;
-    for (const std::string& entry : namesIn(copies.path())) {
-      ASSERT_TRUE(hasForm(entry, std::string("game.mrp") + qh::os::kSaveCopyMarker)) << "round " << round << " left " << entry;
-      wholeCopy = wholeCopy || readFile(copies.file(entry)) == newContent;
-      ::unlink(copies.file(entry).c_str());
+    for (const std::string& entry : state.copies()) {
+      wholeCopy = wholeCopy || readFile(state.file(entry)) == newContent;
+      ::unlink(state.file(entry).c_str());
     }
     const std::string now = readFile(path);
     if (now == oldContent) {
@@ -161,9 +161,7 @@ TEST_P(KilledSave, NeverLosesBothTheOldAndTheNewContent) {
 // progress report, which arrives every few MiB written.)
 TEST(KilledSaveInPlace, TheJournalFoundAtTheNextStartRestoresTheNewContent) {
   qh::test::TempDir dir;
-  qh::test::TempDir copies;
-  StateFolder state;  // made before TMPDIR points elsewhere
-  qh::test::TemporaryFolderForCopies useCopies(copies.path());
+  StateFolder state;
   const std::string path = dir.file("game.mrp");
   // More than one call of the kernel's copy writes (16 MiB each), so that the
   // kill lands between two of them.
@@ -200,13 +198,13 @@ TEST(KilledSaveInPlace, TheJournalFoundAtTheNextStartRestoresTheNewContent) {
     }
     EXPECT_TRUE(qh::os::pendingSaves().empty());
     EXPECT_TRUE(state.journals().empty()) << "round " << round;
-    EXPECT_TRUE(namesIn(copies.path()).empty()) << "round " << round;
+    EXPECT_TRUE(state.copies().empty()) << "round " << round;
   }
   // A save in place that ends leaves no journal and no copy.
   qh::os::saveFile(inPieces(path, patternOf(size, 3)));
   EXPECT_EQ(readFile(path), patternOf(size, 3));
   EXPECT_TRUE(state.journals().empty());
-  EXPECT_TRUE(namesIn(copies.path()).empty());
+  EXPECT_TRUE(state.copies().empty());
 }
 
 // Hidden new files of killed saves of this file (our own, older than the lock)

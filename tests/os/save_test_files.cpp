@@ -1,6 +1,10 @@
 #include "tests/os/save_test_files.h"
 
+#include "platform/os/save_journal.h"
+#include "tests/support/child_process.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -26,17 +30,19 @@ std::string patternOf(std::size_t size, unsigned seed) {
 }
 
 TemporaryFolderForCopies::TemporaryFolderForCopies(const std::string& folder) {
-  const char* now = std::getenv("TMPDIR");
+  const char* now = std::getenv("XDG_STATE_HOME");
   had_ = now != nullptr;
   if (now) before_ = now;
-  ::setenv("TMPDIR", folder.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
 }
+
+std::string TemporaryFolderForCopies::copiesFolder() { return qh::os::saveJournalFolder(); }
 
 TemporaryFolderForCopies::~TemporaryFolderForCopies() {
   if (had_) {
-    ::setenv("TMPDIR", before_.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", before_.c_str(), 1);
   } else {
-    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_STATE_HOME");
   }
 }
 
@@ -156,6 +162,18 @@ bool mayWrite(const std::string& path) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+bool saveKilledAt(const std::function<qh::os::SaveRequest()>& make, const std::string& step, int nth) {
+  const pid_t child = startChild([&] {
+    qh::os::SaveRequest request = make();
+    int seen = 0;
+    request.onStep = [&](const char* name) {
+      if (step == name && ++seen == nth) ::raise(SIGKILL);
+    };
+    qh::os::saveFile(request);
+  });
+  return waitForChild(child).signal == SIGKILL;
 }
 
 }  // namespace qh::test

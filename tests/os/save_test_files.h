@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -18,10 +19,13 @@ namespace qh::test {
 // short steps, so a misplaced stretch shows).
 std::string patternOf(std::size_t size, unsigned seed);
 
-// Points $TMPDIR at a folder of the test's own while it lives, so that the copies a
-// save in place makes there can be looked at.
+// Points $XDG_STATE_HOME at a folder of the test's own while it lives, so that the
+// journals and copies a save in place makes in the state folder can be looked at
+// (copiesFolder()).
 class TemporaryFolderForCopies {
  public:
+  // The folder the journals and copies go to.
+  static std::string copiesFolder();
   explicit TemporaryFolderForCopies(const std::string& folder);
   ~TemporaryFolderForCopies();
   TemporaryFolderForCopies(const TemporaryFolderForCopies&) = delete;
@@ -102,6 +106,10 @@ struct AclEntry {
 std::string aclAttribute(const std::vector<AclEntry>& entries);
 inline constexpr const char* kAclAccess = "system.posix_acl_access";
 inline constexpr const char* kAclDefault = "system.posix_acl_default";
+
+// Runs the save `make` gives in a child that kills itself (SIGKILL) when the
+// save reaches `step` for the `nth` time; true when it died there.
+bool saveKilledAt(const std::function<qh::os::SaveRequest()>& make, const std::string& step, int nth = 1);
 
 // Whether the current user may open `path` for writing.
 bool mayWrite(const std::string& path);

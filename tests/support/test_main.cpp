@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
   // The window writes its settings file at start-up; keep it out of the user's home.
   qh::test::TempDir config;
   ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+  // Journals and copies of saves, likewise.
+  qh::test::TempDir state;
+  ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,20 +16,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/os/posix/save_parts_posix.h"
+#include "platform/os/posix/state_folder_posix.h"
 #include "platform/os/save_journal.h"
 
 namespace qh::os {
-
-FileSaveError::FileSaveError(int code, std::string keptCopy, std::string place)
-    : std::runtime_error(place.empty() ? systemErrorText(code) : place + ": " + systemErrorText(code)),
-      code_(code),
-      keptCopy_(std::move(keptCopy)),
-      place_(std::move(place)) {}
 
 namespace {
 
@@ -251,6 +250,28 @@ void writeContent(const SaveRequest& request, ContentWriter& writer, std::vector
   writer.flush();
 }
 
+void step(const SaveRequest& request, const char* name) {
+  if (request.onStep) request.onStep(name);
+}
+
+std::string absolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string here(PATH_MAX, '\0');
+  if (!::getcwd(here.data(), here.size())) return path;
+  here.resize(std::strlen(here.c_str()));
+  return here + "/" + path;
+}
+
+JournalRecord recordFor(const Target& target, std::uint64_t size) {
+  JournalRecord record;
+  record.pid = static_cast<std::uint64_t>(::getpid());
+  record.target = absolutePath(target.path);
+  record.device = static_cast<std::uint64_t>(target.st.st_dev);
+  record.inode = static_cast<std::uint64_t>(target.st.st_ino);
+  record.size = size;
+  return record;
+}
+
 void syncFolder(const Target& target) {
   // Makes the rename itself durable; a folder that cannot be synced does not undo
   // a save that has already taken place.
@@ -262,8 +283,8 @@ void syncFolder(const Target& target) {
 
 // Writes the new content, whole in `copy` (`size` bytes), into the target where
 // `changed` says; everywhere else the target already holds the right bytes.
-void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Range>& changed, std::uint64_t size,
-                      Progress& progress) {
+void writeCopyInPlace(const SaveRequest& request, const Target& target, const save::StateFolder& folder, MadeFile& copy,
+                      const std::vector<Range>& changed, std::uint64_t size, Progress& progress) {
   // Room for the growth, taken before the first write, so that a full disk
   // refuses with the file untouched.
   const std::uint64_t oldSize = static_cast<std::uint64_t>(target.st.st_size);
@@ -280,8 +301,15 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
   progress.report();  // the last moment to cancel
   // From the first write on, a kill leaves the file mixed: the journal tells the
   // next start where the whole new content is.
-  SaveJournal journal(PendingSave{{}, target.path, copy.path(), size, static_cast<std::uint64_t>(target.st.st_dev),
-                                  static_cast<std::uint64_t>(target.st.st_ino)});
+  JournalRecord record = recordFor(target, size);
+  record.copy = copy.path();
+  for (const Range& range : changed) record.ranges.push_back({range.start, range.end - range.start});
+  if (size < oldSize) record.ranges.push_back({size, 0});
+  record.ranges.erase(std::remove_if(record.ranges.begin(), record.ranges.end(),
+                                     [](const SavedRange& r) { return r.length == 0; }),
+                      record.ranges.end());
+  save::WrittenJournal journal(folder, record);
+  step(request, "recorded");
   progress.pointOfNoReturn();
   try {
     ContentWriter toTarget(target.fd.get(), progress);
@@ -291,18 +319,21 @@ void writeCopyInPlace(const Target& target, MadeFile& copy, const std::vector<Ra
     }
     toTarget.skip(size - toTarget.position());
     toTarget.flush();
+    step(request, "written");
     if (::ftruncate(target.fd.get(), static_cast<off_t>(size)) != 0) fail(errno);
     if (::fsync(target.fd.get()) != 0) fail(errno);
+    step(request, "flushed");
   } catch (const FileSaveError& e) {
     const std::string kept = copy.path();
     copy.keep();
     journal.keep();
     fail(e.code(), kept);
   }
-  // The copy first: a journal without its copy is dropped at the next start,
-  // a copy without its journal would lie there unseen.
-  copy = MadeFile();
+  // The journal first: a copy no journal names is a leftover the next start
+  // removes, a journal whose copy is gone would ask about a file that is whole.
   journal.finish();
+  copy = MadeFile();
+  step(request, "finished");
 }
 
 // Whether a refused rename leaves writing in place: the name is held in place
@@ -321,7 +352,15 @@ void renameIntoPlace(const SaveRequest& request, const Target& target, MadeFile 
     // The new file is a whole, durable copy: it serves as the copy a write in place needs.
     if (!target.exists || !renameRefusedForTheName(code)) fail(code);
     progress.setTotal(progress.done());
-    writeCopyInPlace(target, temp, {{0, size}}, size, progress);
+    // The journal names copies in the state folder only: the new file is copied there first.
+    const save::StateFolder folder = save::StateFolder::open();
+    MadeFile copy = folder.createCopy();
+    ContentWriter toCopy(copy.fd(), progress);
+    toCopy.stretch(temp.fd(), 0, size);
+    toCopy.flush();
+    if (::fsync(copy.fd()) != 0) fail(errno);
+    temp = MadeFile();
+    writeCopyInPlace(request, target, folder, copy, {{0, size}}, size, progress);
     return;
   }
   temp.keep();  // closed at the end; the bytes are already on the disk
@@ -347,34 +386,6 @@ void saveNewFile(const SaveRequest& request, const Target& target, Progress& pro
   file.keep();
 }
 
-// "<name>.quillhaven-copy-XXXXXX" in `folder`, readable by the user only; an
-// empty MadeFile with errno set when it cannot be made there.
-MadeFile copyIn(std::string folder, const Target& target) {
-  if (folder.empty()) folder = ".";
-  if (folder.back() != '/') folder += '/';
-  const std::size_t room = NAME_MAX - std::strlen(kSaveCopyMarker) - kSuffixLength;
-  std::string path = folder + target.name.substr(0, room) + kSaveCopyMarker + "XXXXXX";
-  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) return {};
-  return MadeFile(Descriptor(fd), path);
-}
-
-// The copy goes to $TMPDIR (else /tmp). Where that cannot take it (a TMPDIR that
-// names no folder, a full or read-only one), the target's own folder or /var/tmp
-// does; when none can, the error names TMPDIR, not the file.
-MadeFile copyInTemporaryFolder(const Target& target) {
-  const char* env = std::getenv("TMPDIR");
-  const std::string temporaryFolder = env && *env ? env : "/tmp";
-  MadeFile copy = copyIn(temporaryFolder, target);
-  if (copy) return copy;
-  const int code = errno;
-  for (const std::string& fallback : {target.folder, std::string("/var/tmp")}) {
-    copy = copyIn(fallback, target);
-    if (copy) return copy;
-  }
-  throw FileSaveError(code, {}, "the temporary folder " + temporaryFolder + " (TMPDIR)");
-}
-
 bool sameFile(int fd, const struct stat& st) {
   struct stat other;
   return fd >= 0 && ::fstat(fd, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
@@ -384,7 +395,8 @@ void writeInPlace(const SaveRequest& request, const Target& target, Progress& pr
   // The whole new content first goes elsewhere: base stretches are read from the
   // file before any byte of it is overwritten, and whatever happens to the write
   // below, the content survives in the copy.
-  MadeFile copy = copyInTemporaryFolder(target);
+  const save::StateFolder folder = save::StateFolder::open();
+  MadeFile copy = folder.createCopy();
   progress.setTotal(2 * request.totalSize);
   std::vector<Range> changed;
   const bool baseIsTarget = sameFile(request.baseDescriptor, target.st);
@@ -392,8 +404,182 @@ void writeInPlace(const SaveRequest& request, const Target& target, Progress& pr
   writeContent(request, toCopy, &changed, baseIsTarget);
   const std::uint64_t size = toCopy.position();
   if (::fsync(copy.fd()) != 0) fail(errno);
+  step(request, "content durable");
 
-  writeCopyInPlace(target, copy, changed, size, progress);
+  writeCopyInPlace(request, target, folder, copy, changed, size, progress);
+}
+
+
+// The same-length save: only the changed ranges are written, in place, under a
+// journal of their old and new bytes. Kept in memory, so it takes edits up to
+// this much; beyond it the whole-file path does the save.
+constexpr std::uint64_t kMostChangedBytes = 64 * 1024 * 1024;
+
+struct ChangedBytes {
+  std::uint64_t start;
+  std::string bytes;
+};
+
+// What the content changes in the target, when its length is the target's.
+struct Changes {
+  std::vector<ChangedBytes> ranges;
+  std::uint64_t bytes = 0;
+  std::uint64_t consumed = 0;  // where the next piece goes
+  // Set when the changes grew too large: the piece read but not taken, which
+  // goes on with the rest of the source to the whole-file path.
+  std::optional<ContentPiece> heldBack;
+};
+
+Changes gatherChanges(const SaveRequest& request) {
+  Changes changes;
+  for (;;) {
+    const ContentPiece piece = request.source();
+    if (piece.size == 0) break;
+    const std::uint64_t at = changes.consumed;
+    if (piece.data || piece.baseOffset != at) {  // else the file holds these bytes already
+      if (piece.size > kMostChangedBytes - changes.bytes) {
+        changes.heldBack = piece;
+        break;
+      }
+      std::string bytes(static_cast<std::size_t>(piece.size), '\0');
+      if (piece.data) {
+        bytes.assign(reinterpret_cast<const char*>(piece.data), bytes.size());
+      } else {
+        save::readExactly(request.baseDescriptor, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(),
+                          piece.baseOffset);
+      }
+      if (!changes.ranges.empty() && changes.ranges.back().start + changes.ranges.back().bytes.size() == at) {
+        changes.ranges.back().bytes += bytes;
+      } else {
+        changes.ranges.push_back({at, std::move(bytes)});
+      }
+      changes.bytes += piece.size;
+    }
+    changes.consumed += piece.size;
+  }
+  return changes;
+}
+
+// The whole content again for the whole-file path, when the changes were too
+// many to keep: what was gathered, then the piece held back and the rest.
+ContentSource replayOf(std::shared_ptr<Changes> changes, ContentSource rest) {
+  auto at = std::make_shared<std::uint64_t>(0);
+  auto next = std::make_shared<std::size_t>(0);
+  return [changes, rest, at, next]() -> ContentPiece {
+    if (*next < changes->ranges.size()) {
+      const ChangedBytes& range = changes->ranges[*next];
+      if (*at < range.start) {
+        const ContentPiece gap{nullptr, *at, range.start - *at};
+        *at = range.start;
+        return gap;
+      }
+      ++*next;
+      *at += range.bytes.size();
+      return {reinterpret_cast<const unsigned char*>(range.bytes.data()), 0, range.bytes.size()};
+    }
+    if (*at < changes->consumed) {
+      const ContentPiece gap{nullptr, *at, changes->consumed - *at};
+      *at = changes->consumed;
+      return gap;
+    }
+    if (changes->heldBack) {
+      const ContentPiece held = *changes->heldBack;
+      changes->heldBack.reset();
+      return held;
+    }
+    return rest();
+  };
+}
+
+// Writes the first `count` ranges (their new bytes, or `instead`); `touched`
+// counts those of which at least one byte was written.
+void writeRanges(int fd, const std::vector<ChangedBytes>& ranges, std::size_t count,
+                 const std::vector<std::string>* instead, const SaveRequest& request, std::size_t& touched) {
+  touched = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& bytes = instead ? (*instead)[i] : ranges[i].bytes;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(ranges[i].start + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(errno);
+      if (n == 0) fail(ENOSPC);
+      if (done == 0) touched = i + 1;
+      done += static_cast<std::size_t>(n);
+    }
+    step(request, "range written");
+  }
+}
+
+// Writes the changed ranges in place. Returns false, with `replay` set, when
+// the save is to take the whole-file path instead.
+bool saveChangedRanges(const SaveRequest& request, const Target& target, Progress& progress, ContentSource& replay) {
+  auto changes = std::make_shared<Changes>(gatherChanges(request));
+  if (changes->heldBack) {
+    replay = replayOf(changes, request.source);
+    return false;
+  }
+  step(request, "decided");
+  if (changes->ranges.empty()) return true;  // nothing differs from the file
+
+  JournalRecord record = recordFor(target, request.totalSize);
+  std::vector<std::string> oldBytes;
+  std::string newBytes;
+  for (const ChangedBytes& range : changes->ranges) {
+    record.ranges.push_back({range.start, range.bytes.size()});
+    std::string old(range.bytes.size(), '\0');
+    // Through the base, which is this very file open for reading.
+    save::readExactly(request.baseDescriptor, reinterpret_cast<unsigned char*>(old.data()), old.size(), range.start);
+    record.bytes += old;
+    newBytes += range.bytes;
+    oldBytes.push_back(std::move(old));
+  }
+  record.bytes += newBytes;
+  progress.report();  // the last moment to cancel
+  // Without a state folder of our own there is no journal: the whole-file way,
+  // whose rename needs none, takes the save where it can.
+  save::StateFolder folder;
+  try {
+    folder = save::StateFolder::open();
+  } catch (const FileSaveError&) {
+    replay = replayOf(changes, request.source);
+    return false;
+  }
+  save::WrittenJournal journal(folder, record);
+  step(request, "recorded");
+  progress.pointOfNoReturn();
+  std::size_t touched = 0;
+  try {
+    writeRanges(target.fd.get(), changes->ranges, changes->ranges.size(), nullptr, request, touched);
+    if (::fdatasync(target.fd.get()) != 0) fail(errno);
+  } catch (const FileSaveError&) {
+    // The old bytes go back where new ones may have gone, so that a failed save
+    // leaves the file as it was; where even that fails, the journal stays for
+    // the next start.
+    try {
+      std::size_t restored = 0;
+      writeRanges(target.fd.get(), changes->ranges, touched, &oldBytes, request, restored);
+      if (touched > 0 && ::fdatasync(target.fd.get()) != 0) fail(errno);
+    } catch (const FileSaveError&) {
+      journal.keep();
+    }
+    throw;
+  }
+  step(request, "flushed");
+  journal.finish();
+  step(request, "finished");
+  progress.advance(request.totalSize);
+  progress.report();
+  return true;
+}
+
+void saveWholeFile(const SaveRequest& request, const Target& target, Progress& progress) {
+  MadeFile beside = fileBeside(target, request.totalSize);
+  if (beside) {
+    renameIntoPlace(request, target, std::move(beside), progress);
+  } else {
+    writeInPlace(request, target, progress);
+  }
 }
 
 }  // namespace
@@ -429,12 +615,17 @@ void saveFile(const SaveRequest& request) {
     request.afterLock(locked);
   }
   removeStaleTemporaryFiles(target);
-  MadeFile beside = fileBeside(target, request.totalSize);
-  if (beside) {
-    renameIntoPlace(request, target, std::move(beside), progress);
-  } else {
-    writeInPlace(request, target, progress);
+  // Same length, same file: only what changed is written, where it lies.
+  if (request.source && sameFile(request.baseDescriptor, target.st) &&
+      static_cast<std::uint64_t>(target.st.st_size) == request.totalSize && save::flushesInOrder(target.fd.get())) {
+    ContentSource replay;
+    if (saveChangedRanges(request, target, progress, replay)) return;
+    SaveRequest whole = request;
+    whole.source = std::move(replay);
+    saveWholeFile(whole, target, progress);
+    return;
   }
+  saveWholeFile(request, target, progress);
 }
 
 }  // namespace qh::os

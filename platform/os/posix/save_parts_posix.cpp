@@ -1,6 +1,7 @@
 #include "platform/os/posix/save_parts_posix.h"
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,26 @@ constexpr std::uint64_t kWritebackStep = 16 * MiB;
 }  // namespace
 
 void fail(int code, const std::string& keptCopy) { throw FileSaveError(code, keptCopy); }
+
+// File systems whose flush of one file is done before the flush of the next
+// begins, and whose flush of a file makes the names given to it durable too,
+// so that the journal, name and all, is on the disk before any byte it covers
+// is written. Elsewhere (network and user-space file systems among them) the
+// whole-file path, whose order rests on a rename, does the save.
+bool flushesInOrder(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x01021994:  // tmpfs (nothing is durable there; the order holds)
+      return true;
+    default:
+      return false;
+  }
+}
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {

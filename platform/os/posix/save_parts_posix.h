@@ -16,6 +16,10 @@ namespace qh::os::save {
 
 [[noreturn]] void fail(int code, const std::string& keptCopy = {});
 
+// Whether the file system of `fd` flushes files in order and makes the names a
+// file was given durable with the file's own flush.
+bool flushesInOrder(int fd);
+
 // A descriptor closed at the end of its scope; close() reports a failed close.
 class Descriptor {
  public:

@@ -1,13 +1,7 @@
 // Windows saves keep no journal yet: a save written in place there leaves its
 // full copy named in the error it reports, and nothing that a later start
-// could find. So no save is ever pending here; the two answers to a pending
-// save act on the files a journal would have named.
+// could find. So no save is ever pending here.
 #include "platform/os/save_journal.h"
-
-#include <windows.h>
-
-#include "platform/os/file_save.h"
-#include "platform/os/win32/wide_text.h"
 
 namespace qh::os {
 
@@ -15,13 +9,9 @@ std::vector<PendingSave> pendingSaves() { return {}; }
 
 std::vector<PendingSave> pendingSavesFor(const std::string&) { return {}; }
 
-void restorePendingSave(const PendingSave&) { throw FileSaveError(ERROR_NOT_SUPPORTED); }
+void restorePendingSave(const PendingSave&) { throw PendingSaveRefused("保存记录已不在或已损坏。"); }
 
-void discardPendingSave(const PendingSave& save) {
-  for (const std::string* file : {&save.journal, &save.copy}) {
-    const std::optional<std::wstring> wide = wideFromUtf8(*file);
-    if (wide && !wide->empty()) ::DeleteFileW(wide->c_str());
-  }
-}
+// Nothing of ours is named by a journal here: nothing to remove.
+void discardPendingSave(const PendingSave&) {}
 
 }  // namespace qh::os

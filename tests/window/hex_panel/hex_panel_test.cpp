@@ -24,8 +24,8 @@ namespace {
 using qh::hex::Pane;
 
 // Saves from the view with the save's temporary files in sight: the new file it
-// makes beside the target, and the copy it makes in $TMPDIR before a write in
-// place, here a folder of the test's own.
+// makes beside the target, and the journal and copy it makes in the state
+// folder before a write in place, here a folder of the test's own.
 struct HexPanelSaveTest : HexPanelTest {
   TempDir copies;
   TemporaryFolderForCopies copiesGoToTheTestsFolder{copies.path()};
@@ -35,7 +35,7 @@ struct HexPanelSaveTest : HexPanelTest {
     for (const std::string& name : namesIn(dir.path())) {
       if (name.find(qh::os::kSaveTempMarker) != std::string::npos) found.push_back(name);
     }
-    for (const std::string& name : namesIn(copies.path())) {
+    for (const std::string& name : namesIn(qh::test::TemporaryFolderForCopies::copiesFolder())) {
       if (name.find(qh::os::kSaveCopyMarker) != std::string::npos) found.push_back(name);
     }
     return found;
@@ -43,7 +43,8 @@ struct HexPanelSaveTest : HexPanelTest {
 };
 
 // The two ways a save goes: a new file beside the target renamed over it, or
-// (for a file with a second hard link) a copy in $TMPDIR, then a write in place.
+// (for a file with a second hard link) a copy in the state folder, then a write
+// in place. Saves of the same length write in place on both.
 struct SaveRoute {
   const char* name;
   bool hardLinked;
@@ -319,14 +320,14 @@ TEST_F(HexPanelSaveTest, WithNothingLoadedOrNoFileOpenTheViewSavesNothing) {
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
-// A write that fails part of the way through (the file size limit stops it:
-// the new file beside, or the copy before a write in place) leaves the old file
-// whole and no temporary file behind.
+// A write the file size limit refuses (a byte typed past it: the save of the
+// same length writes only that byte, in place) leaves the old file whole and
+// nothing behind, on either route.
 TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const std::string original = counting(64 * 1024);
   const std::string path = routeFixture("big.mrp", original);
   showInView(path);
-  typeAt(0x100, "41");
+  typeAt(0x8000, "41");
 
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -346,6 +347,7 @@ TEST_P(HexPanelSaveRoute, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
       << dialogs.errors[0];
   EXPECT_EQ(readFile(path), original);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_TRUE(namesIn(qh::test::TemporaryFolderForCopies::copiesFolder()).empty()) << "no journal: nothing was written";
   EXPECT_TRUE(form.HexView->isModified());  // the change can still be saved elsewhere or again
 }
 

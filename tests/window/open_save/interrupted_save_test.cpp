@@ -1,9 +1,12 @@
 // A save in place that did not end left its journal: the next open of that file
-// asks once, restore from the copy or keep the file, and does what was chosen.
+// asks once, restore from the copy or keep the file, and does what was chosen;
+// a journal whose copy is gone is told, with the range, and writes nothing.
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/os/save_journal.h"
+#include "tests/os/save_test_files.h"
 #include "tests/window/open_save/open_save_fixture.h"
 
 namespace qh::test {
@@ -15,14 +18,19 @@ struct InterruptedSave : OpenSaveTest {
   InterruptedSave() { ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1); }
   ~InterruptedSave() override { ::unsetenv("XDG_STATE_HOME"); }
 
-  // A journal as a save killed in the middle of its write in place leaves it.
-  void leaveJournal(const std::string& target, const std::string& copy) {
-    struct stat st {};
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    qh::os::SaveJournal journal(qh::os::PendingSave{{}, target, copy, readFile(copy).size(),
-                                                    static_cast<std::uint64_t>(st.st_dev),
-                                                    static_cast<std::uint64_t>(st.st_ino)});
-    journal.keep();
+  // A save in place (the file has a second name) killed once its journal is
+  // recorded, then the file made a mix of old and new as a later kill would.
+  void leaveJournal(const std::string& target, const std::string& content, const std::string& mixed) {
+    const std::string second = target + ".second";
+    if (!fileExists(second)) ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    ASSERT_TRUE(saveKilledAt([&] { return requestFor(target, content); }, "recorded"));
+    writeFile(target, mixed);
+  }
+  std::string copyOf() const {
+    for (const std::string& name : namesIn(qh::os::saveJournalFolder())) {
+      if (name.compare(0, 5, "copy-") == 0) return qh::os::saveJournalFolder() + "/" + name;
+    }
+    return {};
   }
 };
 
@@ -31,8 +39,9 @@ TEST_F(InterruptedSave, TheOpenAsksOnceAndRestoresOrKeeps) {
     SCOPED_TRACE(answer == 0 ? "restore" : "keep");
     const std::string mixed = mrpFile(kSnake) + std::string(100, 'm');
     const std::string path = fixture("game.mrp", mixed);
-    const std::string copy = fixture("game.mrp.quillhaven-copy-Xy12Z9", mrpFile(kSaved));
-    leaveJournal(path, copy);
+    leaveJournal(path, mrpFile(kSaved), mixed);
+    const std::string copy = copyOf();
+    ASSERT_FALSE(copy.empty());
     dialogs.clear();
     dialogs.askAnswers.assign(1, answer);
     form.LoadMrpFile(path);
@@ -61,8 +70,8 @@ TEST_F(InterruptedSave, TheOpenAsksOnceAndRestoresOrKeeps) {
 TEST_F(InterruptedSave, AtStartEachIsAskedAbout) {
   const std::string a = fixture("a.mrp", mrpFile(kSnake));
   const std::string b = fixture("b.mrp", mrpFile(kSnake));
-  leaveJournal(a, fixture("a-copy", mrpFile(kSaved)));
-  leaveJournal(b, fixture("b-copy", mrpFile(kSaved)));
+  leaveJournal(a, mrpFile(kSaved), mrpFile(kSnake) + "mixed");
+  leaveJournal(b, mrpFile(kSaved), mrpFile(kSnake) + "mixed");
   dialogs.clear();
   dialogs.askAnswers = {0, 1};
   form.AskAboutInterruptedSaves();
@@ -70,6 +79,23 @@ TEST_F(InterruptedSave, AtStartEachIsAskedAbout) {
   const int restored = (readFile(a) == mrpFile(kSaved)) + (readFile(b) == mrpFile(kSaved));
   EXPECT_EQ(restored, 1);
   EXPECT_TRUE(qh::os::pendingSaves().empty());
+}
+
+// The copy is gone: the question says so and where the file may be mixed, and
+// 恢复 writes nothing.
+TEST_F(InterruptedSave, ACopyThatIsGoneIsToldAndNothingIsWritten) {
+  const std::string mixed = mrpFile(kSnake) + std::string(100, 'm');
+  const std::string path = fixture("game.mrp", mrpFile(kSnake));
+  leaveJournal(path, mrpFile(kSaved), mixed);
+  ASSERT_EQ(::unlink(copyOf().c_str()), 0);
+  dialogs.clear();
+  dialogs.askAnswers.assign(1, 0);
+  form.AskAboutInterruptedSaves();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_NE(dialogs.questions[0].text.find("副本已不在"), std::string::npos) << dialogs.questions[0].text;
+  EXPECT_NE(dialogs.questions[0].text.find("0x0-0x"), std::string::npos) << dialogs.questions[0].text;
+  EXPECT_EQ(dialogs.errors.size(), 1u) << "恢复 is refused";
+  EXPECT_EQ(readFile(path), mixed);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ const std::string kUserFile = u8"[自带QQ参数]\n内部名=我的.mrp\nAPPID=1
 
 std::string utf16(const std::string& utf8, bool bigEndian) {
   std::string bytes = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
-  for (char16_t unit : *qh::gbk::fromUtf8(utf8)) {
+  const std::u16string text = qh::gbk::fromUtf8(utf8).value();
+  for (char16_t unit : text) {
     const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
     bytes += bigEndian ? high : low;
     bytes += bigEndian ? low : high;

@@ -31,7 +31,7 @@ using qh::test::TempDir;
 
 // Everything a run in the folder `dir` tells: its status, what it printed, and
 // whether the test's platform plugin was loaded.
-struct Run {
+struct ProgramRun {
   bool ended = false;  // by itself, without a window left open
   int status = -1;
   std::string out, err, seen;
@@ -50,7 +50,9 @@ struct ProgramFolder {
     std::filesystem::copy_file(QH_TEST_PLATFORM_PLUGIN, plugins() + "/libqh_plugin.so");
     qh::test::writeFile(dir.file("evil.qss"), "QWidget { background: red; }");
     for (const char* name : {"-reverse", "-stylesheet=evil.qss", "-platformpluginpath"}) {
-      qh::test::writeFile(dir.file(name), qh::test::mrpFile({name, "n.mrp", "", 1, 2, "", ""}));
+      std::string package = qh::test::mrpFile({name, "n.mrp", "", 1, 2, "", ""});
+      package.replace(0, 4, "MRPG");  // opens by its content, whatever its name
+      qh::test::writeFile(dir.file(name), package);
     }
   }
   std::string plugins() const { return dir.file("plugins"); }
@@ -58,7 +60,7 @@ struct ProgramFolder {
 
   // Runs the program with `arguments` in the folder. `look`, once the window is
   // up and the files are open, says what the window shows.
-  Run run(std::vector<std::string> arguments) const {
+  ProgramRun run(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), "quillhaven");
     const std::string out = dir.file("out"), err = dir.file("err");
     const qh::test::ChildOutcome child = qh::test::runInChildWithin(
@@ -88,7 +90,7 @@ struct ProgramFolder {
           return std::to_string(status) + "|" + seen;
         },
         std::chrono::seconds(60));
-    Run r;
+    ProgramRun r;
     r.ended = child.exited && !child.timedOut;
     const std::size_t bar = child.report.find('|');
     if (bar != std::string::npos) {
@@ -120,7 +122,7 @@ TEST_P(AnsweredOnTheTerminal, WithoutAWindow) {
   ProgramFolder folder;
   std::vector<std::string> arguments;
   for (const std::string& a : c.arguments) arguments.push_back(a == "PLUGINS" ? folder.plugins() : a);
-  const Run r = folder.run(arguments);
+  const ProgramRun r = folder.run(arguments);
   ASSERT_TRUE(r.ended) << "a window was left open";
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << r.out;
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 // After "--" the same names are files: each opens, and Qt takes none of them.
 TEST(CommandLine, NamesAfterDoubleDashAreFilesAndNeverQtOptions) {
   ProgramFolder folder;
-  const Run r = folder.run({"--", "-reverse", "-stylesheet=evil.qss", "-platformpluginpath", folder.plugins()});
+  const ProgramRun r = folder.run({"--", "-reverse", "-stylesheet=evil.qss", "-platformpluginpath", folder.plugins()});
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.status, 0);
   // The last name is the plugin folder, which opens as a file would and fails there.
@@ -157,7 +159,7 @@ TEST(CommandLine, NamesAfterDoubleDashAreFilesAndNeverQtOptions) {
 // The other files open: the first two are packages named like options.
 TEST(CommandLine, APackageNamedLikeAnOptionOpens) {
   ProgramFolder folder;
-  const Run r = folder.run({"--", "-stylesheet=evil.qss", "-reverse"});
+  const ProgramRun r = folder.run({"--", "-stylesheet=evil.qss", "-reverse"});
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.seen, "args=1 rtl=0 sheet=0 path=-reverse");

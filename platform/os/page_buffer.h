@@ -1,9 +1,10 @@
 #pragma once
 // A buffer that begins on a page boundary, for reads of many bytes at once. The
-// kernel's copy into user memory runs at its full speed only into a well-aligned
-// destination: a 1 MiB pread into a std::vector's storage (which malloc places 16
-// bytes past a page boundary) took 0.61-0.73 s per GiB against 0.11-0.12 s at page
-// offset 0 (bench/cli/bench_cli, BM_ReadAlignment).
+// kernel's copy into user memory can run at its full speed only into a
+// well-aligned destination: 1 MiB preads into a std::vector's storage (which
+// malloc places 16 bytes past a page boundary) were reported at 0.61-0.73 s per
+// GiB against 0.11-0.12 s at page offset 0 on one machine; on the build machine
+// the difference is a tenth (bench/cli/bench_cli prints it: BM_ReadAlignment).
 
 #include <cstddef>
 #include <memory>

@@ -6,58 +6,14 @@
 #include <string>
 #include <string_view>
 
-#ifdef QH_HAVE_LIBDEFLATE
-#include <libdeflate.h>
-#endif
-
 namespace qh::package {
 
 namespace {
 constexpr std::size_t kChunk = 256 << 10;
-// Entries up to this size, stored and inflated, are inflated whole.
-constexpr std::uint64_t kWholeLimit = 32u << 20;
-constexpr unsigned char kHeaderCrcFlag = 0x02;  // FHCRC
 }  // namespace
 
 EntryInflater::~EntryInflater() {
   if (started_) inflateEnd(&stream_);
-#ifdef QH_HAVE_LIBDEFLATE
-  if (whole_) libdeflate_free_decompressor(static_cast<libdeflate_decompressor*>(whole_));
-#endif
-}
-
-bool EntryInflater::inflateWhole(ByteSource& source, const Entry& entry,
-                                 const std::function<void(const char*, std::size_t)>& sink, InflateOutcome& outcome) {
-#ifdef QH_HAVE_LIBDEFLATE
-  const std::uint64_t inflatedSize = *entry.trailerSize;
-  if (entry.size > kWholeLimit || inflatedSize > kWholeLimit || inflatedSize > kMaxInflatedSize) return false;
-  std::optional<std::string_view> input = source.held(entry.offset, entry.size);
-  if (!input || input->size() != entry.size) {
-    wholeInput_.resize(static_cast<std::size_t>(entry.size));
-    if (source.readInto(entry.offset, wholeInput_.data(), wholeInput_.size()) != wholeInput_.size()) return false;
-    input = std::string_view(wholeInput_.data(), wholeInput_.size());
-  }
-  if (input->size() < 4 || (static_cast<unsigned char>((*input)[3]) & kHeaderCrcFlag) != 0) return false;
-  if (!whole_) whole_ = libdeflate_alloc_decompressor();
-  if (!whole_) return false;
-  // The trailer's size exactly: a stream that would inflate further runs out of room.
-  wholeOutput_.resize(static_cast<std::size_t>(inflatedSize));
-  std::size_t used = 0, produced = 0;
-  const libdeflate_result result =
-      libdeflate_gzip_decompress_ex(static_cast<libdeflate_decompressor*>(whole_), input->data(), input->size(),
-                                    wholeOutput_.data(), wholeOutput_.size(), &used, &produced);
-  if (result != LIBDEFLATE_SUCCESS) return false;
-  if (produced > 0) sink(wholeOutput_.data(), produced);
-  outcome.ok = true;
-  outcome.inflated = produced;
-  return true;
-#else
-  (void)source;
-  (void)entry;
-  (void)sink;
-  (void)outcome;
-  return false;
-#endif
 }
 
 bool EntryInflater::startStream() {
@@ -84,7 +40,6 @@ InflateOutcome EntryInflater::inflate(ByteSource& source, const Entry& entry,
     return outcome;
   };
   if (!entry.gzip || !entry.trailerSize) return fail(ProblemCode::notGzip);
-  if (inflateWhole(source, entry, sink, outcome)) return outcome;
   const std::uint64_t limit = std::min<std::uint64_t>(*entry.trailerSize, kMaxInflatedSize);
   if (!startStream()) return fail(ProblemCode::inflaterFailedToStart);
   z_stream& zs = stream_;

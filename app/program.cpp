@@ -1,13 +1,14 @@
 #include "app/program.h"
 
-#include <algorithm>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <QLocale>
 #include <QTimer>
 
+#include "app/program_arguments.h"
 #include "app/quillhaven_application.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/qt/application_title.h"
@@ -16,8 +17,34 @@
 #include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/qt_translations.h"
 
-int runProgram(int& argc, char** argv, const std::function<void(QMainWindow&)>& built) {
-  QuillhavenApplication app(argc, argv);
+int runMain(int argc, char** argv, const std::string& version, const std::function<void(QMainWindow&)>& built) {
+  const std::string program = argc > 0 && argv[0] ? argv[0] : "quillhaven";
+  const qh::app::ProgramArguments arguments =
+      qh::app::readProgramArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  switch (arguments.action) {
+    case qh::app::ProgramArguments::Action::help:
+      std::cout << qh::app::programUsage(program) << std::flush;
+      return 0;
+    case qh::app::ProgramArguments::Action::version:
+      std::cout << qh::app::programVersion(version) << std::flush;
+      return 0;
+    case qh::app::ProgramArguments::Action::refuse:
+      std::cerr << qh::app::programRefusal(program, arguments.problem) << std::flush;
+      return qh::app::kRefusedStatus;
+    case qh::app::ProgramArguments::Action::openWindow:
+      break;
+  }
+  return runProgram(argc > 0 ? argv[0] : "quillhaven", arguments.files, built);
+}
+
+int runProgram(const char* programPath, const std::vector<std::string>& files,
+               const std::function<void(QMainWindow&)>& built) {
+  // Qt reads options from its argv (-platformpluginpath, -stylesheet, -reverse...):
+  // it gets the program's name and nothing else. Both must outlive the application.
+  std::string qtProgram = programPath;
+  char* qtArgv[] = {qtProgram.data(), nullptr};
+  int qtArgc = 1;
+  QuillhavenApplication app(qtArgc, qtArgv);
   // Before any dialog exists: the standard dialogs speak the window's language.
   qh::ui::installChineseQtTranslations(app);
   // Numbers, sizes and dates Qt writes for us are Chinese too, whatever the
@@ -43,10 +70,8 @@ int runProgram(int& argc, char** argv, const std::function<void(QMainWindow&)>& 
   form1.Form2 = &form2;
 
   // Files named on the command line (a file manager's double-click) open as a
-  // drop of them would, with the same checks, once the window is up. Qt has
-  // taken its own options out of argv by now.
-  const std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
-  if (!files.empty()) QTimer::singleShot(0, &form1, [&form1, files] { form1.WMDropFiles(files); });
+  // drop of them would, with the same checks, once the window is up.
+  if (!files.empty()) QTimer::singleShot(0, &form1, [&form1, files] { form1.OpenCommandLineFiles(files); });
 
   if (built) built(form1);
   form1.show();

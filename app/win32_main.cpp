@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_arguments.h"
 #include "platform/ui/error_text.h"
 #include "platform/ui/win32/form1_window.h"
 #include "platform/ui/win32/form2_window.h"
@@ -35,14 +36,34 @@ std::string applicationTitle() {
   return qh::ui::win32::utf8(name);
 }
 
-// The files named on the command line, UTF-8 (the program's own name left out).
-std::vector<std::string> commandLineFiles() {
+// The command line, UTF-8, the program's own name first.
+std::vector<std::string> commandLineArguments() {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> files;
-  for (int i = 1; arguments && i < count; ++i) files.push_back(qh::ui::win32::utf8(arguments[i]));
+  std::vector<std::string> all;
+  for (int i = 0; arguments && i < count; ++i) all.push_back(qh::ui::win32::utf8(arguments[i]));
   if (arguments) LocalFree(arguments);
-  return files;
+  return all;
+}
+
+// A window program has no console of its own: the answer goes where its output
+// was sent (a file, a pipe), or else to the console it was started from.
+void writeToTerminal(DWORD which, const std::string& text) {
+  HANDLE out = GetStdHandle(which);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    out = GetStdHandle(which);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  }
+  DWORD mode = 0;
+  if (GetConsoleMode(out, &mode)) {
+    const std::wstring wide = qh::ui::win32::wide(text);
+    DWORD written = 0;
+    WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    DWORD written = 0;
+    WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
 }
 
 // Enter and keypad Enter press a focused push button, as Space does.
@@ -60,6 +81,24 @@ bool pressFocusedButton(const MSG& message) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const std::vector<std::string> commandLine = commandLineArguments();
+  const std::string program = commandLine.empty() ? "quillhaven" : commandLine.front();
+  const qh::app::ProgramArguments arguments = qh::app::readProgramArguments(
+      commandLine.empty() ? commandLine : std::vector<std::string>(commandLine.begin() + 1, commandLine.end()));
+  switch (arguments.action) {
+    case qh::app::ProgramArguments::Action::help:
+      writeToTerminal(STD_OUTPUT_HANDLE, qh::app::programUsage(program));
+      return 0;
+    case qh::app::ProgramArguments::Action::version:
+      writeToTerminal(STD_OUTPUT_HANDLE, qh::app::programVersion(QH_VERSION));
+      return 0;
+    case qh::app::ProgramArguments::Action::refuse:
+      writeToTerminal(STD_ERROR_HANDLE, qh::app::programRefusal(program, arguments.problem));
+      return qh::app::kRefusedStatus;
+    case qh::app::ProgramArguments::Action::openWindow:
+      break;
+  }
+
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&classes);
 
@@ -80,10 +119,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // file named on the command line opens.
   form1.AskAboutInterruptedSaves();
   // Files named on the command line (a double-click in Explorer) open as a drop of them would.
-  const std::vector<std::string> files = commandLineFiles();
+  const std::vector<std::string>& files = arguments.files;
   if (!files.empty()) {
     try {
-      form1.WMDropFiles(files);
+      form1.OpenCommandLineFiles(files);
     } catch (const std::exception&) {
       qh::ui::reportError(dialogs, std::current_exception());
     }

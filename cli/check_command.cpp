@@ -71,7 +71,7 @@ void printPlain(const std::string& path, const std::optional<CheckReport>& repor
 int runCheck(const std::vector<std::string>& files, package::CheckDepth depth, bool json, std::ostream& out,
              std::ostream& err) {
   JsonArrayPrinter array(out);
-  std::vector<char> headBuffer;
+  qh::os::PageBuffer headBuffer;
   package::EntryInflater inflater;
   const bool allOk = forEachFile<std::optional<CheckReport>>(
       files, FileUse::read,

@@ -62,7 +62,7 @@ void printPlain(const std::string& path, const std::optional<package::Package>& 
 
 int runList(const std::vector<std::string>& files, bool json, std::ostream& out, std::ostream& err) {
   JsonArrayPrinter array(out);
-  std::vector<char> headBuffer;
+  qh::os::PageBuffer headBuffer;
   const bool allRead = forEachFile<std::optional<package::Package>>(
       files, FileUse::read,
       [&](os::HeaderFile& file, std::optional<package::Package>& p) {

@@ -31,7 +31,7 @@ std::optional<std::string_view> MemorySource::held(std::uint64_t offset, std::si
   return bytes_.substr(static_cast<std::size_t>(offset), n);
 }
 
-FileSource::FileSource(qh::os::HeaderFile& file, std::vector<char>& headBuffer) : file_(file) {
+FileSource::FileSource(qh::os::HeaderFile& file, qh::os::PageBuffer& headBuffer) : file_(file) {
   headBuffer.resize(kHeadSize);
   head_ = std::string_view(headBuffer.data(), file.readInto(0, headBuffer.data(), kHeadSize));
   whole_ = head_.size() < kHeadSize;

@@ -2,6 +2,7 @@
 // Where a package's bytes come from: an open file, or memory (tests and the fuzz target).
 
 #include "platform/os/header_file.h"
+#include "platform/os/page_buffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,7 @@ class FileSource : public ByteSource {
   explicit FileSource(qh::os::HeaderFile& file) : FileSource(file, ownBuffer_) {}
   // The first read goes into `headBuffer`, which a caller working through many
   // files keeps from one to the next (fresh memory for each cost page faults).
-  FileSource(qh::os::HeaderFile& file, std::vector<char>& headBuffer);
+  FileSource(qh::os::HeaderFile& file, qh::os::PageBuffer& headBuffer);
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   std::uint64_t size() override;
@@ -73,7 +74,7 @@ class FileSource : public ByteSource {
 
  private:
   qh::os::HeaderFile& file_;
-  std::vector<char> ownBuffer_;  // for a source that is given none
+  qh::os::PageBuffer ownBuffer_;  // for a source that is given none
   std::string_view head_;        // the bytes of the first read
   bool whole_ = false;           // head_ is the whole file
   std::optional<std::uint64_t> size_;

@@ -1,6 +1,7 @@
 #include "package/package_crc.h"
 
 #include "package/package_layout.h"
+#include "platform/os/page_buffer.h"
 
 #include <algorithm>
 #include <string_view>
@@ -28,11 +29,11 @@ std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) {
 constexpr std::size_t kChunk = 1 << 20;
 
 // Lays the overlay and the zeroed checksum over the chunk read at `offset`.
-void patch(std::vector<char>& chunk, std::size_t length, std::uint64_t offset, const std::vector<qh::header::PlaceWrite>& overlay) {
+void patch(qh::os::PageBuffer& chunk, std::size_t length, std::uint64_t offset, const std::vector<qh::header::PlaceWrite>& overlay) {
   auto lay = [&](std::uint64_t at, const char* bytes, std::size_t n) {
     const std::uint64_t begin = std::max(at, offset);
     const std::uint64_t end = std::min<std::uint64_t>(at + n, offset + length);
-    for (std::uint64_t i = begin; i < end; ++i) chunk[static_cast<std::size_t>(i - offset)] = bytes[i - at];
+    for (std::uint64_t i = begin; i < end; ++i) chunk.data()[static_cast<std::size_t>(i - offset)] = bytes[i - at];
   };
   for (const qh::header::PlaceWrite& w : overlay) lay(w.offset, w.bytes.data(), w.bytes.size());
   static const char kZero[4] = {0, 0, 0, 0};
@@ -57,12 +58,13 @@ std::uint32_t computeCrc(ByteSource& source, const std::vector<qh::header::Place
   std::uint32_t crc = crcOfHeld(front);
   std::uint64_t offset = front.size();
   if (offset >= total) return crc;
-  std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total - offset)));
+  // Page-aligned: the kernel's copy into it is several times faster (page_buffer.h).
+  qh::os::PageBuffer chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, total - offset)));
   while (offset < total) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - offset));
     const std::size_t got = source.readInto(offset, chunk.data(), want);
     // Past the file's end (growth by the overlay) the bytes are zero.
-    std::fill(chunk.begin() + static_cast<long>(got), chunk.begin() + static_cast<long>(want), '\0');
+    std::fill(chunk.data() + got, chunk.data() + want, '\0');
     if (offset < kCrcField + 4 || !overlay.empty()) patch(chunk, want, offset, overlay);
     crc = crc32Of(crc, std::string_view(chunk.data(), want));
     offset += want;

@@ -79,6 +79,10 @@ class TForm1 {
   // Opening, dropping and saving
   // Handles the names of one drop (exact path bytes) in the order given.
   void WMDropFiles(const std::vector<std::string>& names);
+  // The files named on the program's command line: as a drop, but a file that
+  // starts with "MRPG" opens whatever its extension, and one that cannot be
+  // read goes to the open, which says why.
+  void OpenCommandLineFiles(const std::vector<std::string>& names);
 
   // Unsaved work (form1_unsaved_work.cpp). Kinds of work an action may drop.
   enum UnsavedWork : unsigned {
@@ -233,6 +237,8 @@ class TForm1 {
   void emptyBoxes(const std::vector<qh::header::Member>& members);
   // Status: whether the file begins as an MRP package does.
   void showPackageSignature(const std::string& path);
+  // The names of a drop or of the command line, each opened when `opens` says so.
+  void openNamedFiles(const std::vector<std::string>& names, bool (*opens)(const std::string&));
   bool notPackage_ = false;  // the loaded file lacks "MRPG" at 0
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);

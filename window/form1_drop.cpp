@@ -3,6 +3,7 @@
 // once the drag has ended (the face hands it over then).
 #include <algorithm>
 
+#include "platform/os/header_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/portable_name.h"
 #include "window/form1.h"
@@ -12,19 +13,42 @@ namespace {
 bool namesAnMrpFile(const std::string& name) {
   return qh::os::sameNameIgnoringCase(qh::os::extensionPart(name), ".mrp");
 }
+
+// A file named on the command line came from the desktop's MIME type, which
+// hands over packages by their content too ("MRPG" at the start), or from a
+// user who named it: it opens unless it plainly is something else. A file that
+// cannot be read opens too, so that the open says why (not found, a folder, a
+// device) instead of calling it no MRP file.
+bool opensFromCommandLine(const std::string& name) {
+  if (namesAnMrpFile(name)) return true;
+  try {
+    qh::os::HeaderFile file(name, qh::os::FileAccess::ReadOnly);
+    return file.readUpTo(0, 4) == "MRPG";
+  } catch (const std::exception&) {
+    return true;
+  }
+}
 }  // namespace
 
 // A failure while opening one name ends the whole drop: the names after it are not handled.
-void TForm1::WMDropFiles(const std::vector<std::string>& names) {
+void TForm1::WMDropFiles(const std::vector<std::string>& names) { openNamedFiles(names, namesAnMrpFile); }
+
+void TForm1::OpenCommandLineFiles(const std::vector<std::string>& names) {
+  openNamedFiles(names, opensFromCommandLine);
+}
+
+void TForm1::openNamedFiles(const std::vector<std::string>& names, bool (*opens)(const std::string&)) {
   // A drop under an open question is ignored, like any other request.
   if (dialogs_.questionOpen()) return;
+  std::vector<bool> opening;
+  for (const std::string& name : names) opening.push_back(opens(name));
   // A drop that would open a file asks once, before any name is handled: once
   // the first file is open, the next ones find nothing unsaved to drop.
-  const bool opensAFile = std::any_of(names.begin(), names.end(),
-                                      namesAnMrpFile);
+  const bool opensAFile = std::find(opening.begin(), opening.end(), true) != opening.end();
   if (opensAFile && !mayDropUnsavedWork(kAllUnsavedWork)) return;
-  for (const std::string& name : names) {
-    if (namesAnMrpFile(name)) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (opening[i]) {
       LoadMrpFile(name);
     } else {
       dialogs().messageBox(desktop_.displayPath(qh::os::namePart(name)) + "不是mrp文件(" +

@@ -1,8 +1,9 @@
-// quillhaven-cli over 10,000 small packages, each command beside the bare system
+// quillhaven-cli over 10,000 small packages (check also over 10,000 of real
+// sizes beside a plain Python script with zlib), each command beside the bare system
 // calls it needs (open, reads or writes, close) done in this binary; check --quick
 // beside open, read and zlib's CRC-32; check of a 100 MiB package beside reading
 // it, its CRC-32 and inflating its entries; check --quick of a 1 GiB package
-// beside reading it into one buffer.
+// beside cat of it, and the cost of the read buffer's alignment.
 //
 // The program runs the way xargs would batch it: 2,500 files per run, output to
 // /dev/null. Each round runs the command over all files and then the bare calls
@@ -32,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -46,6 +48,9 @@ constexpr int kBatch = 2500;
 constexpr int kRounds = 15;
 constexpr std::size_t kLargeSize = 100u << 20;
 constexpr std::size_t kHugeSize = 1u << 30;
+
+// BM_ReadAlignment's figures, for the summary: CPU seconds per page offset.
+std::map<std::size_t, double> gAlignment;
 
 // 10,000 packages of about 600 bytes (two gzip entries, as small real ones have),
 // each a little different.
@@ -110,6 +115,56 @@ const LargePackage& largePackage() {
 const LargePackage& hugePackage() {
   static const LargePackage package(kHugeSize);
   return package;
+}
+
+// 10,000 packages the size of real ones (a few KiB to over 100 KiB, three to
+// six gzip entries of code-like bytes that deflate to about a third), made from
+// 64 different ones with the App ID changed. Every 97th has an entry damaged
+// and every 89th a stale CRC, so that both checkers have problems to find.
+class RealisticPackages {
+ public:
+  RealisticPackages() {
+    std::mt19937 random(11);
+    static const char* const kWords[] = {"mrc_", "int ", "return ", "if (", "0x", "buffer", "->", "len",
+                                         "++i", "; ", "\n", "  ", "void ", "char* ", "= ", "sizeof"};
+    std::vector<std::string> templates;
+    for (int t = 0; t < 64; ++t) {
+      std::vector<qh::test::EntrySpec> entries;
+      const int count = 3 + static_cast<int>(random() % 4);
+      for (int e = 0; e < count; ++e) {
+        const std::size_t size = 1000 + random() % (e == 0 ? 60000 : 12000);
+        std::string data;
+        while (data.size() < size) {
+          data += kWords[random() % 16];
+          if (random() % 4 == 0) data += std::to_string(random() % 100000);
+        }
+        entries.push_back({"part" + std::to_string(e) + ".mr", data});
+      }
+      templates.push_back(qh::test::buildPackage(entries).image);
+    }
+    for (int i = 0; i < kFiles; ++i) {
+      std::string image = templates[static_cast<std::size_t>(i) % templates.size()];
+      qh::test::putLe32(image, 68, static_cast<std::uint32_t>(i));
+      qh::test::putBe32(image, 192, static_cast<std::uint32_t>(i));
+      if (i % 97 == 5) image[image.size() - 40] = static_cast<char>(image[image.size() - 40] ^ 0x5A);
+      qh::test::storeCrc(image);
+      if (i % 89 == 7) image[300] = static_cast<char>(image[300] ^ 1);
+      const std::string path = dir_.file("r" + std::to_string(i) + ".mrp");
+      qh::test::writeFile(path, image);
+      paths_.push_back(path);
+    }
+  }
+  const std::vector<std::string>& paths() const { return paths_; }
+  const std::string& folder() const { return dir_.path(); }
+
+ private:
+  qh::test::TempDir dir_;
+  std::vector<std::string> paths_;
+};
+
+const RealisticPackages& realisticPackages() {
+  static const RealisticPackages packages;
+  return packages;
 }
 
 // CPU seconds used by children that ended so far.
@@ -260,22 +315,123 @@ bool bareInflateEntries(const std::string& path) {
   return true;
 }
 
-// Reads the whole file into one buffer, as `read` into memory does. The buffer is
-// taken and touched once, before any round, so that no round counts its page faults.
-bool bareReadIntoOneBuffer(const std::string& path) {
-  static std::vector<char> buffer(kHugeSize, '\0');
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+// cat of the file to /dev/null: the bare read of a whole file, as a user would time it.
+bool catToNull(const std::string& path) {
+  std::vector<std::string> args = {"/bin/cat", "--", path};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  ::close(fd);
-  benchmark::DoNotOptimize(buffer.data());
-  return done > 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Seconds of CPU time for reading the whole file with 1 MiB preads into a buffer
+// that starts `pageOffset` bytes past a page boundary (16: where a std::vector's
+// large storage starts).
+double readAtPageOffset(const std::string& path, std::size_t pageOffset) {
+  static char* const memory = static_cast<char*>(::operator new((2u << 20) + 4096, std::align_val_t{4096}));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const double c0 = threadCpu();
+  off_t at = 0;
+  for (ssize_t n; (n = ::pread(fd, memory + pageOffset, 1u << 20, at)) > 0;) at += n;
+  const double c1 = threadCpu();
+  ::close(fd);
+  return c1 - c0;
+}
+
+// Runs `program` with `leading` and the files in batches, as for the command,
+// standard output appended to `out` (or thrown away).
+bool runOverAll(const std::vector<std::string>& leading, const std::vector<std::string>& files, const char* out) {
+  bool ok = true;
+  for (std::size_t first = 0; first < files.size(); first += kBatch) {
+    std::vector<std::string> args = leading;
+    args.insert(args.end(), files.begin() + static_cast<long>(first),
+                files.begin() + static_cast<long>(std::min(files.size(), first + kBatch)));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out ? out : "/dev/null", out ? O_WRONLY | O_APPEND | O_CREAT : O_WRONLY,
+                                     0600);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ok &= WIFEXITED(status) && WEXITSTATUS(status) <= 1;  // 1: a problem was found
+  }
+  return ok;
+}
+
+// The files each checker's report calls not ok.
+std::vector<std::string> notOk(const std::string& report, const char* mark) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while ((at = report.find(mark, at)) != std::string::npos) {
+    const std::size_t start = report.rfind('\n', at);
+    names.push_back(report.substr(start == std::string::npos ? 0 : start + 1, at - (start == std::string::npos ? 0 : start + 1)));
+    at += std::strlen(mark);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool gSameProblems = false;
+std::size_t gProblemFiles = 0;
+
+// check over 10,000 packages of real sizes against the plain Python script with
+// zlib doing the same (bench/cli/check_packages.py), each in children, best round.
+void BM_CheckAgainstPython(benchmark::State& state) {
+  const RealisticPackages& packages = realisticPackages();
+  const std::vector<std::string> python = {"python3", QH_CHECK_SCRIPT};
+  const std::vector<std::string> cli = {QH_CLI_PATH, "check"};
+  // One round with the reports kept: both must find the same files at fault.
+  const std::string cliOut = packages.folder() + "/cli.txt", pythonOut = packages.folder() + "/python.txt";
+  if (!runOverAll(cli, packages.paths(), cliOut.c_str()) || !runOverAll(python, packages.paths(), pythonOut.c_str())) {
+    state.SkipWithError("a checker failed to run (is python3 there?)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const std::vector<std::string> cliFaults = notOk(qh::test::readFile(cliOut), ": NOT ok");
+  gSameProblems = cliFaults == notOk(qh::test::readFile(pythonOut), ": NOT ok");
+  gProblemFiles = cliFaults.size();
+  using Clock = std::chrono::steady_clock;
+  double best = 1e300, bestPython = 1e300, bestWall = 1e300, bestPythonWall = 1e300;
+  for (auto _ : state) {
+    const double c0 = childrenCpu();
+    const auto t0 = Clock::now();
+    runOverAll(cli, packages.paths(), nullptr);
+    const double c1 = childrenCpu();
+    const auto t1 = Clock::now();
+    runOverAll(python, packages.paths(), nullptr);
+    const double c2 = childrenCpu();
+    const auto t2 = Clock::now();
+    best = std::min(best, (c1 - c0) * 1e6);
+    bestPython = std::min(bestPython, (c2 - c1) * 1e6);
+    bestWall = std::min(bestWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestPythonWall = std::min(bestPythonWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["cli_cpu_us_per_file"] = best / kFiles;
+  state.counters["bare_cpu_us_per_file"] = bestPython / kFiles;
+  state.counters["ratio"] = best / bestPython;
+  state.counters["wall_ratio"] = bestWall / bestPythonWall;
+  state.counters["plain_ratio"] = best / bestPython;
+}
+BENCHMARK(BM_CheckAgainstPython)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // --- paired rounds ---
 
@@ -353,13 +509,47 @@ void BM_CheckLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
+// The bare calls are cat's, in a child like the command: their CPU time is the
+// children's too, so the paired rounds take it before the command's.
 void BM_CheckQuickHuge(benchmark::State& state) {
   const std::vector<std::string> file = {hugePackage().path()};
-  bareReadIntoOneBuffer(file.front());  // warm cache
-  pairedRounds(state, [&] { return runCliOverAll({"check", "--quick"}, file); },
-               [&] { return bareReadIntoOneBuffer(file.front()); }, 1);
+  catToNull(file.front());  // into the page cache
+  using Clock = std::chrono::steady_clock;
+  double best = 1e300, bestCat = 1e300, bestWall = 1e300, bestCatWall = 1e300;
+  for (auto _ : state) {
+    const double c0 = childrenCpu();
+    const auto t0 = Clock::now();
+    if (!catToNull(file.front())) state.SkipWithError("cat failed");
+    const double c1 = childrenCpu();
+    const auto t1 = Clock::now();
+    if (!runCliOverAll({"check", "--quick"}, file)) state.SkipWithError("quillhaven-cli failed");
+    const double c2 = childrenCpu();
+    const auto t2 = Clock::now();
+    bestCat = std::min(bestCat, (c1 - c0) * 1e6);
+    best = std::min(best, (c2 - c1) * 1e6);
+    bestCatWall = std::min(bestCatWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestWall = std::min(bestWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["cli_cpu_us_per_file"] = best;
+  state.counters["bare_cpu_us_per_file"] = bestCat;
+  state.counters["ratio"] = best / bestCat;
+  state.counters["wall_ratio"] = bestWall / bestCatWall;
+  state.counters["plain_ratio"] = best / bestCat;
 }
-BENCHMARK(BM_CheckQuickHuge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CheckQuickHuge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
+// Why the reads go into page-aligned memory: 1 GiB read in 1 MiB preads into a
+// buffer at page offset 0, 16 (a std::vector's) and 64, best of the rounds.
+void BM_ReadAlignment(benchmark::State& state) {
+  const std::string& path = hugePackage().path();
+  std::map<std::size_t, double> best = {{0, 1e300}, {16, 1e300}, {64, 1e300}};
+  for (auto _ : state) {
+    for (auto& [offset, seconds] : best) seconds = std::min(seconds, readAtPageOffset(path, offset));
+  }
+  for (const auto& [offset, seconds] : best) state.counters["s_at_" + std::to_string(offset)] = seconds;
+  gAlignment = best;
+}
+BENCHMARK(BM_ReadAlignment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -415,8 +605,15 @@ int main(int argc, char** argv) {
   reporter.printSummary("set --author X, 10,000 packages", "BM_SetAuthor", bare, 3.0);
   reporter.printSummary("check --quick, 10,000 packages", "BM_CheckQuick", "open, read and zlib's CRC-32", 1.5,
                         true);
+  reporter.printSummary("check, 10,000 packages of real sizes", "BM_CheckAgainstPython",
+                        "a Python script with zlib", 0.5);
+  std::printf("  the same problems found by both: %s (%zu files at fault)\n", gSameProblems ? "yes" : "NO", gProblemFiles);
   reporter.printSummary("check, one 100 MiB package", "BM_CheckLarge", "reading it, its CRC-32, inflating", 1.3);
-  reporter.printSummary("check --quick, one 1 GiB package", "BM_CheckQuickHuge", "reading it into one buffer", 1.3);
+  reporter.printSummary("check --quick, one 1 GiB package", "BM_CheckQuickHuge", "cat of it", 1.3);
+  if (!gAlignment.empty()) {
+    std::printf("1 GiB in 1 MiB preads, CPU: %.3f s at page offset 0, %.3f s at 16 (a vector's), %.3f s at 64\n",
+                gAlignment[0], gAlignment[16], gAlignment[64]);
+  }
   benchmark::Shutdown();
   return 0;
 }

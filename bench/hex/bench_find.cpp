@@ -1,12 +1,13 @@
 // Find in the hex view: a 4-byte pattern near the end of a 1 GiB file, searched
 // through the byte model over the file read on demand (as the view searches),
-// against a plain memmem scan of the same file read with pread in the same block
-// size, in the same run. Target: the find at least 0.5x the scan's speed, and at
+// block reads included, against grep -F over the same file in the same run, the
+// best of seven rounds each. Target: the find within 1.5x grep's time, and at
 // most 64 MiB more resident memory during the search.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <string.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,25 +58,54 @@ long residentKiB() {
   return usage.ru_maxrss;
 }
 
-double scanSeconds() {
-  const auto start = std::chrono::steady_clock::now();
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  std::vector<char> buffer(kBlock + kPattern.size() - 1);
-  std::uint64_t found = 0;
-  for (std::uint64_t at = 0; at < kSize; at += kBlock) {
-    const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(at));
-    if (got <= 0) break;
-    if (const void* hit = ::memmem(buffer.data(), static_cast<std::size_t>(got), kPattern.data(), kPattern.size())) {
-      found = at + static_cast<std::uint64_t>(static_cast<const char*>(hit) - buffer.data());
-      break;
-    }
+// Time of one run: wall clock, and CPU time (user and system) of the work itself.
+// On a machine shared by several builds the wall clock mostly says how long the
+// process waited for a processor; the CPU time is the figure's own.
+struct Times {
+  double wall = 1e300, cpu = 1e300;
+  void keepBest(const Times& t) {
+    wall = std::min(wall, t.wall);
+    cpu = std::min(cpu, t.cpu);
   }
-  ::close(fd);
-  if (found != kMatchAt) std::abort();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+};
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+double childrenCpu() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double findSeconds() {
+double threadCpu() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// grep -F over the file, stopping at the first match (-q), bytes as they are (LC_ALL=C, -a).
+Times grepTimes() {
+  static const std::string program = "/bin/grep";
+  std::vector<std::string> args = {program, "-F", "-q", "-a", "--", kPattern, path};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  char locale[] = "LC_ALL=C";
+  char* envp[] = {locale, nullptr};
+  const double c0 = childrenCpu();
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp) != 0) std::abort();
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();  // 0: found
+  return {std::chrono::duration<double>(t1 - t0).count(), childrenCpu() - c0};
+}
+
+Times findTimes() {
+  const double c0 = threadCpu();
   const auto start = std::chrono::steady_clock::now();
   qh::hex::ByteModel model;
   model.resetToBase(std::make_shared<qh::hex::FileBytes>(std::make_shared<qh::os::BaseFile>(path)), kSize);
@@ -83,30 +113,33 @@ double findSeconds() {
       {model.size(), 0, kPattern, kBlock},
       [&](std::uint64_t offset, unsigned char* out, std::size_t count) { model.read(offset, out, count); });
   if (result.outcome != qh::hex::SearchOutcome::found || result.offset != kMatchAt) std::abort();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadCpu() - c0};
 }
 
 void BM_FindNearTheEndOf1GiB(benchmark::State& state) {
-  double scan = 0, find = 0;
+  Times grep, find;
   long before = residentKiB(), after = before;
+  grepTimes();  // the file into the page cache
   for (auto _ : state) {
-    scan = scanSeconds();
+    grep.keepBest(grepTimes());
     before = residentKiB();
-    find = findSeconds();
+    const Times once = findTimes();
     after = residentKiB();
-    state.SetIterationTime(find);
+    find.keepBest(once);
+    state.SetIterationTime(once.wall);
   }
-  const double ratio = scan / find;
-  state.counters["scan_s"] = scan;
-  state.counters["find_s"] = find;
-  state.counters["speed_vs_memmem"] = ratio;
+  const double ratio = find.cpu / grep.cpu;
+  state.counters["grep_cpu_s"] = grep.cpu;
+  state.counters["find_cpu_s"] = find.cpu;
+  state.counters["time_vs_grep"] = ratio;
   state.counters["rss_growth_MiB"] = static_cast<double>(after - before) / 1024.0;
-  std::printf("find near the end of 1 GiB: %.3f s, memmem scan %.3f s: %.2fx its speed (target >= 0.5x) %s\n", find,
-              scan, ratio, ratio >= 0.5 ? "ok" : "MISSED");
+  std::printf("find near the end of 1 GiB: CPU %.3f s, grep -F %.3f s: %.2fx its time (target: within 1.5x) %s"
+              "   [wall clock %.3f s against %.3f s: %.2fx]\n",
+              find.cpu, grep.cpu, ratio, ratio <= 1.5 ? "met" : "MISSED", find.wall, grep.wall, find.wall / grep.wall);
   std::printf("resident memory growth during the find: %.1f MiB (target <= 64 MiB) %s\n",
-              static_cast<double>(after - before) / 1024.0, after - before <= 64 * 1024 ? "ok" : "MISSED");
+              static_cast<double>(after - before) / 1024.0, after - before <= 64 * 1024 ? "met" : "MISSED");
 }
-BENCHMARK(BM_FindNearTheEndOf1GiB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNearTheEndOf1GiB)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,9 +56,9 @@ class FirstPaint : public QObject {
 };
 
 // The program as app/main.cpp runs it, ended at its first paint.
-int runProgramToFirstPaint(int argc, char** argv) {
+int runProgramToFirstPaint(char** argv) {
   FirstPaint firstPaint;
-  return runProgram(argc, argv, [&firstPaint](QMainWindow& window) { window.installEventFilter(&firstPaint); });
+  return runProgram(argv[0], {}, [&firstPaint](QMainWindow& window) { window.installEventFilter(&firstPaint); });
 }
 
 std::string folder;
@@ -115,7 +115,7 @@ void summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--program") return runProgramToFirstPaint(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--program") return runProgramToFirstPaint(argv);
 
   // The child paints offscreen and writes its settings into a folder of its own.
   const char* tmp = std::getenv("TMPDIR");

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto pairs = pairsOf(before);
   pairs.emplace_back(section, key);
   for (const auto& [s, k] : pairs) {
-    FUZZ_CHECK(qh::profile::lookUpValue(file, s, k) == before.lookUp(s, k));
+    FUZZ_CHECK(qh::profile::lookUpValue(before.text, s, k) == before.lookUp(s, k));
   }
 
   // Defaults: a missing file, and the chosen pair in a file on disk.
@@ -119,19 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto chosenRead = before.readBack(section, key);
   FUZZ_CHECK(settings.readString(section, key, "\x01") == (chosenRead ? *chosenRead : std::string("\x01")));
 
-  // Writing.
+  // Writing. A file marked UTF-16 that is none is refused and left as it was.
   try {
     settings.writeString(section, key, cleanValue);
+  } catch (const qh::profile::ProfileWriteError&) {
+    FUZZ_CHECK(!before.validText);
+    return 0;
   } catch (const std::invalid_argument&) {
     FUZZ_CHECK(!writableSection(section) || !writableKey(key));
     return 0;
   }
-  FUZZ_CHECK(writableSection(section) && writableKey(key));
-  // The value reads back as written, unless a UTF-8 file holds it in more bytes
-  // than the reader gives back.
-  if (!before.utf8 || qh::fuzz::utf8Form(cleanValue).size() <= 2047) {
-    FUZZ_CHECK(settings.readString(section, key, "\x01") == qh::fuzz::readerValue(cleanValue));
-  }
+  FUZZ_CHECK(writableSection(section) && writableKey(key) && before.validText);
   const std::string written = [&] {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     FUZZ_CHECK(f != nullptr);
@@ -143,7 +141,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return bytes;
   }();
   const IniModel after = IniModel::parse(written);
-  FUZZ_CHECK(after.utf8 == before.utf8);
+  // A UTF-8 file without the mark is told by its bytes: the write may take away
+  // the only ones that set it apart from GBK text (or ASCII), and then the file
+  // is GBK text from now on, which the model knows. Any other file keeps its kind.
+  // Likewise GBK bytes written into ASCII text can make a valid UTF-8 file that is
+  // no plain GBK text, read as UTF-8 from then on.
+  if ((before.encoding == "utf8" && after.encoding == "gbk") || (before.encoding == "gbk" && after.encoding == "utf8")) {
+    return 0;
+  }
+  FUZZ_CHECK(after.encoding == before.encoding);
+  // The value reads back as written, unless a UTF-8 file holds it in more bytes
+  // than the reader gives back.
+  if (!before.utf8 || qh::fuzz::utf8Form(cleanValue).size() <= 2047) {
+    FUZZ_CHECK(settings.readString(section, key, "\x01") == qh::fuzz::readerValue(cleanValue));
+  }
   FUZZ_CHECK(settings.readString(section, key, "\x01") == after.readBack(section, key));
   // A UTF-8 file holds the names in their UTF-8 form.
   const std::string sectionInFile = before.utf8 ? qh::fuzz::utf8Form(section) : section;
@@ -151,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [s, k] : pairsOf(before)) {
     if (qh::fuzz::sameName(s, sectionInFile) && qh::fuzz::sameName(k, keyInFile)) continue;
     FUZZ_CHECK(after.lookUp(s, k) == before.lookUp(s, k));
-    FUZZ_CHECK(qh::profile::lookUpValue(written, s, k) == after.lookUp(s, k));
+    FUZZ_CHECK(qh::profile::lookUpValue(after.text, s, k) == after.lookUp(s, k));
   }
   return 0;
 }

@@ -2,6 +2,9 @@
 
 #include "platform/codepage/gbk.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace qh::fuzz {
 
 namespace {
@@ -54,11 +57,78 @@ std::string readerValue(std::string raw) {
   return v;
 }
 
+namespace {
+
+// UTF-16 code units to UTF-8, or nullopt for an odd byte or a lone surrogate.
+std::optional<std::string> fromUtf16(const std::string& bytes, bool bigEndian) {
+  if (bytes.size() % 2) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    auto unit = [&](std::size_t at) {
+      const unsigned a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+      return bigEndian ? a << 8 | b : b << 8 | a;
+    };
+    std::uint32_t cp = unit(i);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 4 > bytes.size()) return std::nullopt;
+      const std::uint32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | cp >> 12);
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | cp >> 18);
+      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Text a GBK editor writes: ASCII, and pairs of GB2312's rows (A1-F7, A1-FE).
+bool gb2312Only(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) continue;
+    if (c < 0xA1 || c > 0xF7 || i + 1 == bytes.size()) return false;
+    const unsigned t = static_cast<unsigned char>(bytes[++i]);
+    if (t < 0xA1 || t > 0xFE) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 IniModel IniModel::parse(const std::string& fileBytes) {
   IniModel model;
   std::string text = fileBytes;
-  model.utf8 = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  if (model.utf8) text.erase(0, 3);
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    model.encoding = "utf8-mark";
+    text.erase(0, 3);
+  } else if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+    const bool bigEndian = text[0] == '\xFE';
+    model.encoding = bigEndian ? "utf16be" : "utf16le";
+    const std::optional<std::string> decoded = fromUtf16(text.substr(2), bigEndian);
+    model.validText = decoded.has_value();
+    text = decoded.value_or(std::string());
+  } else {
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii && !gb2312Only(text) && gbk::fromUtf8(text)) model.encoding = "utf8";
+  }
+  model.utf8 = model.encoding != "gbk";
+  model.text = text;
   // Lines end at CR, LF or CR LF.
   std::vector<std::string> lines;
   std::string line;

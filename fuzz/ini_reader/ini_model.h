@@ -18,7 +18,10 @@ struct IniModel {
     std::vector<Entry> entries;  // in file order, repeats kept
   };
   std::vector<Section> sections;  // in file order, repeats kept
-  bool utf8 = false;              // the file began with the UTF-8 byte order mark
+  bool utf8 = false;              // the file is text in UTF-8 or UTF-16, not GBK bytes
+  std::string encoding = "gbk";   // gbk, utf8-mark, utf8, utf16le, utf16be
+  bool validText = true;          // false: marked UTF-16 but no UTF-16 text
+  std::string text;               // the lines as the reader sees them (UTF-16 as UTF-8)
 
   static IniModel parse(const std::string& fileBytes);
   // The first entry of `key` in the first section named `section`, as the file

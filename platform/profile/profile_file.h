@@ -2,8 +2,10 @@
 // An INI settings file with the behaviour of the Windows profile functions
 // (GetPrivateProfileString / WritePrivateProfileString, as TIniFile uses them).
 //
-// Sections, keys and values are GBK byte strings; the file is stored in GBK bytes,
-// or in UTF-8 when it begins with the UTF-8 byte order mark (read and kept so).
+// Sections, keys and values are GBK byte strings. The file keeps the encoding it
+// has: GBK bytes, the program's own; UTF-8 with or without the byte order mark
+// (without it, when the file is valid UTF-8 and not plain GBK text: what most
+// editors on Linux save); UTF-16 with its byte order mark, either byte order.
 // Only a regular file of at most 1 MiB is read or written, and never a link in a
 // folder other users can write (platform/os/settings_file_access.h).
 // Nothing is cached: every read reads the file from disk again, so changes the user
@@ -13,6 +15,7 @@
 #include "platform/os/errors.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +36,18 @@ class ProfileWriteError : public qh::os::MrpError {
   std::string reason_;
 };
 
+// Why a value in the file could not be used, so that its default stands.
+enum class ValueTrouble {
+  none,
+  notGbk,        // it holds a character GBK has no form for
+  notText,       // the file marks itself UTF-16 but is no valid UTF-16 text
+};
+
+struct ProfileValue {
+  std::optional<std::string> value;  // nullopt: missing, or unusable (trouble says)
+  ValueTrouble trouble = ValueTrouble::none;
+};
+
 class ProfileFile {
  public:
   // Touches nothing on disk; the file is made by the first write.
@@ -43,6 +58,9 @@ class ProfileFile {
   // The value, or defaultValue when the file, the section or the key is missing.
   // Never fails. See lookUpValue for the trimming and the 2047-byte cut.
   std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+  // The value as found, or why there is none to use.
+  ProfileValue lookUp(std::string_view section, std::string_view key) const;
 
   // The value read as a number by the number rule (decimal, or hexadecimal after
   // "$", "x", "X", "0x", "0X"); defaultValue when it is missing or not a number.

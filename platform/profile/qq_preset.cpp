@@ -1,5 +1,6 @@
 #include "platform/profile/qq_preset.h"
 
+#include "header/conversions.h"
 #include "platform/codepage/gbk.h"
 
 #include <stdexcept>
@@ -56,10 +57,27 @@ QqPreset readQqPreset(const ProfileFile& settings) {
   const PresetKeys& k = keys();
   const QqPreset& defaults = qqPresetDefaults();
   QqPreset preset;
-  preset.internalName = settings.readString(k.section, k.internalName, defaults.internalName);
-  preset.appIdText = std::to_string(settings.readInteger(k.section, k.appId, kQqAppId));
-  preset.author = settings.readString(k.section, k.author, defaults.author);
-  preset.description = settings.readString(k.section, k.description, defaults.description);
+  // The value of `key`, or its default with the reason it could not be used.
+  auto read = [&](const std::string& key) {
+    const ProfileValue found = settings.lookUp(k.section, key);
+    if (found.trouble == ValueTrouble::notText) {
+      if (preset.problems.empty()) preset.problems.push_back({key, PresetProblem::Why::notText});
+    } else if (found.trouble == ValueTrouble::notGbk) {
+      preset.problems.push_back({key, PresetProblem::Why::notGbk});
+    }
+    return found.value;
+  };
+  preset.internalName = read(k.internalName).value_or(defaults.internalName);
+  std::int32_t appId = kQqAppId;
+  if (const std::optional<std::string> text = read(k.appId)) {
+    if (!qh::header::tryParseInt32(*text, &appId)) {
+      appId = kQqAppId;
+      preset.problems.push_back({k.appId, PresetProblem::Why::notNumber});
+    }
+  }
+  preset.appIdText = std::to_string(appId);
+  preset.author = read(k.author).value_or(defaults.author);
+  preset.description = read(k.description).value_or(defaults.description);
   return preset;
 }
 

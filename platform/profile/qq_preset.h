@@ -6,14 +6,27 @@
 #include "platform/profile/profile_file.h"
 
 #include <string>
+#include <vector>
 
 namespace qh::profile {
+
+// A key whose value is in the file but could not be used: its default stands.
+struct PresetProblem {
+  enum class Why {
+    notGbk,     // it holds a character GBK has no form for
+    notNumber,  // "APPID" is no number
+    notText,    // the file marks itself UTF-16 but is none (said once, for the first key)
+  };
+  std::string key;  // GBK bytes, as the file names it
+  Why why;
+};
 
 struct QqPreset {
   std::string internalName;  // key "内部名"
   std::string appIdText;     // key "APPID", read as a number, given as decimal text
   std::string author;        // key "制作人"
   std::string description;   // key "应用说明"
+  std::vector<PresetProblem> problems;  // in the order of the keys above
 };
 
 // What the program writes at every start, which is also what a read falls back
@@ -26,7 +39,8 @@ void writeQqPreset(ProfileFile& settings);
 
 // The preset as the file holds it now (read afresh from disk), key by key in the
 // order the preset command fills its boxes: internal name, App ID, author,
-// description. Missing keys and an App ID that is not a number give the defaults.
+// description. Missing keys and an App ID that is not a number give the defaults;
+// a value there that could not be used is named in `problems`.
 QqPreset readQqPreset(const ProfileFile& settings);
 
 }  // namespace qh::profile

@@ -26,9 +26,8 @@ TEST(OpenArgument, TheFileNamedOnTheCommandLineIsOpenedOnceTheWindowIsUp) {
   std::string program = "quillhaven";
   std::string argument = path;
   char* argv[] = {program.data(), argument.data(), nullptr};
-  int argc = 2;
   std::string openedPath, shownName;
-  const int result = runProgram(argc, argv, [&](QMainWindow& window) {
+  const int result = runMain(2, argv, "1.0", [&](QMainWindow& window) {
     // Queued after the open, so it looks once the file is in.
     QTimer::singleShot(0, &window, [&] {
       auto& form = dynamic_cast<qh::ui::qt::Form1Window&>(window);

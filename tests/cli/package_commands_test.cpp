@@ -254,6 +254,29 @@ TEST(CliExtract, KeepsExistingFilesUnlessForcedAndNeverFollowsALink) {
   EXPECT_EQ(readFile(dir.file("outside.txt")), "outside") << "the link was replaced, not followed";
   EXPECT_EQ(readFile(dir.file("out/logo.bmp")), "BM picture bytes");
 }
+
+// The user's own links on the way, in folders no one else can write, are followed
+// as the system would follow them: relative, absolute, and one leading to another.
+TEST(CliExtract, FollowsTheUsersOwnLinksOnTheWay) {
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+  writeFile(dir.file("game.mrp"), typicalPackage().image);
+  ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("real", dir.file("near").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.file("near").c_str(), dir.file("far").c_str()), 0);
+  for (const char* out : {"near/a", "far/b/", "./far/../c"}) {
+    auto r = runCli({"extract", "game.mrp", "-o", out}, dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << out << ": " << r.err;
+  }
+  // ".." after a link leads up from where the link led, as the system's own walk does.
+  for (const char* made : {"real/a/start.mr", "real/b/start.mr", "c/start.mr"}) {
+    EXPECT_EQ(readFile(dir.file(made)), std::string(3000, 'x') + "code") << made;
+  }
+  // The folder itself is made, its parents are not.
+  auto r = runCli({"extract", "game.mrp", "-o", "near/none/d"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("cannot open the folder near/none/d"), std::string::npos) << r.err;
+}
 #endif
 
 // A folder given where a file belongs is called a folder, by every command.
@@ -307,6 +330,45 @@ TEST_P(CliExtractPlantedLink, IsRefusedAndNamed) {
             std::string::npos)
       << extracted.report;
   EXPECT_TRUE(qh::test::namesIn(secrets).empty()) << "written through the link";
+}
+
+// The link one level up: in the shared folder another user makes work -> the
+// victim's folder, and the victim extracts into work/w. Every part of the way
+// is looked at, not only the last.
+TEST_P(CliExtractPlantedLink, OneLevelUpIsRefusedToo) {
+  if (!qh::test::canActAsOtherUsers()) GTEST_SKIP() << "needs root to become two other users";
+  const qh::test::UserIdentity victim{43101, 43100, {43100}};
+  const qh::test::UserIdentity attacker{43102, 43103, {43103, 43100}};
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string shared = dir.file("shared");
+  const std::string home = dir.file("victim");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 0, 43100), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), GetParam()), 0);
+  ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((home + "/w").c_str(), 0700), 0);
+  writeFile(home + "/w/start.mr", "mine");
+  for (const std::string& mine : {home, home + "/w", home + "/w/start.mr"}) {
+    ASSERT_EQ(::chown(mine.c_str(), victim.uid, victim.gid), 0);
+  }
+  writeFile(shared + "/cool_game.mrp", typicalPackage().image);
+  ASSERT_EQ(::chown((shared + "/cool_game.mrp").c_str(), victim.uid, victim.gid), 0);
+
+  const auto planted = qh::test::runInChildAs(attacker, [&] {
+    return std::string(::symlink(home.c_str(), (shared + "/work").c_str()) == 0 ? "planted" : "not planted");
+  });
+  ASSERT_EQ(planted.report, "planted");
+  const auto extracted = qh::test::runInChildAs(victim, [&] {
+    const qh::test::CliResult r = runCli({"extract", "cool_game.mrp", "-o", "work/w", "--force"}, shared);
+    return std::to_string(r.exitStatus) + "|" + r.err;
+  });
+  EXPECT_EQ(extracted.report.substr(0, 2), "1|") << extracted.report;
+  EXPECT_NE(extracted.report.find("will not write into work/w: work is a symbolic link in a folder other users can write"),
+            std::string::npos)
+      << extracted.report;
+  EXPECT_EQ(readFile(home + "/w/start.mr"), "mine") << "replaced through the link";
+  EXPECT_EQ(qh::test::namesIn(home + "/w"), std::vector<std::string>{"start.mr"}) << "written through the link";
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedFolders, CliExtractPlantedLink, ::testing::Values(01777, 02775),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -22,7 +24,8 @@ TEST_P(FileSourceSize, ReadsAsMemoryDoes) {
   qh::test::writeFile(dir.file("p.mrp"), image);
   qh::os::HeaderFile file(dir.file("p.mrp"), qh::os::FileAccess::ReadOnly, qh::os::FileLock::Shared);
   // The head buffer a caller keeps from file to file: it held a larger file's bytes before.
-  std::vector<char> headBuffer(qh::package::FileSource::kHeadSize, 'x');
+  qh::os::PageBuffer headBuffer(qh::package::FileSource::kHeadSize);
+  std::fill(headBuffer.data(), headBuffer.data() + headBuffer.size(), 'x');
   qh::package::FileSource fromFile(file, headBuffer);
   qh::package::MemorySource fromMemory(image);
   EXPECT_EQ(fromFile.size(), image.size());

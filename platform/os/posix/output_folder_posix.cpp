@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <deque>
 #include <cerrno>
 #include <cstring>
 
@@ -78,26 +79,115 @@ class TemporaryFile {
 
 }  // namespace
 
+namespace {
+
+// One name on the way to the folder: from the path given, or from a link's text.
+struct PathPart {
+  std::string name;
+  bool given;
+};
+
+void pushParts(std::deque<PathPart>& parts, const std::string& path, bool given) {
+  std::deque<PathPart> these;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t slash = path.find('/', at);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end > at && path.compare(at, end - at, ".") != 0) these.push_back({path.substr(at, end - at), given});
+    at = end + 1;
+  }
+  parts.insert(parts.begin(), these.begin(), these.end());
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+constexpr int kMostLinks = 40;  // as the kernel's own walk allows
+
+}  // namespace
+
+// The folder is reached part by part, each opened relative to the one before and
+// never through a link: a link is followed by reading its text and walking that,
+// and only where no other user could have put it there. A link planted in a
+// shared folder anywhere on the way (work -> /home/victim in share/work/w) would
+// otherwise send the files into a folder of the victim's.
 OutputFolder::OutputFolder(const std::string& path) : path_(path) {
-  // In a folder others can write, the name may be a link another user planted
-  // (to the victim's ~/.ssh, say): the final name is then never followed.
-  const bool followLink = !othersCanWriteFolder(parentFolderOf(path));
-  const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-  fd_ = ::open(path.c_str(), flags);
-  if (fd_ < 0 && errno == ENOENT) {
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) fail("cannot create the folder", path, errno);
-    fd_ = ::open(path.c_str(), flags);
-  }
-  if (fd_ < 0) {
-    const int e = errno;
-    struct stat place {};
-    if (!followLink && ::lstat(path.c_str(), &place) == 0 && S_ISLNK(place.st_mode)) {
-      throw OutputFolderError("will not write into", path,
-                              "it is a symbolic link in a folder other users can write, so it is not followed; "
-                              "give a folder that is not a link (-o)");
+  if (path.empty()) fail("cannot open the folder", path, ENOENT);
+  std::deque<PathPart> parts;
+  pushParts(parts, path, true);
+  Descriptor folder(::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) fail("cannot open the folder", path, errno);
+  std::string walked = path[0] == '/' ? "/" : "";  // the parts passed so far, for messages
+  int links = 0;
+  while (!parts.empty()) {
+    const PathPart part = parts.front();
+    parts.pop_front();
+    const bool lastGiven = parts.empty() && part.given;
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+    int next = ::openat(folder.get(), part.name.c_str(), flags);
+    if (next < 0 && errno == ENOENT && lastGiven) {
+      // Only the folder itself is made, never its parents, and never at the end of a link.
+      if (::mkdirat(folder.get(), part.name.c_str(), 0777) != 0 && errno != EEXIST) {
+        fail("cannot create the folder", path, errno);
+      }
+      next = ::openat(folder.get(), part.name.c_str(), flags);
     }
-    fail("cannot open the folder", path, e);
+    const std::string here = walked.empty() || walked.back() == '/' ? walked + part.name : walked + "/" + part.name;
+    if (next < 0) {
+      const int e = errno;
+      struct stat place {};
+      const bool link = (e == ELOOP || e == ENOTDIR || e == EMLINK) &&
+                        ::fstatat(folder.get(), part.name.c_str(), &place, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        S_ISLNK(place.st_mode);
+      if (!link) fail("cannot open the folder", path, e);
+      if (othersCanWriteFolder(folder.get())) {
+        if (lastGiven && here == path) {
+          throw OutputFolderError("will not write into", path,
+                                  "it is a symbolic link in a folder other users can write, so it is not followed; "
+                                  "give a folder that is not a link (-o)");
+        }
+        throw OutputFolderError("will not write into", path,
+                                here + " is a symbolic link in a folder other users can write, so it is not "
+                                       "followed; give a folder without such a link on its way (-o)");
+      }
+      if (++links > kMostLinks) fail("cannot open the folder", path, ELOOP);
+      std::string target(static_cast<std::size_t>(place.st_size) + 1, '\0');
+      const ssize_t length = ::readlinkat(folder.get(), part.name.c_str(), target.data(), target.size());
+      if (length < 0) fail("cannot open the folder", path, errno);
+      if (static_cast<std::size_t>(length) >= target.size()) fail("cannot open the folder", path, ELOOP);  // changed meanwhile
+      target.resize(static_cast<std::size_t>(length));
+      if (target.empty()) fail("cannot open the folder", path, ENOENT);
+      if (target[0] == '/') {
+        folder.reset(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) fail("cannot open the folder", path, errno);
+        walked = "/";
+      }
+      pushParts(parts, target, false);
+      continue;
+    }
+    folder.reset(next);
+    walked = here;
   }
+  fd_ = folder.release();
 }
 
 OutputFolder::~OutputFolder() {

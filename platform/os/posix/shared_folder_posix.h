@@ -13,5 +13,7 @@ std::string parentFolderOf(const std::string& path);
 // Another user could replace what is in the folder: it is writable by group or
 // others, or it belongs to someone else (root's folders are trusted).
 bool othersCanWriteFolder(const std::string& folder);
+// The same for a folder held open.
+bool othersCanWriteFolder(int folder);
 
 }  // namespace qh::os

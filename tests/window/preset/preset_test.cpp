@@ -80,6 +80,21 @@ TEST_F(PresetTest, AnAppIdThatIsNoNumberGivesTheQqAppId) {
   form.QQ1->trigger();
   EXPECT_EQ(form.Edit4->text(), "203103");
   EXPECT_TRUE(dialogs.errors.empty());
+  // The notice line says which key kept its default, and why.
+  EXPECT_FALSE(form.Label10->isHidden());
+  EXPECT_EQ(form.Label10->text(), QString::fromUtf8("设置文件：APPID不是数字，已用默认值"));
+}
+
+// A file saved by an editor in UTF-8, without the mark: the user's values, ASCII
+// and Chinese alike; a character GBK lacks is named in the notice line.
+TEST_F(PresetTest, AUtf8FileWithoutTheMarkGivesTheUsersValues) {
+  qh::test::writeFile(settingsPath(), u8"[自带QQ参数]\n内部名=mine.mrp\nAPPID=4242\n制作人=作者😀\n应用说明=说明\n");
+  form.QQ1->trigger();
+  EXPECT_EQ(form.Edit2->text(), "mine.mrp");
+  EXPECT_EQ(form.Edit4->text(), "4242");
+  EXPECT_EQ(form.Edit6->text(), "Morwenfeld");
+  EXPECT_EQ(form.Edit7->text(), gbk(u8"说明"));
+  EXPECT_EQ(form.Label10->text(), QString::fromUtf8("设置文件：制作人含 GBK 没有的字，已用默认值"));
 }
 
 TEST_F(PresetTest, AMissingFileGivesTheDefaults) {

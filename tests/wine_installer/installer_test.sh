@@ -156,18 +156,22 @@ check "the first page is Chinese on a Chinese system" \
 phase "version information"
 version_info() { wine "$probe" version "$(windows_path "$1")" 2>/dev/null; }
 version_info "$win/app/quillhaven.exe" > "$work/program-version.json" || true
+version_info "$win/cli/quillhaven-cli.exe" > "$work/cli-version.json" || true
 version_info "$setup" > "$work/setup-version.json" || true
 publisher="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["CompanyName"])' "$work/program-version.json" 2>/dev/null || true)"
-check "the program's and the installer's version information carry the one version and publisher" python3 - \
-  "$work/program-version.json" "$work/setup-version.json" "$version" <<'PY'
+check "both programs' and the installer's version information carry the one version and publisher" python3 - \
+  "$work/program-version.json" "$work/cli-version.json" "$work/setup-version.json" "$version" <<'PY'
 import json, sys
-program, setup = (json.load(open(p)) for p in sys.argv[1:3])
-version = sys.argv[3]
-print("  quillhaven.exe:", program)
-print("  installer:     ", setup)
-ok = program["fixed"] == setup["fixed"] == version + ".0" \
+program, cli, setup = (json.load(open(p)) for p in sys.argv[1:4])
+version = sys.argv[4]
+print("  quillhaven.exe:    ", program)
+print("  quillhaven-cli.exe:", cli)
+print("  installer:         ", setup)
+ok = program["fixed"] == cli["fixed"] == setup["fixed"] == version + ".0" \
      and program["ProductVersion"] == program["FileVersion"] == setup["ProductVersion"] == version \
-     and program["CompanyName"] == setup["CompanyName"] != "" and program["ProductName"] == setup["ProductName"]
+     and cli["ProductVersion"] == cli["FileVersion"] == version \
+     and program["CompanyName"] == cli["CompanyName"] == setup["CompanyName"] != "" \
+     and program["ProductName"] == cli["ProductName"] == setup["ProductName"]
 sys.exit(0 if ok else 1)
 PY
 

@@ -18,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wide_json.h"
+
 namespace {
+
+using qh::test::json;
 
 // The arguments as given (main's argv holds them in the ANSI code page).
 std::vector<std::wstring> wideArguments() {
@@ -27,31 +31,6 @@ std::vector<std::wstring> wideArguments() {
   std::vector<std::wstring> out(arguments, arguments + count);
   LocalFree(arguments);
   return out;
-}
-
-std::string utf8(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-  return out;
-}
-
-std::string json(const std::wstring& text) {
-  std::string out = "\"";
-  for (char c : utf8(text)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::wstring textOf(HWND window) {

@@ -91,7 +91,9 @@ class FakeTextBox : public FakeControl<TextBox> {
       case 26: change(beforeLastChange_); return;
       default: break;
     }
-    if (key < 0x20 || key == 0x7F) return;
+    // A line break types itself (the description box takes CR and LF); other
+    // control characters type nothing.
+    if ((key < 0x20 && key != '\r' && key != '\n') || key == 0x7F) return;
     const std::size_t length = qh::gbk::encodedLength(key);
     if (length == 0 || !fits(length)) return;
     const std::u16string one = key > 0xFFFF ? std::u16string() : std::u16string(1, static_cast<char16_t>(key));
@@ -125,7 +127,8 @@ class FakeTextBox : public FakeControl<TextBox> {
   }
   bool fits(std::size_t length) const { return maxBytes_ == 0 || text_.size() + length <= maxBytes_; }
   // A change runs the change event once; an error it raises goes to onChangeError.
-  void change(const std::string& bytes) {
+  // By value: undo passes beforeLastChange_, which this overwrites.
+  void change(std::string bytes) {
     allSelected = false;
     if (bytes == text_) return;
     beforeLastChange_ = text_;

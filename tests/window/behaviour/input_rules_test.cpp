@@ -103,7 +103,9 @@ TEST_F(Form1Rules, KeyFiltersLetTheEditingShortcutsThrough) {
     box.type(kCtrlA);
     box.type(kCtrlV);
     EXPECT_EQ(box.text(), c.afterPaste) << "Ctrl+V pasted, cut to the box's limit";
-    EXPECT_FALSE(fake.Label10.isVisible()) << "no shortcut is refused with a notice";
+    // A paste that fills the box may bring the box's limit notice; the key
+    // rules' refusal ("只能输入…") never comes.
+    EXPECT_EQ(fake.Label10.text().find("只能输入"), std::string::npos) << "no shortcut is refused with a notice";
   }
   // Enter and Escape are still characters the filters drop.
   for (const char32_t key : {char32_t{13}, char32_t{27}}) {

@@ -71,9 +71,11 @@ TEST_F(HexPanelTest, TheViewIsPlacedHiddenWithItsOwnMenuAndComesLastInTabOrder) 
   EXPECT_EQ(form.HexView->geometry(), QRect(384, 0, 641, 409));
   EXPECT_TRUE(form.HexView->isHidden());
   EXPECT_EQ(form.HexView->popupMenu(), form.PopupMenu1);
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 5);  // 保存修改, a line, 复制, 粘贴, 全选
+  // 保存修改, a line, 复制, 粘贴, 全选, a line, 查找..., 查找下一个, 转到偏移...
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 9);
+  EXPECT_EQ(form.PopupMenu1->actions().back(), form.HexGoToItem);
   EXPECT_EQ(form.PopupMenu1->actions().front(), form.N7);
-  EXPECT_EQ(form.N7->text(), u("保存修改"));
+  EXPECT_EQ(form.N7->text(), u("保存修改\tCtrl+S"));  // the key after a tab, as in the 文件 menu
   EXPECT_EQ(form.HexView->bytesPerRow(), 16);
   EXPECT_EQ(form.HexCheck->nextInFocusChain(), form.HexView);
 }

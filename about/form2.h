@@ -1,14 +1,14 @@
 #pragma once
 // The About window. Built hidden at start by a face (Qt:
-// platform/ui/qt/form2_window.h), shown modally from the main window's
+// faces/qt/form2_window.h), shown modally from the main window's
 // "帮助" → "关于" and reused every time.
 
 #include <functional>
 #include <string>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/form_window.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/form_window.h"
 
 // The controls the About window's behaviour uses, as a face built them.
 struct Form2Controls {

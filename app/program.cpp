@@ -10,12 +10,12 @@
 
 #include "app/program_arguments.h"
 #include "app/quillhaven_application.h"
-#include "platform/ui/error_text.h"
-#include "platform/ui/qt/application_title.h"
-#include "platform/ui/qt/form1_window.h"
-#include "platform/ui/qt/form2_window.h"
-#include "platform/ui/qt/qt_dialogs.h"
-#include "platform/ui/qt/qt_translations.h"
+#include "ui/error_text.h"
+#include "faces/qt/application_title.h"
+#include "faces/qt/form1_window.h"
+#include "faces/qt/form2_window.h"
+#include "faces/qt/qt_dialogs.h"
+#include "faces/qt/qt_translations.h"
 
 int runMain(int argc, char** argv, const std::string& version, const std::function<void(QMainWindow&)>& built) {
   const std::string program = argc > 0 && argv[0] ? argv[0] : "quillhaven";

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/ui/error_text.h"
+#include "ui/error_text.h"
 
 QuillhavenApplication::QuillhavenApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/program_arguments.h"
-#include "platform/ui/error_text.h"
-#include "platform/ui/win32/form1_window.h"
-#include "platform/ui/win32/form2_window.h"
-#include "platform/ui/win32/win32_dialogs.h"
-#include "platform/ui/win32/win32_text.h"
+#include "ui/error_text.h"
+#include "faces/win32/form1_window.h"
+#include "faces/win32/form2_window.h"
+#include "faces/win32/win32_dialogs.h"
+#include "faces/win32/win32_text.h"
 
 namespace {
 

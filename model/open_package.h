@@ -18,7 +18,7 @@
 #include "header/header_layout.h"
 #include "header/place_writes.h"
 #include "package/background_crc.h"
-#include "platform/hex/hex_document.h"
+#include "model/hex/hex_document.h"
 #include "platform/os/base_file.h"
 #include "platform/os/header_file.h"
 #include "platform/os/save_journal.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window. One class, plain C++: it holds the window's state and rules
 // and talks to its controls only through the toolkit-neutral interfaces of
-// platform/ui/, which a face builds (Qt: platform/ui/qt/form1_window.h; tests:
-// platform/ui/testing/fake_form1.h). Its sources are split by concern:
+// ui/, which a face builds (Qt: faces/qt/form1_window.h; tests:
+// faces/fake/fake_form1.h). Its sources are split by concern:
 //   form1_startup.cpp       wiring of the controls, start-up, notices, exit
 //   form1_input_rules.cpp   the change and key rules of the seven boxes
 //   form1_open_save.cpp     the open dialog and the open sequence
@@ -32,11 +32,11 @@
 #include "header/header_layout.h"
 #include "model/open_package.h"
 #include "package/background_crc.h"
-#include "platform/profile/profile_file.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/error_text.h"
-#include "platform/ui/form_window.h"
+#include "model/settings/profile_file.h"
+#include "ui/desktop.h"
+#include "ui/dialogs.h"
+#include "ui/error_text.h"
+#include "ui/form_window.h"
 #include "window/form1_controls.h"
 #include "window/form1_file_state.h"
 

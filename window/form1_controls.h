@@ -1,11 +1,11 @@
 #pragma once
 // The controls of the main window by their designer names, as a face built
-// them (platform/ui/qt/form1_window.cpp; platform/ui/testing/fake_form1.h).
+// them (faces/qt/form1_window.cpp; faces/fake/fake_form1.h).
 // Owned by the face; they outlive the form.
 
-#include "platform/ui/controls.h"
-#include "platform/ui/form_window.h"
-#include "platform/ui/hex_view.h"
+#include "ui/controls.h"
+#include "ui/form_window.h"
+#include "ui/hex_view.h"
 #include "window/package_contents_form.h"
 
 #include <functional>

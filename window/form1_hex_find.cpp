@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/hex/find_query.h"
+#include "model/hex/find_query.h"
 #include "window/form1.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and saving the view's bytes from its context menu.
 #include <string>
 
-#include "platform/hex/hex_file_error.h"
+#include "model/hex/hex_file_error.h"
 #include "platform/os/errors.h"
 #include "window/form1.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "header/conversions.h"
-#include "platform/ui/error_text.h"
+#include "ui/error_text.h"
 #include "window/form1.h"
 #include "window/form1_boxes.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/os/save_journal.h"
-#include "platform/ui/error_text.h"
+#include "ui/error_text.h"
 #include "window/form1.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // boxes from the settings file, so that a package takes the place of the phone's
 // own QQ client once saved.
 #include "platform/codepage/gbk.h"
-#include "platform/profile/qq_preset.h"
+#include "model/settings/qq_preset.h"
 #include "window/form1.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "platform/ui/form_window.h"
+#include "ui/form_window.h"
 
 enum class Form1Command { open, save, find, findNext, goTo, packageContents, fixCrc, copy, paste, selectAll };
 

@@ -1,5 +1,5 @@
 // The main window's wiring, start-up, notices and exit.
-#include "platform/profile/settings_file.h"
+#include "model/settings/settings_file.h"
 #include "window/form1.h"
 #include "window/form1_boxes.h"
 

@@ -8,7 +8,7 @@
 #include "platform/os/header_file.h"
 #include "platform/os/output_folder.h"
 #include "platform/os/paths.h"
-#include "platform/ui/error_text.h"
+#include "ui/error_text.h"
 #include "window/package_problem_words.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "package/entry_extract.h"
 #include "package/package_check.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/desktop.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/form_window.h"
-#include "platform/ui/list_table.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/dialogs.h"
+#include "ui/form_window.h"
+#include "ui/list_table.h"
 
 struct PackageContentsControls {
   qh::ui::ModalWindow* window = nullptr;

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hex/hex_document.h"
+#include "model/hex/hex_document.h"
 #include "platform/os/file_save.h"
 #include "platform/os/save_journal.h"
 

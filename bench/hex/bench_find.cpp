@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/hex/byte_model.h"
-#include "platform/hex/byte_search.h"
-#include "platform/hex/file_bytes.h"
+#include "model/hex/byte_model.h"
+#include "model/hex/byte_search.h"
+#include "model/hex/file_bytes.h"
 #include "platform/os/base_file.h"
 
 namespace {

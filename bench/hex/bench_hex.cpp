@@ -38,8 +38,8 @@
 
 #include "bench/support/sparse_package.h"
 #include "header/header_access.h"
-#include "platform/hex/hex_editor_control.h"
-#include "platform/ui/progress.h"
+#include "faces/qt/hex/hex_editor_control.h"
+#include "ui/progress.h"
 
 namespace {
 

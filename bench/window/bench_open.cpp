@@ -24,8 +24,8 @@
 #include "package/byte_source.h"
 #include "package/package_crc.h"
 #include "platform/os/header_file.h"
-#include "platform/ui/qt/form1_window.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/qt/form1_window.h"
+#include "faces/fake/recording_dialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // back to the same text.
 #include "fuzz/fuzz_check.h"
 #include "platform/codepage/gbk.h"
-#include "platform/hex/find_query.h"
+#include "model/hex/find_query.h"
 
 #include <cerrno>
 #include <cstdint>

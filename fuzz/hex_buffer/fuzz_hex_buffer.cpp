@@ -10,8 +10,8 @@
 // many steps get dropped; the cap's rule does not depend on its size), one for
 // the cache's block size and count, then the operations, 5 bytes each.
 #include "fuzz/fuzz_check.h"
-#include "platform/hex/byte_model.h"
-#include "platform/hex/file_bytes.h"
+#include "model/hex/byte_model.h"
+#include "model/hex/file_bytes.h"
 #include "platform/os/base_file.h"
 
 #include <sys/mman.h>

@@ -6,8 +6,8 @@
 // to the first line feed, then the file's bytes.
 #include "fuzz/fuzz_check.h"
 #include "fuzz/ini_reader/ini_model.h"
-#include "platform/profile/profile_file.h"
-#include "platform/profile/profile_lookup.h"
+#include "model/settings/profile_file.h"
+#include "model/settings/profile_lookup.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,7 +9,7 @@
 //    or is owned by someone else: then nothing there is followed (O_NOFOLLOW), since
 //    another user could have planted the link;
 //  - a file this program creates gets mode 0600 whatever the umask.
-// No Qt; the profile layer (platform/profile) builds the INI semantics on top.
+// No Qt; the profile layer (model/settings) builds the INI semantics on top.
 
 #include <cstddef>
 #include <optional>

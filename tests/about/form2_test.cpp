@@ -1,8 +1,8 @@
 // The About window: its looks, the website link on Label5 and the modal showing.
-#include "platform/ui/qt/form2_window.h"
+#include "faces/qt/form2_window.h"
 
-#include "platform/ui/qt/double_click_label.h"
-#include "platform/ui/qt/label_sizing.h"
+#include "faces/qt/double_click_label.h"
+#include "faces/qt/label_sizing.h"
 #include "about/web_addresses.h"
 
 #include <QAbstractButton>

@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/form1_window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"

@@ -4,7 +4,7 @@
 // Also the settings folder that cannot be written, and the longest names.
 #include "platform/os/errors.h"
 #include "header/header_access.h"
-#include "platform/profile/settings_file.h"
+#include "model/settings/settings_file.h"
 #include "tests/faults/fault_files.h"
 #include "tests/support/test_files.h"
 

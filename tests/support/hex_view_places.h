@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/hex/hex_editor_control.h"
+#include "faces/qt/hex/hex_editor_control.h"
 
 namespace qh::test {
 

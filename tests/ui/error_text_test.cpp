@@ -5,8 +5,8 @@
 
 #include "header/conversions.h"
 #include "platform/os/errors.h"
-#include "platform/ui/error_text.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "ui/error_text.h"
+#include "faces/fake/recording_dialogs.h"
 
 namespace qh::ui {
 namespace {

@@ -1,5 +1,5 @@
 // The rules by which labels and status panels fit their texts, for every face.
-#include "platform/ui/label_fit.h"
+#include "ui/label_fit.h"
 
 #include <gtest/gtest.h>
 

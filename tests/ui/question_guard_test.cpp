@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/fake/recording_dialogs.h"
 
 namespace qh::ui {
 namespace {

@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/ui/qt/application_title.h"
-#include "platform/ui/qt/qt_dialogs.h"
-#include "platform/ui/qt/qt_translations.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/application_title.h"
+#include "faces/qt/qt_dialogs.h"
+#include "faces/qt/qt_translations.h"
+#include "faces/qt/form1_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/quillhaven_application.h"
 #include "header/conversions.h"
 #include "platform/os/errors.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/fake/recording_dialogs.h"
 
 // These tests raise errors through Qt's event delivery on purpose, to prove the
 // last-resort handler (commands report their own errors and never do this).

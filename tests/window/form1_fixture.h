@@ -6,9 +6,9 @@
 #include <QString>
 #include <string>
 
-#include "platform/ui/qt/gbk_text.h"
-#include "platform/ui/testing/recording_dialogs.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/gbk_text.h"
+#include "faces/fake/recording_dialogs.h"
+#include "faces/qt/form1_window.h"
 
 namespace qh::test {
 

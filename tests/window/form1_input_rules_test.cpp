@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "form1_fixture.h"
-#include "tests/ui/typing.h"
+#include "tests/faces/qt/typing.h"
 
 namespace qh::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <QToolTip>
 
 #include "form1_fixture.h"
-#include "platform/hex/hex_clipboard.h"
-#include "platform/ui/qt/hover_hint.h"
+#include "faces/qt/hex/hex_clipboard.h"
+#include "faces/qt/hover_hint.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "form1_fixture.h"
-#include "platform/ui/qt/form2_window.h"
-#include "platform/ui/qt/package_contents_window.h"
+#include "faces/qt/form2_window.h"
+#include "faces/qt/package_contents_window.h"
 
 namespace qh::test {
 namespace {

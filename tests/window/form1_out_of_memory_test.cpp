@@ -3,7 +3,7 @@
 #include <new>
 
 #include "form1_fixture.h"
-#include "platform/ui/error_text.h"
+#include "ui/error_text.h"
 
 namespace qh::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/ui/qt/package_contents_window.h"
+#include "faces/qt/package_contents_window.h"
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
 #include "tests/window/form1_fixture.h"

@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "platform/ui/qt/double_click_label.h"
-#include "platform/ui/qt/form2_window.h"
+#include "faces/qt/double_click_label.h"
+#include "faces/qt/form2_window.h"
 #include "about/web_addresses.h"
 #include "form1_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "form1_fixture.h"
-#include "platform/ui/qt/label_sizing.h"
+#include "faces/qt/label_sizing.h"
 #include "tests/window/notice_texts.h"
 
 namespace qh::test {

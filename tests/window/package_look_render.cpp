@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ui/qt/form1_window.h"
-#include "platform/ui/qt/package_contents_window.h"
-#include "platform/ui/qt/qt_desktop.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/qt/form1_window.h"
+#include "faces/qt/package_contents_window.h"
+#include "faces/qt/qt_desktop.h"
+#include "faces/fake/recording_dialogs.h"
 #include "tests/support/package_builder.h"
 #include "window/package_contents_form.h"
 

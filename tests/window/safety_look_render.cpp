@@ -18,9 +18,9 @@
 #include <string>
 
 #include "platform/codepage/gbk.h"
-#include "platform/ui/qt/form1_window.h"
-#include "platform/ui/qt/qt_dialogs.h"
-#include "platform/ui/qt/qt_translations.h"
+#include "faces/qt/form1_window.h"
+#include "faces/qt/qt_dialogs.h"
+#include "faces/qt/qt_translations.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
 

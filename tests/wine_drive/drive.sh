@@ -66,7 +66,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # The face's own tests, which need windows (the window-thread queue, waits, the entry list).
-wine "$win/tests/ui_win32/ui_win32_tests.exe" > "$out/ui_win32_tests.txt" 2>&1 && face=0 || face=1
+wine "$win/tests/faces/win32/ui_win32_tests.exe" > "$out/ui_win32_tests.txt" 2>&1 && face=0 || face=1
 grep -E '^\[  FAILED  \]' "$out/ui_win32_tests.txt" | sed 's/^/  /' || true
 check "the Win32 face's own tests pass" test "$face" = 0
 

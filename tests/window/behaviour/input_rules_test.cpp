@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/window/fake_form1.h"
+#include "faces/fake/fake_form1.h"
 
 namespace qh::test {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
-#include "tests/window/fake_form1.h"
+#include "faces/fake/fake_form1.h"
 
 namespace qh::test {
 

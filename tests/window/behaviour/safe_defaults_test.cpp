@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/test_files.h"
-#include "tests/window/fake_form1.h"
+#include "faces/fake/fake_form1.h"
 #include "tests/window/open_save/mrp_fixture.h"
 
 namespace qh::test {

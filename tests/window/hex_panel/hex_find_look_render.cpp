@@ -19,8 +19,8 @@
 
 #include <cstdio>
 
-#include "platform/ui/qt/form1_window.h"
-#include "platform/ui/qt/qt_dialogs.h"
+#include "faces/qt/form1_window.h"
+#include "faces/qt/qt_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/hex/hex_editor_control.h"
+#include "faces/qt/hex/hex_editor_control.h"
 #include "tests/support/hex_view_places.h"
 #include "tests/support/test_files.h"
 #include "tests/window/form1_fixture.h"

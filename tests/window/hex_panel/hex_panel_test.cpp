@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/os/file_save.h"
-#include "tests/os/save_test_files.h"
+#include "tests/platform/os/save_test_files.h"
 #include "tests/window/hex_panel/hex_panel_fixture.h"
 
 namespace qh::test {

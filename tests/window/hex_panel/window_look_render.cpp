@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ui/testing/recording_dialogs.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/fake/recording_dialogs.h"
+#include "faces/qt/form1_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

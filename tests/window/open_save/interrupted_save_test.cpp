@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/os/save_journal.h"
-#include "tests/os/save_test_files.h"
+#include "tests/platform/os/save_test_files.h"
 #include "tests/window/open_save/open_save_fixture.h"
 
 namespace qh::test {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/quillhaven_application.h"
-#include "platform/ui/qt/gbk_text.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/qt/gbk_text.h"
+#include "faces/fake/recording_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/form1_window.h"
 
 namespace qh::test {
 

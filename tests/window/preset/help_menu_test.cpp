@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/ui/qt/form2_window.h"
+#include "faces/qt/form2_window.h"
 #include "about/web_addresses.h"
 #include "tests/support/address_recorder.h"
 #include "tests/window/preset/preset_fixture.h"

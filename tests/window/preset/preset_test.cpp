@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/profile/profile_file.h"
+#include "model/settings/profile_file.h"
 #include "tests/window/preset/preset_fixture.h"
 
 namespace qh::test {

@@ -2,7 +2,7 @@
 // write and the preset works from what the file holds or from the defaults.
 #include <sys/stat.h>
 
-#include "platform/profile/profile_file.h"
+#include "model/settings/profile_file.h"
 #include "tests/window/preset/preset_fixture.h"
 
 namespace qh::test {

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage/gbk.h"
-#include "platform/ui/testing/recording_dialogs.h"
+#include "faces/fake/recording_dialogs.h"
 #include "tests/support/test_files.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/form1_window.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ui/qt/qt_dialogs.h"
+#include "faces/qt/qt_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
-#include "platform/ui/qt/form1_window.h"
+#include "faces/qt/form1_window.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,0 +1,387 @@
+#pragma once
+// The fake face: controls that record what they show and let a test type,
+// click, paste, tick and drop as a user would, without any toolkit. The rules
+// a box keeps for typing and pasting are the interface's (ui/controls.h).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/codepage/gbk.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/form_window.h"
+#include "ui/hex_view.h"
+#include "ui/list_table.h"
+
+namespace qh::ui::testing {
+
+template <class Interface>
+class FakeControl : public Interface {
+ public:
+  void setVisible(bool visible) override { visible_ = visible; }
+  bool isVisible() const override { return visible_; }
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  bool isEnabled() const override { return enabled_; }
+  void setFocus() override { ++focusCount; }
+  int focusCount = 0;
+
+ private:
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+class FakeLabel : public FakeControl<Label> {
+ public:
+  void setText(const std::string& utf8) override { text_ = utf8; }
+  std::string text() const override { return text_; }
+  void doubleClick() {
+    if (onDoubleClick) onDoubleClick();
+  }
+
+ private:
+  std::string text_;
+};
+
+class FakeTextBox : public FakeControl<TextBox> {
+ public:
+  std::string text() const override { return text_; }
+  void setText(const std::string& gbk) override { change(gbk); }
+  void setMaxBytes(std::size_t maxBytes) override { maxBytes_ = maxBytes; }
+  std::size_t maxBytes() const override { return maxBytes_; }
+  // Takes the focus, as a toolkit reports it.
+  void setFocus() override {
+    FakeControl<TextBox>::setFocus();
+    if (onFocusChange) onFocusChange(true);
+  }
+  // The focus went elsewhere.
+  void loseFocus() {
+    if (onFocusChange) onFocusChange(false);
+  }
+
+  // Types one character at the end, as a key press does. The codes of Ctrl+A,
+  // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z act as the real boxes' do, on the whole
+  // text (the fake has no selection of its own) and `clipboard`; any other
+  // control character types nothing.
+  void type(char32_t key) {
+    if (onKeyPress) onKeyPress(key);
+    if (key == 0) return;
+    if (key == 8) {  // Backspace: the last character goes
+      std::size_t cut = 0;
+      for (std::size_t i = 0; i < text_.size(); i += lengthAt(i)) cut = i;
+      if (!text_.empty()) change(text_.substr(0, cut));
+      return;
+    }
+    switch (key) {
+      case 1: allSelected = true; return;
+      case 3: clipboard = qh::gbk::toUtf8(qh::gbk::decode(text_)); return;
+      case 24:
+        clipboard = qh::gbk::toUtf8(qh::gbk::decode(text_));
+        change(std::string());
+        return;
+      case 22: paste(clipboard); return;
+      case 26: change(beforeLastChange_); return;
+      default: break;
+    }
+    // A line break types itself (the description box takes CR and LF); other
+    // control characters type nothing.
+    if ((key < 0x20 && key != '\r' && key != '\n') || key == 0x7F) return;
+    const std::size_t length = qh::gbk::encodedLength(key);
+    if (length == 0 || !fits(length)) return;
+    const std::u16string one = key > 0xFFFF ? std::u16string() : std::u16string(1, static_cast<char16_t>(key));
+    change(text_ + *qh::gbk::encode(one));
+  }
+  // Types each character of `utf8`.
+  void typeText(const std::string& utf8) {
+    // Held here: a range over *fromUtf8(...) would outlive the optional it points into.
+    const std::optional<std::u16string> units = qh::gbk::fromUtf8(utf8);
+    for (char16_t unit : *units) type(unit);
+  }
+  // Pastes `utf8` at the end (in place of the whole text after Ctrl+A):
+  // nothing when a character has no GBK form; cut to what fits on a character
+  // boundary.
+  void paste(const std::string& utf8) {
+    const std::optional<std::string> bytes = qh::gbk::encode(*qh::gbk::fromUtf8(utf8));
+    if (!bytes) {
+      if (onPasteRefused) onPasteRefused();
+      return;
+    }
+    const std::string kept = allSelected ? std::string() : text_;
+    const std::size_t room = maxBytes_ == 0 ? bytes->size() : maxBytes_ - std::min(maxBytes_, kept.size());
+    const std::size_t taken = qh::gbk::fitPrefix(*bytes, room);
+    if (taken > 0) change(kept + bytes->substr(0, taken));
+  }
+
+ private:
+  std::size_t lengthAt(std::size_t i) const {
+    const auto b = static_cast<unsigned char>(text_[i]);
+    return qh::gbk::isLeadByte(b) && i + 1 < text_.size() ? 2 : 1;
+  }
+  bool fits(std::size_t length) const { return maxBytes_ == 0 || text_.size() + length <= maxBytes_; }
+  // A change runs the change event once; an error it raises goes to onChangeError.
+  // By value: undo passes beforeLastChange_, which this overwrites.
+  void change(std::string bytes) {
+    allSelected = false;
+    if (bytes == text_) return;
+    beforeLastChange_ = text_;
+    text_ = bytes;
+    if (!onChange) return;
+    try {
+      onChange();
+    } catch (...) {
+      if (!onChangeError) throw;
+      onChangeError(std::current_exception());
+    }
+  }
+
+  std::string text_;
+  std::string beforeLastChange_;  // what undo brings back
+  std::size_t maxBytes_ = 0;
+
+ public:
+  std::string clipboard;     // UTF-8, what Ctrl+C and Ctrl+X put there and Ctrl+V takes
+  bool allSelected = false;  // Ctrl+A; the next change replaces the whole text
+};
+
+class FakeButton : public FakeControl<Button> {
+ public:
+  void click() override {
+    if (isEnabled() && onClick) onClick();
+  }
+};
+
+class FakeCheckBox : public FakeControl<CheckBox> {
+ public:
+  void setChecked(bool checked) override { checked_ = checked; }
+  bool isChecked() const override { return checked_; }
+  void click() override {
+    if (!isEnabled()) return;
+    checked_ = !checked_;
+    if (onClick) onClick();
+  }
+
+ private:
+  bool checked_ = false;
+};
+
+class FakeMenuItem : public MenuItem {
+ public:
+  void click() override {
+    if (onClick) onClick();
+  }
+};
+
+class FakeStatusBar : public StatusBar {
+ public:
+  explicit FakeStatusBar(int panels) : panels_(static_cast<std::size_t>(panels)) {}
+  int panelCount() const override { return static_cast<int>(panels_.size()); }
+  void setPanelText(int index, const std::string& utf8) override {
+    panels_.at(static_cast<std::size_t>(index)) = utf8;
+    shown.emplace_back(index, utf8);
+  }
+  std::string panelText(int index) const override { return panels_.at(static_cast<std::size_t>(index)); }
+  // Every text set, in order: (panel, text).
+  std::vector<std::pair<int, std::string>> shown;
+
+ private:
+  std::vector<std::string> panels_;
+};
+
+class FakeTimer : public Timer {
+ public:
+  void setEnabled(bool enabled) override { enabled_ = enabled; }
+  bool isEnabled() const override { return enabled_; }
+  // The period has passed: the tick arrives when the timer runs.
+  void tick() {
+    if (enabled_ && onTimer) onTimer();
+  }
+
+ private:
+  bool enabled_ = false;
+};
+
+// A hex view that records loads and saves; a test sets what the view would
+// report (its changes, the caret, the file's state).
+class FakeHexView : public FakeControl<HexView> {
+ public:
+  void showDocument(qh::hex::HexDocument& shown) override { document = &shown; }
+  void LoadHexFile(const std::string& path) override {
+    loads.push_back(path);
+    fileName_ = path;
+    modified = false;
+    // A load puts the caret back on the first byte, the first row at the top.
+    where = HexViewPlace{};
+    if (!loadError.empty()) throw std::runtime_error(std::exchange(loadError, std::string()));
+  }
+  bool SaveHexFile(const std::string& path) override {
+    saves.push_back(path);
+    if (!saveAnswer) return false;
+    modified = false;
+    return true;
+  }
+  std::int64_t HexCursorOffset() const override { return cursorOffset; }
+  int HexCurrentValue() const override { return currentValue; }
+  std::string fileName() const override { return fileName_; }
+  bool isModified() const override { return modified; }
+  std::uint64_t changeCount() const override { return changes; }
+  qh::os::FileChange fileChangeAt(const std::string&) const override { return fileChange; }
+  bool contentReadable() const override { return readable; }
+  bool fileBytesAsLoaded(const std::string&, std::uint64_t, std::uint64_t) const override { return headerAsLoaded; }
+  void acceptFileNowAt(const std::string& path) override { accepted.push_back(path); }
+  bool hasFocus() const override { return focused; }
+  std::uint64_t contentSize() const override { return size; }
+  HexViewPlace place() const override { return where; }
+  void setPlace(const HexViewPlace& place) override { where = place; }
+  void goToOffset(std::uint64_t offset) override {
+    if (offset >= size) throw std::out_of_range("goToOffset past the end");
+    where.caret = offset;
+    cursorOffset = static_cast<std::int64_t>(offset);
+  }
+  HexFindResult findNext(const std::string& pattern) override {
+    searches.push_back(pattern);
+    searchesFrom.push_back(where.caret);
+    if (findAnswers.empty()) return findAnswer;
+    const HexFindResult answer = findAnswers.front();
+    findAnswers.pop_front();
+    return answer;
+  }
+  void runEditCommand(HexEditCommand command) override { editCommands.push_back(command); }
+
+  // A byte typed into the view.
+  void edit() {
+    modified = true;
+    ++changes;
+  }
+  void click() {
+    if (onClick) onClick();
+  }
+  void reportFileChanged() {
+    if (onFileChanged) onFileChanged();
+  }
+  // A paste of text GBK cannot hold.
+  void refusePaste() {
+    if (onPasteRefused) onPasteRefused();
+  }
+
+  std::vector<std::string> loads;
+  std::vector<std::string> saves;
+  std::vector<std::string> accepted;  // paths whose outside change a save may overwrite
+  std::string loadError;  // the next load throws this, after taking the name
+  bool saveAnswer = true;  // false: the user cancelled the save's progress
+  bool modified = false;
+  std::uint64_t changes = 0;
+  std::int64_t cursorOffset = 0;
+  int currentValue = -1;
+  qh::os::FileChange fileChange = qh::os::FileChange::None;
+  bool readable = true;
+  bool headerAsLoaded = true;
+  bool focused = false;
+  std::uint64_t size = 0;
+  HexViewPlace where;
+  std::vector<std::string> searches;         // patterns looked for, in order
+  std::vector<std::uint64_t> searchesFrom;   // the caret when each began
+  std::deque<HexFindResult> findAnswers;     // the next answers, in order; then findAnswer
+  HexFindResult findAnswer = HexFindResult::found;
+  std::vector<HexEditCommand> editCommands;  // context menu commands run
+  qh::hex::HexDocument* document = nullptr;  // the document the window gave the view
+
+ private:
+  std::string fileName_;
+};
+
+class FakeFormWindow : public FormWindow {
+ public:
+  void setCaption(const std::string& utf8) override { caption = utf8; }
+  void setOuterWidth(int width) override { outerWidth_ = width; }
+  int outerWidth() const override { return outerWidth_; }
+  void close() override {
+    if (!onCloseQuery || onCloseQuery()) closed = true;
+  }
+  void repaint() override { ++repaints; }
+  void setAcceptDrops(bool accept) override { acceptsDrops = accept; }
+
+  // Files dropped on the window, once the drag has ended.
+  void drop(const std::vector<std::string>& names) {
+    if (acceptsDrops && onDropFiles) onDropFiles(names);
+  }
+  bool endSession(bool interactionAllowed) { return !onSessionEnd || onSessionEnd(interactionAllowed); }
+  // A key pressed: whether the window used it.
+  bool press(const KeyStroke& key) { return onKeyStroke && onKeyStroke(key); }
+
+  std::string caption;
+  bool closed = false;
+  bool acceptsDrops = false;
+  int repaints = 0;
+
+ private:
+  int outerWidth_ = 0;
+};
+
+class FakeModalWindow : public ModalWindow {
+ public:
+  void showModal() override {
+    ++shown;
+    if (whileShown) whileShown();
+  }
+  int shown = 0;
+  std::function<void()> whileShown;  // what the user does while it is on screen
+};
+
+class FakeListTable : public FakeControl<ListTable> {
+ public:
+  void setColumns(const std::vector<std::string>& headings) override { columns = headings; }
+  void setRows(const std::vector<std::vector<std::string>>& newRows) override {
+    rows = newRows;
+    selected.clear();
+  }
+  std::vector<std::size_t> selectedRows() const override {
+    std::vector<std::size_t> sorted = selected;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::size_t> selected;  // as the user clicked them
+};
+
+// File names are UTF-8 bytes; the time is fixed; addresses are recorded.
+class FakeDesktop : public Desktop {
+ public:
+  std::string displayPath(std::string_view bytes) const override { return std::string(bytes); }
+  std::string fileSystemName(const std::string& utf8) const override { return utf8; }
+  std::string dateTimeNow() const override { return now; }
+  void openWebAddress(const std::string& address) override { opened.push_back(address); }
+  // Held until the test runs them (runPostedTasks), as a busy window thread would.
+  void runOnWindowThread(std::function<void()> task) override {
+    const std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(task));
+  }
+  // Runs the tasks posted so far, in order; how many ran.
+  int runPostedTasks() {
+    std::deque<std::function<void()>> tasks;
+    {
+      const std::lock_guard<std::mutex> lock(postedMutex_);
+      tasks.swap(posted_);
+    }
+    for (auto& task : tasks) task();
+    return static_cast<int>(tasks.size());
+  }
+
+  std::string now = "2026-12-16 09:07:05";
+  std::vector<std::string> opened;
+
+ private:
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+};
+
+}  // namespace qh::ui::testing

@@ -1,0 +1,66 @@
+#include "faces/qt/gbk_text.h"
+
+#include "platform/codepage/gbk.h"
+
+namespace qh::ui {
+
+QString fromGbk(std::string_view bytes) {
+  const std::u16string text = qh::gbk::decode(bytes);
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::string> toGbk(const QString& text) {
+  return qh::gbk::encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                             static_cast<std::size_t>(text.size())));
+}
+
+std::size_t gbkLengthOf(char32_t codePoint) { return qh::gbk::encodedLength(codePoint); }
+
+std::u32string codePoints(const QString& text) {
+  std::u32string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      out.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
+      ++i;
+    } else {
+      out.push_back(c.unicode());
+    }
+  }
+  return out;
+}
+
+QString gbkPrefix(const QString& text, std::size_t maxBytes) {
+  std::size_t used = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const QChar c = text.at(end);
+    const bool pair = c.isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+    const char32_t cp = pair ? QChar::surrogateToUcs4(c, text.at(end + 1)) : c.unicode();
+    const std::size_t n = gbkLengthOf(cp);
+    if (n == 0 || used + n > maxBytes) break;
+    used += n;
+    end += pair ? 2 : 1;
+  }
+  return text.left(end);
+}
+
+std::string withCrLfLineBreaks(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char b = bytes[i];
+    if (b == '\r') {
+      out += "\r\n";
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (b == '\n') {
+      out += "\r\n";
+    } else {
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace qh::ui

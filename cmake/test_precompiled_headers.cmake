@@ -8,6 +8,7 @@
 # get the same. Off until a whole build with it has passed: -DQH_PCH=ON. A build
 # without shows a missing #include that the forced header would hide.
 option(QH_PCH "Precompiled headers for the test programs" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/targets_under.cmake)
 
 # Whether `target` links `pattern` (a regular expression over library names),
 # directly or through the project's own libraries.
@@ -76,7 +77,7 @@ function(qh_precompile_test_headers dir)
     return()
   endif()
   _qh_pch_hosts()
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  qh_targets_under(${dir} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target MATCHES "^qh_pch_")
@@ -100,9 +101,5 @@ function(qh_precompile_test_headers dir)
     else()
       target_precompile_headers(${target} REUSE_FROM qh_pch_gtest)
     endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    qh_precompile_test_headers(${sub})
   endforeach()
 endfunction()

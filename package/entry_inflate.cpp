@@ -1,5 +1,6 @@
 #include "package/entry_inflate.h"
 
+#include "package/package_crc.h"
 #include "package/package_layout.h"
 
 #include <algorithm>
@@ -51,11 +52,19 @@ InflateOutcome EntryInflater::inflate(ByteSource& source, const Entry& entry,
   // it lies; otherwise it is read in pieces.
   const std::optional<std::string_view> held = source.held(entry.offset, entry.size);
   std::uint64_t consumed = 0;
-  if (held && held->size() == entry.size) {
+  const bool heldWhole = held && held->size() == entry.size;
+  if (heldWhole) {
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(held->data()));
     zs.avail_in = static_cast<uInt>(entry.size);
     consumed = entry.size;
   }
+  // zlib's check of the inflated bytes against the trailer (its CRC-32 and
+  // length) is a good part of its time over small entries. For an entry held in
+  // memory whose header has no checksum of its own, the check is made here with
+  // the fast CRC-32, in zlib's order and words; the inflation itself stays zlib's.
+  const bool checkHere = heldWhole && entry.size > 3 && (static_cast<unsigned char>((*held)[3]) & 0x02) == 0;
+  inflateValidate(&zs, checkHere ? 0 : 1);
+  std::uint32_t crc = 0;
   std::vector<char>& input = input_;
   int status = Z_OK;
   bool outputFull = false;  // zlib may hold more output without needing input
@@ -83,6 +92,16 @@ InflateOutcome EntryInflater::inflate(ByteSource& source, const Entry& entry,
     const bool wantsInput = status == Z_BUF_ERROR && zs.avail_in == 0;
     if (status != Z_OK && status != Z_STREAM_END && !wantsInput) {
       return fail(ProblemCode::doesNotInflate, status, zs.msg ? zs.msg : "zlib error " + std::to_string(status));
+    }
+    if (checkHere && produced > 0) crc = crc32Continued(crc, std::string_view(output.data(), produced));
+    if (checkHere && status == Z_STREAM_END) {
+      // zlib has read exactly through the trailer; what it would refuse is refused
+      // before the last piece goes out, as zlib's own error would stop it.
+      const std::string_view trailer = held->substr(static_cast<std::size_t>(entry.size) - zs.avail_in - 8, 8);
+      if (le32(trailer) != crc) return fail(ProblemCode::doesNotInflate, Z_DATA_ERROR, "incorrect data check");
+      if (le32(trailer, 4) != static_cast<std::uint32_t>(outcome.inflated + produced)) {
+        return fail(ProblemCode::doesNotInflate, Z_DATA_ERROR, "incorrect length check");
+      }
     }
     if (produced > 0) sink(output.data(), produced);
     outcome.inflated += produced;

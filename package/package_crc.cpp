@@ -8,23 +8,25 @@
 #include <vector>
 
 #include <zlib.h>
-#ifdef QH_HAVE_LIBDEFLATE
-#include <libdeflate.h>
+#ifdef QH_HAVE_ISAL
+#include <isa-l/crc.h>
 #endif
 
 namespace qh::package {
 
-namespace {
-// zlib's CRC-32, continued from `crc`. libdeflate computes the same value with
-// carry-less multiplication, well ahead of zlib's tables; the Windows build has
-// only zlib.
-std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) {
-#ifdef QH_HAVE_LIBDEFLATE
-  return libdeflate_crc32(crc, bytes.data(), bytes.size());
+// ISA-L computes the same value with wide carry-less multiplication, chosen for
+// the processor at run time: reading a file and its CRC then costs little more
+// than reading it. The Windows build has only zlib.
+std::uint32_t crc32Continued(std::uint32_t crc, std::string_view bytes) {
+#ifdef QH_HAVE_ISAL
+  return crc32_gzip_refl(crc, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 #else
   return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 #endif
 }
+
+namespace {
+std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes) { return crc32Continued(crc, bytes); }
 
 constexpr std::size_t kChunk = 1 << 20;
 

@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qh::package {
 
 enum class CrcState { ok, stale, zero };
+
+// zlib's crc32(crc, bytes): the CRC-32 of what `crc` was taken over followed by `bytes`.
+std::uint32_t crc32Continued(std::uint32_t crc, std::string_view bytes);
 
 // The CRC of the source as it would read with `overlay` written into it (a file
 // shorter than the overlay's end grows with zero bytes, as the write would make it).

@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   zlib1g-dev                          # package reader: CRC-32 and gzip entries
-  libdeflate-dev                      # the same, fast, over small entries
+  libisal-dev                         # the package CRC-32 at the speed of a read
   # window tests and screenshots
   xvfb xauth imagemagick
   # fonts: a CJK font, so Chinese never renders as boxes; both are the test

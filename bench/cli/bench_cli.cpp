@@ -389,6 +389,51 @@ std::vector<std::string> notOk(const std::string& report, const char* mark) {
   return names;
 }
 
+// --- paired rounds ---
+
+// Where the bare calls run: in this thread, or in children as the command does
+// (cat, the Python script), whose CPU time then counts as the children's.
+enum class BareIn { thisThread, children };
+
+// Each round runs the command and then the bare calls (in this thread also
+// without the lock and the file-type check), and keeps the best of each.
+template <typename Command, typename Bare>
+void pairedRounds(benchmark::State& state, Command command, Bare bare, double files,
+                  BareIn where = BareIn::thisThread) {
+  using Clock = std::chrono::steady_clock;
+  const auto bareCpu = [where] { return where == BareIn::children ? childrenCpu() : threadCpu(); };
+  double bestCommand = 1e300, bestBare = 1e300, bestCommandWall = 1e300, bestBareWall = 1e300, bestPlain = 1e300;
+  for (auto _ : state) {
+    const double c0 = childrenCpu();
+    const auto t0 = Clock::now();
+    if (!command()) state.SkipWithError("quillhaven-cli failed");
+    const auto t1 = Clock::now();
+    const double c1 = childrenCpu();
+    const double b0 = bareCpu();
+    if (!bare()) state.SkipWithError("the bare calls failed");
+    const double b1 = bareCpu();
+    const auto t2 = Clock::now();
+    double plain = b1 - b0;
+    if (where == BareIn::thisThread) {
+      gWithLockAndCheck = false;
+      const double p0 = threadCpu();
+      if (!bare()) state.SkipWithError("the bare calls failed");
+      plain = threadCpu() - p0;
+      gWithLockAndCheck = true;
+    }
+    bestPlain = std::min(bestPlain, plain * 1e6);
+    bestCommand = std::min(bestCommand, (c1 - c0) * 1e6);
+    bestBare = std::min(bestBare, (b1 - b0) * 1e6);
+    bestCommandWall = std::min(bestCommandWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestBareWall = std::min(bestBareWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["cli_cpu_us_per_file"] = bestCommand / files;
+  state.counters["bare_cpu_us_per_file"] = bestBare / files;
+  state.counters["ratio"] = bestCommand / bestBare;
+  state.counters["wall_ratio"] = bestCommandWall / bestBareWall;
+  state.counters["plain_ratio"] = bestCommand / bestPlain;
+}
+
 bool gSameProblems = false;
 std::size_t gProblemFiles = 0;
 
@@ -409,63 +454,10 @@ void BM_CheckAgainstPython(benchmark::State& state) {
   const std::vector<std::string> cliFaults = notOk(qh::test::readFile(cliOut), ": NOT ok");
   gSameProblems = cliFaults == notOk(qh::test::readFile(pythonOut), ": NOT ok");
   gProblemFiles = cliFaults.size();
-  using Clock = std::chrono::steady_clock;
-  double best = 1e300, bestPython = 1e300, bestWall = 1e300, bestPythonWall = 1e300;
-  for (auto _ : state) {
-    const double c0 = childrenCpu();
-    const auto t0 = Clock::now();
-    runOverAll(cli, packages.paths(), nullptr);
-    const double c1 = childrenCpu();
-    const auto t1 = Clock::now();
-    runOverAll(python, packages.paths(), nullptr);
-    const double c2 = childrenCpu();
-    const auto t2 = Clock::now();
-    best = std::min(best, (c1 - c0) * 1e6);
-    bestPython = std::min(bestPython, (c2 - c1) * 1e6);
-    bestWall = std::min(bestWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
-    bestPythonWall = std::min(bestPythonWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  state.counters["cli_cpu_us_per_file"] = best / kFiles;
-  state.counters["bare_cpu_us_per_file"] = bestPython / kFiles;
-  state.counters["ratio"] = best / bestPython;
-  state.counters["wall_ratio"] = bestWall / bestPythonWall;
-  state.counters["plain_ratio"] = best / bestPython;
+  pairedRounds(state, [&] { return runOverAll(cli, packages.paths(), nullptr); },
+               [&] { return runOverAll(python, packages.paths(), nullptr); }, kFiles, BareIn::children);
 }
 BENCHMARK(BM_CheckAgainstPython)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-// --- paired rounds ---
-
-template <typename Command, typename Bare>
-void pairedRounds(benchmark::State& state, Command command, Bare bare, double files) {
-  using Clock = std::chrono::steady_clock;
-  double bestCommand = 1e300, bestBare = 1e300, bestCommandWall = 1e300, bestBareWall = 1e300, bestPlain = 1e300;
-  for (auto _ : state) {
-    const double c0 = childrenCpu();
-    const auto t0 = Clock::now();
-    if (!command()) state.SkipWithError("quillhaven-cli failed");
-    const auto t1 = Clock::now();
-    const double c1 = childrenCpu();
-    const double b0 = threadCpu();
-    if (!bare()) state.SkipWithError("the bare calls failed");
-    const double b1 = threadCpu();
-    const auto t2 = Clock::now();
-    gWithLockAndCheck = false;
-    const double p0 = threadCpu();
-    if (!bare()) state.SkipWithError("the bare calls failed");
-    const double p1 = threadCpu();
-    gWithLockAndCheck = true;
-    bestPlain = std::min(bestPlain, (p1 - p0) * 1e6);
-    bestCommand = std::min(bestCommand, (c1 - c0) * 1e6);
-    bestBare = std::min(bestBare, (b1 - b0) * 1e6);
-    bestCommandWall = std::min(bestCommandWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
-    bestBareWall = std::min(bestBareWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  state.counters["cli_cpu_us_per_file"] = bestCommand / files;
-  state.counters["bare_cpu_us_per_file"] = bestBare / files;
-  state.counters["ratio"] = bestCommand / bestBare;
-  state.counters["wall_ratio"] = bestCommandWall / bestBareWall;
-  state.counters["plain_ratio"] = bestCommand / bestPlain;
-}
 
 void BM_ShowJson(benchmark::State& state) {
   const auto& files = smallPackages().paths();
@@ -509,32 +501,12 @@ void BM_CheckLarge(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
-// The bare calls are cat's, in a child like the command: their CPU time is the
-// children's too, so the paired rounds take it before the command's.
+// The bare calls are cat's, in a child like the command.
 void BM_CheckQuickHuge(benchmark::State& state) {
   const std::vector<std::string> file = {hugePackage().path()};
   catToNull(file.front());  // into the page cache
-  using Clock = std::chrono::steady_clock;
-  double best = 1e300, bestCat = 1e300, bestWall = 1e300, bestCatWall = 1e300;
-  for (auto _ : state) {
-    const double c0 = childrenCpu();
-    const auto t0 = Clock::now();
-    if (!catToNull(file.front())) state.SkipWithError("cat failed");
-    const double c1 = childrenCpu();
-    const auto t1 = Clock::now();
-    if (!runCliOverAll({"check", "--quick"}, file)) state.SkipWithError("quillhaven-cli failed");
-    const double c2 = childrenCpu();
-    const auto t2 = Clock::now();
-    bestCat = std::min(bestCat, (c1 - c0) * 1e6);
-    best = std::min(best, (c2 - c1) * 1e6);
-    bestCatWall = std::min(bestCatWall, std::chrono::duration<double, std::micro>(t1 - t0).count());
-    bestWall = std::min(bestWall, std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  state.counters["cli_cpu_us_per_file"] = best;
-  state.counters["bare_cpu_us_per_file"] = bestCat;
-  state.counters["ratio"] = best / bestCat;
-  state.counters["wall_ratio"] = bestWall / bestCatWall;
-  state.counters["plain_ratio"] = best / bestCat;
+  pairedRounds(state, [&] { return runCliOverAll({"check", "--quick"}, file); }, [&] { return catToNull(file.front()); },
+               1, BareIn::children);
 }
 BENCHMARK(BM_CheckQuickHuge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 

@@ -43,12 +43,18 @@ class PackageContentsWindow32 : public PackageContentsWindow {
 
  private:
   Win32Label* label(Place place);
+  // The problems label as high as its lines (label_fit.h), the window taller
+  // or the list shorter to make room for it, 解压到... below it.
+  void fitProblems();
 
+  HWND owner_;
   FaceContext context_;
   Font font_;
   std::unique_ptr<TopWindow> frame_;
   std::vector<std::unique_ptr<ChildControl>> children_;
   PackageContentsControls controls_;
+  HWND list_ = nullptr, extract_ = nullptr;
+  Win32Label* problems_ = nullptr;
 };
 
 }  // namespace qh::ui::win32

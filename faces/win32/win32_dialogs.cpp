@@ -94,6 +94,43 @@ class CentredMessageBox {
 thread_local HHOOK CentredMessageBox::hook_ = nullptr;
 thread_local HWND CentredMessageBox::asker_ = nullptr;
 
+// The folder dialog's own button in Chinese, as its other texts are set: the
+// dialog has no call for it, so its window is reached once it has shown its
+// first folder. The shell's columns and its folder names keep the system's language.
+class ChineseCancelButton : public IFileDialogEvents {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (id == IID_IUnknown || id == IID_IFileDialogEvents) {
+      *object = static_cast<IFileDialogEvents*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the stack of the call that shows the dialog, which outlasts it.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog* dialog) override {
+    ComPointer<IOleWindow> window;
+    HWND box = nullptr;
+    if (SUCCEEDED(dialog->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(window.out()))) &&
+        SUCCEEDED(window->GetWindow(&box)) && box) {
+      SetDlgItemTextW(box, IDCANCEL, wide("取消").c_str());
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*, FDE_OVERWRITE_RESPONSE*) override {
+    return E_NOTIMPL;
+  }
+};
+
 void check(HRESULT result, const char* what) {
   if (FAILED(result)) {
     throw std::runtime_error(std::string("The folder dialog failed (") + what + ", error " +
@@ -169,6 +206,13 @@ std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title, 
   check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR),
         "options");
   check(dialog->SetTitle(wide(title).c_str()), "title");
+  // Our texts in Chinese whatever the system's language (a system without the
+  // calls keeps its own words; the dialog works all the same).
+  dialog->SetOkButtonLabel(wide("选择文件夹").c_str());
+  dialog->SetFileNameLabel(wide("文件夹：").c_str());
+  ChineseCancelButton cancel;
+  DWORD cookie = 0;
+  const bool advised = SUCCEEDED(dialog->Advise(&cancel, &cookie));
   // Opens where the caller says (the package's folder), if the system knows it.
   if (!startFolder.empty()) {
     ComPointer<IShellItem> start;
@@ -178,6 +222,7 @@ std::optional<std::string> Win32Dialogs::chooseFolder(const std::string& title, 
     }
   }
   const HRESULT shown = dialog->Show(asker());
+  if (advised) dialog->Unadvise(cookie);
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
   check(shown, "show");
   ComPointer<IShellItem> folder;

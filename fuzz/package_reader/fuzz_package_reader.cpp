@@ -143,8 +143,9 @@ std::string buildFromRecipe(Recipe& r) {
   return b;
 }
 
-// zlib's one-shot view of a gzip stream: the bytes when it inflates whole within `limit`.
-bool modelInflate(const std::string& data, std::uint64_t limit, std::string& out) {
+// zlib's one-shot view of a gzip stream: the bytes when it inflates whole within
+// `limit`; otherwise zlib's message, if it gave one.
+bool modelInflate(const std::string& data, std::uint64_t limit, std::string& out, std::string* message = nullptr) {
   z_stream zs{};
   if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return false;
   out.assign(static_cast<std::size_t>(limit) + 1, '\0');
@@ -154,6 +155,7 @@ bool modelInflate(const std::string& data, std::uint64_t limit, std::string& out
   zs.avail_out = static_cast<uInt>(out.size());
   const int status = inflate(&zs, Z_FINISH);
   out.resize(zs.total_out);
+  if (message) *message = zs.msg ? zs.msg : "";
   inflateEnd(&zs);
   return status == Z_STREAM_END && out.size() <= limit;
 }
@@ -220,6 +222,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(modelInflate(image.substr(e.offset, e.size), inflated.size(), expected));
       FUZZ_CHECK(expected == inflated);
       FUZZ_CHECK(inflated.size() == *e.trailerSize);
+    } else if (limit <= (1u << 20)) {
+      // What zlib refuses, and only that, is refused, in zlib's words.
+      std::string expected, message;
+      FUZZ_CHECK(!modelInflate(image.substr(e.offset, e.size), limit, expected, &message));
+      if (outcome.problem->code == qh::package::ProblemCode::doesNotInflate) FUZZ_CHECK(outcome.problem->detail == message);
     }
   }
   return 0;

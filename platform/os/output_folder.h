@@ -1,8 +1,8 @@
 #pragma once
 // A folder that new files are written into, and only into: each name must be a
 // plain file name, the bytes go to a hidden temporary file first, and the file
-// appears under its name only when complete. A symbolic link in the folder is
-// replaced (with replace), never followed.
+// appears under its name only when complete. A symbolic link (or junction) in
+// the folder is replaced (with replace), never followed.
 
 #include "platform/os/errors.h"
 
@@ -55,7 +55,11 @@ class OutputFolder {
 
  private:
   std::string path_;
+#ifdef _WIN32
+  void* handle_ = nullptr;  // the folder's own handle
+#else
   int fd_ = -1;
+#endif
 };
 
 }  // namespace qh::os

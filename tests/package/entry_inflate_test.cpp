@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -194,6 +197,19 @@ std::string gzipWithName(const std::string& contents) {
   return d.substr(0, 10) + "start.mr" + '\0' + d.substr(10);
 }
 
+// A gzip stream whose header carries its own checksum (FHCRC), right or wrong.
+std::string gzipWithHeaderCrc(const std::string& contents, bool right) {
+  const std::string d = qh::test::gzipOf(contents);
+  std::string header = d.substr(0, 10);
+  header[3] = '\x02';
+  const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(header.data()), 10));
+  std::string check{static_cast<char>(crc & 0xFF), static_cast<char>(crc >> 8 & 0xFF)};
+  if (!right) check[0] = static_cast<char>(check[0] ^ 1);
+  return header + check + d.substr(10);
+}
+
+// Data held in memory is checked against its trailer by our code, data read in
+// pieces by zlib itself: both must give the same outcome in the same words.
 class InflateEitherWay : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(InflateEitherWay, HeldAndReadDataGiveTheSameOutcome) {
@@ -225,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // The entry's last word (the reader's limit) says less than the stream makes.
                       StreamCase{"MoreThanTheEntrysLastWordSays",
                                  qh::test::gzipOf(std::string(900, 'k')) + std::string("pad\x64\0\0\0", 7)},
-                      StreamCase{"LargerThanOnePiece", qh::test::gzipOf(std::string(300000, 'w'))}),
+                      StreamCase{"LargerThanOnePiece", qh::test::gzipOf(std::string(300000, 'w'))},
+                      StreamCase{"LargerThanOnePieceChecksumWrong",
+                                 withByteFlipped(qh::test::gzipOf(std::string(300000, 'w')), 7)},
+                      StreamCase{"ChecksumWrongBytesAfter",
+                                 withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 8) + "tail"},
+                      StreamCase{"SizeWordWrongBytesAfter",
+                                 withByteFlipped(qh::test::gzipOf(std::string(900, 'k')), 2) + "tail"},
+                      StreamCase{"HeaderChecksum", gzipWithHeaderCrc(std::string(900, 'h'), true)},
+                      StreamCase{"HeaderChecksumWrong", gzipWithHeaderCrc(std::string(900, 'h'), false)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

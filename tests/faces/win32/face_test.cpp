@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+#include <utility>
 
 #include "faces/fake/recording_dialogs.h"
 #include "faces/win32/form1_window.h"
@@ -208,6 +211,87 @@ TEST_F(FaceTest, TheEntryListsHeadingsAreWhole) {
     const int width = static_cast<int>(SendMessageW(table->window(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
     // The heading's text and the margins a heading draws beside it.
     EXPECT_GE(width, table->headingWidth(c) + scaled(12)) << "column " << c;
+  }
+}
+
+// The problems label is as high as its lines (one problem a line, and a long
+// one wrapped), the list above it and 解压到... below it, all inside the window.
+TEST_F(FaceTest, TheProblemsLabelFitsItsLinesInsideTheWindow) {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&classes);
+  PackageContentsWindow32 window(frame.window(), dialogs);
+  auto* label = dynamic_cast<Win32Label*>(window.controls().ProblemsLabel);
+  auto* list = dynamic_cast<Win32ListTable*>(window.controls().EntryList);
+  auto* button = dynamic_cast<Win32Button*>(window.controls().ExtractButton);
+  ASSERT_TRUE(label && list && button);
+  std::string twelve = "问题：";
+  for (int i = 0; i < 12; ++i) twelve += "\n条目 " + std::to_string(i) + " 的数据超出文件";
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"none", "未发现问题。"},
+      {"two", "问题：\n文件大小字段与实际大小不符\nCRC 过期"},
+      {"twelve", twelve},
+      {"long line", "问题：\n" + std::string(400, 'x') + " " + std::string(20, 'y')},
+      {"back to none", "未发现问题。"}};
+  const auto placeOf = [&](HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window.window(), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  for (const auto& [what, text] : texts) {
+    label->setText(text);
+    const RECT shown = placeOf(label->window()), above = placeOf(list->window()), below = placeOf(button->window());
+    RECT client;
+    GetClientRect(window.window(), &client);
+    // The text's own height when it wraps at the label's width, in the label's font.
+    HDC dc = GetDC(label->window());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label->window(), WM_GETFONT, 0, 0)));
+    const std::wstring lines = wide(text);
+    RECT needed{0, 0, shown.right - shown.left, 0};
+    DrawTextW(dc, lines.c_str(), static_cast<int>(lines.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(label->window(), dc);
+    EXPECT_LE(needed.bottom - needed.top, shown.bottom - shown.top) << what;
+    EXPECT_LE(needed.right - needed.left, shown.right - shown.left) << what;
+    EXPECT_LE(above.bottom, shown.top) << what;
+    EXPECT_LE(shown.bottom, below.top) << what;
+    EXPECT_GE(above.bottom - above.top, scaled(60)) << what;  // the list keeps a few rows
+    EXPECT_LE(below.bottom, client.bottom) << what;
+    EXPECT_LE(shown.right, client.right) << what;
+  }
+}
+
+// The folder dialog's own texts are Chinese whatever the system's language: its
+// button, its name label and Cancel. Cancel gives no folder.
+TEST_F(FaceTest, TheFolderDialogsTextsAreChinese) {
+  std::vector<std::wstring> seen;
+  std::thread watcher([&] {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    HWND box = nullptr;
+    while (Clock::now() < deadline) {
+      if (!box) box = FindWindowW(nullptr, L"解压到测试");
+      if (box) {
+        seen.clear();
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM texts) {
+              wchar_t text[256] = {};
+              GetWindowTextW(child, text, 256);
+              if (text[0] != 0) reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen));
+        if (std::find(seen.begin(), seen.end(), L"取消") != seen.end()) break;
+      }
+      Sleep(20);
+    }
+    if (box) PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  const std::optional<std::string> chosen = boxes.chooseFolder("解压到测试", "C:\\windows");
+  watcher.join();
+  EXPECT_FALSE(chosen.has_value());
+  for (const wchar_t* text : {L"选择文件夹", L"文件夹：", L"取消"}) {
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << utf8(text);
   }
 }
 

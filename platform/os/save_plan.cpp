@@ -228,7 +228,8 @@ void writeCopyInPlace(Primitives& os, const SaveRequest& request, const Target& 
   }
   // The journal first: a copy no journal names is a leftover the next start
   // removes, a journal whose copy is gone would ask about a file that is whole.
-  journal.finish();
+  // A journal that stays keeps its copy.
+  if (!journal.finish()) copy.keep();
   copy = MadeFile();
   step(request, "finished");
 }

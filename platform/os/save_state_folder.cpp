@@ -94,9 +94,10 @@ WrittenJournal::WrittenJournal(Primitives& os, const StateFolder& folder, const 
 
 WrittenJournal::~WrittenJournal() { finish(); }
 
-void WrittenJournal::finish() {
-  if (!name_.empty()) os_.removeIn(folder_.get(), name_);
+bool WrittenJournal::finish() {
+  const bool removed = name_.empty() || os_.removeIn(folder_.get(), name_);
   name_.clear();
+  return removed;
 }
 
 BesideNote::BesideNote(Primitives& os, const std::string& besidePath, const FileFacts& beside) {

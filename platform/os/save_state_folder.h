@@ -64,8 +64,9 @@ class WrittenJournal {
   WrittenJournal(const WrittenJournal&) = delete;
   WrittenJournal& operator=(const WrittenJournal&) = delete;
 
-  // The file is whole again: the journal goes.
-  void finish();
+  // The file is whole again: the journal goes. False when it could not be
+  // removed (it then still names what it named).
+  bool finish();
   // The file may be mixed: the journal stays for the next start.
   void keep() { name_.clear(); }
 

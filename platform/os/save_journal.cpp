@@ -122,7 +122,7 @@ std::optional<FoundJournal> readJournal(Primitives& os, const StateFolder& folde
 
 PendingSave pendingOf(const StateFolder& folder, const FoundJournal& found) {
   PendingSave pending;
-  pending.journal = folder.path() + "/" + found.name;
+  pending.journal = folder.path() + kPathSeparator + found.name;
   pending.target = found.record.target;
   pending.copy = found.record.copy;
   pending.size = found.record.size;

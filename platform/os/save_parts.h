@@ -56,6 +56,7 @@ class MadeFile {
   // The file now has another purpose (it took the target's name, or it is the
   // copy the user is told about): it stays.
   void keep() { kept_ = true; }
+  void closeFile() { file_.reset(); }
   // The open file, for a caller that keeps it open once the name has gone.
   File takeFile() { return std::move(file_); }
 

@@ -139,12 +139,12 @@ void step(const SaveRequest& request, const char* name) {
   if (request.onStep) request.onStep(name);
 }
 
-NativeFile baseOf(const SaveRequest& request) { return static_cast<NativeFile>(request.baseDescriptor); }
+NativeFile baseOf(Primitives& os, const SaveRequest& request) { return os.baseFile(request.baseDescriptor); }
 
 // Writes the whole content through `writer`. With `changed`, also notes the
 // ranges that differ from the target, when the target is also the base: a base
 // stretch at its own offset there needs no writing.
-void writeContent(const SaveRequest& request, ContentWriter& writer, std::vector<Range>* changed, bool sameFile) {
+void writeContent(Primitives& os, const SaveRequest& request, ContentWriter& writer, std::vector<Range>* changed, bool sameFile) {
   if (!request.source) {
     writer.flush();
     return;
@@ -156,7 +156,7 @@ void writeContent(const SaveRequest& request, ContentWriter& writer, std::vector
     if (piece.data) {
       writer.bytes(piece.data, piece.size);
     } else {
-      writer.stretch(baseOf(request), piece.baseOffset, piece.size);
+      writer.stretch(baseOf(os, request), piece.baseOffset, piece.size);
     }
     if (!changed) continue;
     if (sameFile && !piece.data && piece.baseOffset == at) continue;
@@ -171,7 +171,7 @@ void writeContent(const SaveRequest& request, ContentWriter& writer, std::vector
 
 bool baseIsTarget(Primitives& os, const SaveRequest& request, const Target& target) {
   if (request.baseDescriptor < 0) return false;
-  const FileFacts base = os.facts(baseOf(request));
+  const FileFacts base = os.facts(baseOf(os, request));
   return base.device == target.facts.device && base.inode == target.facts.inode;
 }
 
@@ -243,7 +243,7 @@ void writeInPlace(Primitives& os, const SaveRequest& request, const Target& targ
   progress.setTotal(2 * request.totalSize);
   std::vector<Range> changed;
   ContentWriter toCopy(os, copy.get(), progress);
-  writeContent(request, toCopy, &changed, baseIsTarget(os, request, target));
+  writeContent(os, request, toCopy, &changed, baseIsTarget(os, request, target));
   const std::uint64_t size = toCopy.position();
   os.flush(copy.get());
   step(request, "content durable");
@@ -255,22 +255,27 @@ void renameIntoPlace(Primitives& os, const SaveRequest& request, const Target& t
   // Noted, so that a start after a kill before the rename removes the new file.
   const BesideNote note(os, temp.path(), os.facts(temp.get()));
   ContentWriter writer(os, temp.get(), progress);
-  writeContent(request, writer, nullptr, false);
+  writeContent(os, request, writer, nullptr, false);
   const std::uint64_t size = writer.position();
   os.flush(temp.get());
   step(request, "content durable");
   progress.report();  // the last moment to cancel
   progress.pointOfNoReturn();
+  temp.closeFile();  // the system's replace may open it itself
   const int code = os.replace(temp.path(), target.path);
   if (code != 0) {
     // The new file is a whole, durable copy: it serves as the copy a write in place needs.
     if (!target.exists() || !os.refusedForTheName(code)) fail(code);
     progress.setTotal(progress.done());
+    NativeFile opened = kNoFile;
+    int openCode = 0;
+    if (os.openNoFollow(temp.path(), false, opened, openCode) != NoFollowOpen::Opened) fail(openCode);
+    const File newFile(os, opened);
     // The journal names copies in the state folder only: the new file is copied there first.
     const StateFolder folder = StateFolder::open(os);
     MadeFile copy = folder.create(os, kCopyPrefix);
     ContentWriter toCopy(os, copy.get(), progress);
-    toCopy.stretch(temp.get(), 0, size);
+    toCopy.stretch(newFile.get(), 0, size);
     toCopy.flush();
     os.flush(copy.get());
     temp = MadeFile();
@@ -295,7 +300,7 @@ void saveNewFile(Primitives& os, const SaveRequest& request, const Target& targe
   if (made == kNoFile) fail(os, Problem::NameTaken);
   MadeFile file(os, File(os, made), target.path);
   ContentWriter writer(os, file.get(), progress);
-  writeContent(request, writer, nullptr, false);
+  writeContent(os, request, writer, nullptr, false);
   os.flush(file.get());
   file.keep();
 }
@@ -330,7 +335,7 @@ Changes gatherChanges(Primitives& os, const SaveRequest& request) {
       if (piece.data) {
         bytes.assign(reinterpret_cast<const char*>(piece.data), bytes.size());
       } else {
-        readExactly(os, baseOf(request), reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(),
+        readExactly(os, baseOf(os, request), reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(),
                     piece.baseOffset);
       }
       if (!changes.ranges.empty() && changes.ranges.back().start + changes.ranges.back().bytes.size() == at) {
@@ -408,7 +413,7 @@ bool saveChangedRanges(Primitives& os, const SaveRequest& request, const Target&
     record.ranges.push_back({range.start, range.bytes.size()});
     std::string old(range.bytes.size(), '\0');
     // Through the base, which is this very file open for reading.
-    readExactly(os, baseOf(request), reinterpret_cast<unsigned char*>(old.data()), old.size(), range.start);
+    readExactly(os, baseOf(os, request), reinterpret_cast<unsigned char*>(old.data()), old.size(), range.start);
     record.bytes += old;
     newBytes += range.bytes;
     oldBytes.push_back(std::move(old));

@@ -24,6 +24,13 @@ namespace qh::os::save {
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile kNoFile = -1;
 
+// What parts the names of a path.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 // What the plan needs to know of a file.
 struct FileFacts {
   std::uint64_t device = 0;
@@ -54,6 +61,8 @@ class Primitives {
 
   // Any file held open.
   virtual void close(NativeFile file) noexcept = 0;
+  // The file behind a request's base descriptor (a C runtime descriptor).
+  virtual NativeFile baseFile(int descriptor) = 0;
   // Up to `size` bytes at `offset`; 0 at the end of the file.
   virtual std::size_t read(NativeFile file, unsigned char* into, std::size_t size, std::uint64_t offset) = 0;
   // At least one byte of `size` at `offset`; returns how many went.

@@ -45,10 +45,10 @@ StateFolder StateFolder::openExisting(Primitives& os) {
 }
 
 std::string StateFolder::nameOf(const std::string& path) const {
-  const std::string prefix = path_ + "/";
+  const std::string prefix = path_ + kPathSeparator;
   if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return {};
   const std::string name = path.substr(prefix.size());
-  return name.find('/') == std::string::npos ? name : std::string();
+  return name.find_first_of("/\\") == std::string::npos ? name : std::string();
 }
 
 MadeFile StateFolder::create(Primitives& os, const char* prefix, const char* suffix) const {
@@ -56,7 +56,7 @@ MadeFile StateFolder::create(Primitives& os, const char* prefix, const char* suf
     std::string name = randomName(os, prefix, kNameSuffixLength, suffix);
     const NativeFile made = os.createIn(get(), name);
     if (made != kNoFile) {
-      std::string path = path_ + "/" + name;
+      std::string path = path_ + kPathSeparator + name;
       return MadeFile(os, File(os, made), get(), std::move(name), std::move(path));
     }
   }

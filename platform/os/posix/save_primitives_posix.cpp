@@ -82,6 +82,7 @@ class PosixPrimitives final : public save::Primitives {
   std::string textOf(int code) const override { return std::strerror(code); }
 
   void close(save::NativeFile file) noexcept override { ::close(fd(file)); }
+  save::NativeFile baseFile(int descriptor) override { return descriptor; }
 
   std::size_t read(save::NativeFile file, unsigned char* into, std::size_t size, std::uint64_t offset) override {
     for (;;) {

@@ -382,14 +382,17 @@ ContentSource replayOf(std::shared_ptr<Changes> changes, ContentSource rest) {
 }
 
 // Writes the first `count` ranges (their new bytes, or `instead`); `touched`
-// counts those of which a byte may have been written.
+// counts those of which at least one byte was written.
 void writeRanges(Primitives& os, NativeFile file, const std::vector<ChangedBytes>& ranges, std::size_t count,
                  const std::vector<std::string>* instead, const SaveRequest& request, std::size_t& touched) {
   touched = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& bytes = instead ? (*instead)[i] : ranges[i].bytes;
-    touched = i + 1;  // a write that fails may still have written part
-    writeExactly(os, file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), ranges[i].start);
+    for (std::size_t done = 0; done < bytes.size();) {
+      done += os.write(file, reinterpret_cast<const unsigned char*>(bytes.data()) + done, bytes.size() - done,
+                       ranges[i].start + done);
+      touched = i + 1;
+    }
     step(request, "range written");
   }
 }
@@ -435,7 +438,7 @@ bool saveChangedRanges(Primitives& os, const SaveRequest& request, const Target&
   std::size_t touched = 0;
   try {
     writeRanges(os, target.file.get(), changes->ranges, changes->ranges.size(), nullptr, request, touched);
-    os.flush(target.file.get());
+    os.flushData(target.file.get());
   } catch (const FileSaveError&) {
     // The old bytes go back where new ones may have gone, so that a failed save
     // leaves the file as it was; where even that fails, the journal stays for
@@ -443,7 +446,7 @@ bool saveChangedRanges(Primitives& os, const SaveRequest& request, const Target&
     try {
       std::size_t restored = 0;
       writeRanges(os, target.file.get(), changes->ranges, touched, &oldBytes, request, restored);
-      if (touched > 0) os.flush(target.file.get());
+      if (touched > 0) os.flushData(target.file.get());
     } catch (const FileSaveError&) {
       journal.keep();
     }

@@ -75,6 +75,8 @@ class Primitives {
   virtual void startWriteback(NativeFile file, std::uint64_t offset, std::uint64_t size) noexcept = 0;
   // The file's bytes and size on the disk.
   virtual void flush(NativeFile file) = 0;
+  // Its bytes only, where its size has not changed (less for the disk to do).
+  virtual void flushData(NativeFile file) = 0;
   virtual void setSize(NativeFile file, std::uint64_t size) = 0;
   // Room for the file to grow from `size` to `newSize`, taken before it is
   // needed; throws only when there is none (where the system cannot tell, nothing).

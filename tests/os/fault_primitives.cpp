@@ -83,6 +83,11 @@ void FaultPrimitives::flush(NativeFile file) {
   os_.flush(file);
 }
 
+void FaultPrimitives::flushData(NativeFile file) {
+  if (strikes(CallKind::Flush)) failed(os_);
+  os_.flushData(file);
+}
+
 void FaultPrimitives::setSize(NativeFile file, std::uint64_t size) {
   if (strikes(CallKind::Size)) failed(os_);
   os_.setSize(file, size);

@@ -44,6 +44,7 @@ class FaultPrimitives final : public qh::os::save::Primitives {
   int code(qh::os::save::Problem problem) const override { return os_.code(problem); }
   std::string textOf(int code) const override { return os_.textOf(code); }
   void close(NativeFile file) noexcept override { os_.close(file); }
+  NativeFile baseFile(int descriptor) override { return os_.baseFile(descriptor); }
   std::size_t read(NativeFile file, unsigned char* into, std::size_t size, std::uint64_t offset) override;
   std::size_t write(NativeFile file, const unsigned char* data, std::size_t size, std::uint64_t offset) override;
   std::uint64_t copy(NativeFile from, std::uint64_t fromOffset, NativeFile to, std::uint64_t toOffset,
@@ -52,6 +53,7 @@ class FaultPrimitives final : public qh::os::save::Primitives {
     os_.startWriteback(file, offset, size);
   }
   void flush(NativeFile file) override;
+  void flushData(NativeFile file) override;
   void setSize(NativeFile file, std::uint64_t size) override;
   void reserve(NativeFile file, std::uint64_t size, std::uint64_t newSize) override;
   FileFacts facts(NativeFile file) override { return os_.facts(file); }

@@ -130,6 +130,10 @@ class PosixPrimitives final : public save::Primitives {
     if (::fsync(fd(file)) != 0) failWith(errno);
   }
 
+  void flushData(save::NativeFile file) override {
+    if (::fdatasync(fd(file)) != 0) failWith(errno);
+  }
+
   void setSize(save::NativeFile file, std::uint64_t size) override {
     if (::ftruncate(fd(file), static_cast<off_t>(size)) != 0) failWith(errno);
   }

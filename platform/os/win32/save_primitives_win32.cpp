@@ -212,6 +212,8 @@ class Win32Primitives final : public save::Primitives {
     if (!::FlushFileBuffers(handleOf(file))) failWith(::GetLastError());
   }
 
+  void flushData(save::NativeFile file) override { flush(file); }
+
   void setSize(save::NativeFile file, std::uint64_t size) override {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);

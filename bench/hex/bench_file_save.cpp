@@ -141,7 +141,9 @@ void BM_OneByteSaved(benchmark::State& state) {
     state.SetIterationTime(seconds(t2, t3));
   }
 }
-BENCHMARK(BM_OneByteSaved)->Arg(1)->Arg(5)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+// Many rounds, the median taken: a single flush varies by several times with
+// what else the disk does.
+BENCHMARK(BM_OneByteSaved)->Arg(1)->Arg(5)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 
 // A byte inserted in the middle: a new length, so the whole file is written
 // again (beside it, then renamed over it), against cp and an fsync of the copy.
@@ -226,14 +228,16 @@ BENCHMARK(BM_LookAtJournals)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->U
 
 void summary() {
   const double ms = 1e3;
-  std::printf("\n==== hex save figures (medians) ====\n");
+  double load[3] = {};
+  ::getloadavg(load, 3);
+  std::printf("\n==== hex save figures (medians; load %.2f %.2f %.2f) ====\n", load[0], load[1], load[2]);
   for (const char* name : {"1 GiB", "5 GiB"}) {
     if (samples[std::string("save ") + name].empty()) continue;  // not run
     const double save = median(samples[std::string("save ") + name]) * ms;
     const double floor = median(samples[std::string("floor ") + name]) * ms;
-    std::printf("%-40s %10.2f ms   floor (write + flush one byte) %8.2f ms   ratio %5.2fx   target <= 3x   %s\n",
+    std::printf("%-40s %10.2f ms   floor (write + flush one byte) %8.2f ms   ratio %5.2fx   target <= 3x   %s   (%zu rounds)\n",
                 (std::string("one byte saved, ") + name).c_str(), save, floor, save / floor,
-                save <= 3 * floor ? "met" : "MISSED");
+                save <= 3 * floor ? "met" : "MISSED", samples[std::string("save ") + name].size());
   }
   const double one = median(samples["save 1 GiB"]), five = median(samples["save 5 GiB"]);
   if (one > 0 && five > 0) {

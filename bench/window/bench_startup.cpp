@@ -4,9 +4,16 @@
 // a settings folder of its own; the child reports the moment of its first paint
 // on the system's monotonic clock and ends. Target: today's figure (below), so
 // later changes are held to it.
+//
+// The same start with a save of a 5 GiB file pending (a sparse file, a journal
+// of one changed byte in the state folder, made again before each start):
+// the window shows first and the journals are looked at after it. Target: at
+// most 1.5x the start without one, in the same run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +29,7 @@
 #include <QMainWindow>
 
 #include "app/program.h"
+#include "platform/os/save_journal.h"
 
 
 extern char** environ;
@@ -63,6 +71,7 @@ int runProgramToFirstPaint(char** argv) {
 
 std::string folder;
 std::vector<double> samples;
+std::vector<double> pendingSamples;
 
 // Milliseconds from the spawn to the child's first paint.
 double oneStart() {
@@ -104,12 +113,65 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+// A 5 GiB sparse file, and before each start a journal of one byte changed in
+// it, pending: the byte on the disk is still the old one.
+void leavePendingJournal(const std::string& target, const std::string& saves) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CREAT, 0600);
+  const unsigned char old = 'Z';
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(std::uint64_t{5} << 30)) != 0 || ::pwrite(fd, &old, 1, 4096) != 1) {
+    std::abort();
+  }
+  struct stat st {};
+  ::fstat(fd, &st);
+  ::close(fd);
+  qh::os::JournalRecord record;
+  record.pid = 1;
+  record.target = target;
+  record.device = st.st_dev;
+  record.inode = st.st_ino;
+  record.size = std::uint64_t{5} << 30;
+  record.ranges = {{4096, 1}};
+  record.bytes = "ZN";
+  const std::string journal = saves + "/save-AAAAAAAAAAAA.journal";
+  const int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::string text = qh::os::journalText(record);
+  if (jfd < 0 || ::write(jfd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+  ::close(jfd);
+}
+
+void BM_StartWithAPendingSaveOf5GiB(benchmark::State& state) {
+  const std::string root = folder + "/state";
+  const std::string saves = root + "/Morwenfeld/Quillhaven/saves";
+  if (std::system(("mkdir -p '" + saves + "' && chmod -R 700 '" + root + "'").c_str()) != 0) std::abort();
+  const std::string target = folder + "/pending-5GiB.mrp";
+  ::setenv("XDG_STATE_HOME", root.c_str(), 1);
+  for (auto _ : state) {
+    leavePendingJournal(target, saves);
+    const double ms = oneStart();
+    pendingSamples.push_back(ms);
+    state.SetIterationTime(ms / 1e3);
+  }
+  ::unsetenv("XDG_STATE_HOME");
+}
+BENCHMARK(BM_StartWithAPendingSaveOf5GiB)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void summary() {
-  std::sort(samples.begin(), samples.end());
-  const double median = samples[samples.size() / 2];
-  std::printf("\n==== start-up figures (medians of %zu starts) ====\n", samples.size());
+  const double median = medianOf(samples);
+  double load[3] = {};
+  ::getloadavg(load, 3);
+  std::printf("\n==== start-up figures (medians of %zu starts; load %.2f %.2f %.2f) ====\n", samples.size(), load[0],
+              load[1], load[2]);
   std::printf("%-40s %10.1f ms   target <= %.0f ms   %s\n", "start to first paint, empty window", median, kTargetMs,
               median <= kTargetMs ? "met" : "MISSED");
+  if (pendingSamples.empty()) return;
+  const double pending = medianOf(pendingSamples);
+  std::printf("%-40s %10.1f ms   without %8.1f ms   ratio %5.2fx   target <= 1.5x   %s\n",
+              "start, a 5 GiB save pending", pending, median, pending / median, pending <= 1.5 * median ? "met" : "MISSED");
 }
 
 }  // namespace

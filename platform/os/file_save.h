@@ -6,23 +6,26 @@
 // The saved file keeps what it had besides its bytes: owner, group, mode bits,
 // ACL, extended attributes, hard links; a symbolic link is followed and stays.
 //
-// Every save keeps one rule: at every moment the name holds the old content
-// whole, or the new content whole, or a journal of ours (save_journal.h) names
-// what makes the file whole again. Three ways keep it:
+// Every save follows one plan (save_plan.cpp, over each system's primitives)
+// and keeps one rule: at every moment the name holds the old content whole, or
+// the new content whole, or a journal of ours (save_journal.h) names what makes
+// the file whole again. Three ways keep it:
 // - Same length, saved over the file it was loaded from: only the changed
 //   ranges are written, in place, once a journal of their old and new bytes is
 //   on the disk; the file keeps its inode, attributes, links and holes. Taken
-//   where the file system flushes in order and the changes fit in memory.
+//   where the file system flushes in order (ext4, xfs, btrfs, f2fs, tmpfs; NTFS
+//   and ReFS) and the changes fit in memory.
 // - Otherwise, where all the file has can be carried over to a new file (one
 //   link, owner and group restorable, every attribute copied, a writable folder
 //   that lets the file be replaced, room for the temporary name and a second
 //   copy), the content goes to a new file beside the target, which then takes
-//   its name.
+//   its name (rename; ReplaceFileW on Windows). The new file is noted in the
+//   state folder while the save lives, so that a start after a kill removes it.
 // - Otherwise the file is written in place, once a whole copy of the new content
 //   is on the disk in the user's state folder and a journal names it.
-// A file the user may not write is refused either way. An exclusive flock is
-// held on the target while it is written; another writer's lock is waited for
-// a few seconds.
+// A file the user may not write is refused either way. The lock our writers
+// share is held on the target while it is written; another writer's lock is
+// waited for a few seconds.
 
 #include <cstdint>
 #include <functional>
@@ -99,7 +102,8 @@ void saveFile(const SaveRequest& request);
 // The new file of a save that replaces the target: ".<name>.quillhaven-save-XXXXXX"
 // beside it (hidden; recognisable as a leftover after a crash).
 inline constexpr const char* kSaveTempMarker = ".quillhaven-save-";
-// Windows: "<name>.quillhaven-copy-XXXXXX" in the temporary folder before a write in place.
+// Earlier versions' copies before a write in place ("<name>.quillhaven-copy-XXXXXX"
+// in the temporary folder); copies now go to the state folder.
 inline constexpr const char* kSaveCopyMarker = ".quillhaven-copy-";
 // Windows: ".<name>.quillhaven-old-XXXXXX" beside the target holds the old file
 // while ReplaceFileW puts the new one in its place; removed once it has.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/posix/save_parts_posix.h"
+#include "platform/os/posix/save_attributes_posix.h"
 
 namespace qh::os::save {
 

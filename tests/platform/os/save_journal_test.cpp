@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,94 @@ TEST(JournalText, ReadsBackWhatItWritesAndRefusesTheRest) {
   const std::optional<qh::os::JournalRecord> cut = qh::os::parseJournal(text.substr(0, text.size() - 2));
   ASSERT_TRUE(cut);
   EXPECT_FALSE(cut->complete);
+}
+
+}  // namespace
+
+namespace {
+
+// A new file beside its target, left by a save killed before it took the name,
+// goes at the next start, by the note the save kept in the state folder: only
+// when the save is over (its note unlocked and not fresh) and only the very file
+// the save made (ours, regular, no link, the identity noted).
+TEST(BesideLeftovers, GoAtTheStartWhenTheirSaveIsOverAndTheyAreStillTheFileItMade) {
+  TempDir dir;
+  TempDir state;
+  TemporaryFolderForCopies useState{state.path()};
+  const std::string folder = TemporaryFolderForCopies::copiesFolder();
+  enum class Then { Nothing, ReplacedByAnother, ReplacedByALink, NoteFresh, NoteLocked };
+  struct Case {
+    const char* name;
+    Then then;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"left as it was", Then::Nothing, true},
+      {"another file under its name", Then::ReplacedByAnother, false},
+      {"a link under its name", Then::ReplacedByALink, false},
+      {"its note fresh: the save may go on", Then::NoteFresh, false},
+      {"its note locked: the save goes on", Then::NoteLocked, false},
+  };
+  const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+  struct Left {
+    std::string beside, note;
+  };
+  std::vector<Left> left;
+  std::vector<int> locks;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string target = dir.file("game" + std::to_string(i) + ".mrp");
+    writeFile(target, "old");
+    const std::vector<std::string> notesBefore = namesIn(folder);
+    ASSERT_TRUE(qh::test::saveKilledAt([&] { return requestFor(target, patternOf(5000, 3)); }, "content durable"));
+    Left found;
+    for (const std::string& name : namesIn(folder)) {
+      if (std::find(notesBefore.begin(), notesBefore.end(), name) != notesBefore.end()) continue;
+      ASSERT_EQ(name.compare(0, 7, "beside-"), 0) << name;
+      found.note = folder + "/" + name;
+      const std::optional<qh::os::JournalRecord> note = qh::os::parseJournal(readFile(found.note));
+      ASSERT_TRUE(note);
+      found.beside = note->target;
+    }
+    ASSERT_TRUE(qh::test::fileExists(found.beside)) << cases[i].name;
+    EXPECT_EQ(found.beside.compare(0, dir.file(".game").size(), dir.file(".game")), 0) << found.beside;
+    switch (cases[i].then) {
+      case Then::ReplacedByAnother:
+        // Moved away (kept, so that its inode is not given to the new file).
+        ASSERT_EQ(::rename(found.beside.c_str(), dir.file("moved" + std::to_string(i)).c_str()), 0);
+        writeFile(found.beside, "someone's");
+        break;
+      case Then::ReplacedByALink:
+        ASSERT_EQ(::rename(found.beside.c_str(), dir.file("moved" + std::to_string(i)).c_str()), 0);
+        ASSERT_EQ(::symlink(target.c_str(), found.beside.c_str()), 0);
+        break;
+      case Then::NoteLocked: {
+        const int fd = ::open(found.note.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        locks.push_back(fd);
+        break;
+      }
+      default:
+        break;
+    }
+    if (cases[i].then != Then::NoteFresh) ASSERT_EQ(::utimensat(AT_FDCWD, found.note.c_str(), longAgo, 0), 0);
+    left.push_back(found);
+  }
+  // A file of our form that no note names stays for its own file's next save.
+  const std::string unnoted = dir.file(std::string(".game0.mrp") + qh::os::kSaveTempMarker + "Zz9Zz9");
+  writeFile(unnoted, "unnoted");
+
+  EXPECT_TRUE(qh::os::pendingSaves().empty());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    struct stat st {};
+    EXPECT_EQ(::lstat(left[i].beside.c_str(), &st) != 0, cases[i].removed);
+    const bool saveOver = cases[i].then != Then::NoteFresh && cases[i].then != Then::NoteLocked;
+    EXPECT_EQ(qh::test::fileExists(left[i].note), !saveOver) << "the note goes with the save that is over";
+    EXPECT_EQ(readFile(dir.file("game" + std::to_string(i) + ".mrp")), "old");
+  }
+  EXPECT_TRUE(qh::test::fileExists(unnoted));
+  for (const int fd : locks) ::close(fd);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/os/base_file.h"
 #include "platform/os/header_file.h"
+#include "platform/os/save_journal.h"
 #include "tests/platform/os/win32/win32_test_files.h"
 #include "tests/support/test_files.h"
 
@@ -64,16 +65,8 @@ int saveCode(const SaveRequest& request) {
   return 0;
 }
 
-// The user's temporary folder's leftovers of our saves.
-std::vector<std::string> copiesInTemporaryFolder() {
-  std::vector<std::string> ours;
-  wchar_t folder[MAX_PATH + 1];
-  const DWORD n = ::GetTempPathW(MAX_PATH + 1, folder);
-  for (const std::string& name : namesIn(qh::os::utf8FromWide(std::wstring(folder, n)))) {
-    if (name.find(qh::os::kSaveCopyMarker) != std::string::npos) ours.push_back(name);
-  }
-  return ours;
-}
+// What our saves left in the user's state folder: copies and journals.
+std::vector<std::string> copiesInTemporaryFolder() { return namesIn(qh::os::saveJournalFolder()); }
 
 // How the target stands beside other names of the same file.
 enum class Links { One, Two };

@@ -2,6 +2,7 @@
 // offsets against plain models, and text turned into GBK bytes that decode
 // back to the same text.
 #include "fuzz/fuzz_check.h"
+#include "fuzz/hex_pairs_model.h"
 #include "platform/codepage/gbk.h"
 #include "model/hex/find_query.h"
 
@@ -13,31 +14,11 @@
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using qh::fuzz::hexValue;
 
 // Pairs of hex digits; spaces only between pairs.
 std::optional<std::string> hexModel(const std::string& s) {
-  std::string digits;
-  for (const char c : s) {
-    if (c == ' ') {
-      if (digits.size() % 2 != 0) return std::nullopt;
-    } else if (hexValue(c) < 0) {
-      return std::nullopt;
-    } else {
-      digits.push_back(c);
-    }
-  }
-  if (digits.empty() || digits.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    bytes.push_back(static_cast<char>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
-  }
-  return bytes;
+  return qh::fuzz::hexPairsModel(s, [](char c) { return c == ' '; });
 }
 
 // Trimmed of spaces: decimal digits, or "0x"/"0X" and hex digits; within 64 bits.

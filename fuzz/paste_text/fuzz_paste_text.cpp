@@ -2,6 +2,7 @@
 // pairs against a plain model, any other text as GBK bytes that decode back to
 // it, and what a copy puts out pasted back byte for byte.
 #include "fuzz/fuzz_check.h"
+#include "fuzz/hex_pairs_model.h"
 #include "platform/codepage/gbk.h"
 #include "model/hex/hex_text.h"
 
@@ -12,33 +13,11 @@
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // At least one pair of hex digits; white space only between pairs.
 std::optional<std::string> pairsModel(std::string_view s) {
-  std::string digits;
-  for (const char c : s) {
-    if (isSpace(c)) {
-      if (digits.size() % 2 != 0) return std::nullopt;
-    } else if (hexValue(c) < 0) {
-      return std::nullopt;
-    } else {
-      digits.push_back(c);
-    }
-  }
-  if (digits.empty() || digits.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    bytes.push_back(static_cast<char>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
-  }
-  return bytes;
+  return qh::fuzz::hexPairsModel(s, isSpace);
 }
 
 // Every character of the text has a GBK form (surrogate pairs taken as one).

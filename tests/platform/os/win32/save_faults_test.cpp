@@ -19,6 +19,7 @@
 #include "platform/os/save_journal.h"
 #include "platform/os/save_primitives.h"
 #include "tests/platform/os/fault_primitives.h"
+#include "tests/platform/os/save_rule_check.h"
 #include "tests/platform/os/win32/win32_test_files.h"
 #include "tests/support/test_files.h"
 
@@ -185,16 +186,8 @@ class WindowsSaveFaults : public ::testing::TestWithParam<std::size_t> {
 
   void checkAndReset(const std::string& where, bool failed, const std::string& keptCopy) {
     SCOPED_TRACE(where);
-    const std::string now = readFile(path);
-    const std::vector<qh::os::PendingSave> pending = qh::os::pendingSavesFor(path);
-    if (now != old && now != expected) ASSERT_EQ(pending.size(), 1u) << "a mix and no journal";
-    if (failed && keptCopy.empty()) EXPECT_TRUE(now == old) << "a failed save that names no copy leaves the file as it was";
-    for (const qh::os::PendingSave& p : pending) {
-      ASSERT_TRUE(p.problem.empty()) << p.problem;
-      qh::os::restorePendingSave(p);
-      ASSERT_TRUE(readFile(path) == expected) << "恢复 makes it new";
-    }
-    EXPECT_TRUE(qh::os::pendingSavesFor(path).empty());
+    qh::test::checkTheSaveRule(path, old, expected, failed, keptCopy);
+    if (::testing::Test::HasFatalFailure()) return;
     for (const std::string& name : namesIn(dir.path())) {
       if (name != "game.mrp" && name != "other.mrp") ::DeleteFileW(wide(dir.file(name)).c_str());
     }

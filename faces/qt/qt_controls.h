@@ -17,6 +17,7 @@
 #include "faces/qt/hex/hex_editor_control.h"
 #include "ui/controls.h"
 #include "ui/hex_view.h"
+#include "ui/hex/hex_view_adapter.h"
 #include "faces/qt/double_click_label.h"
 #include "faces/qt/gbk_line_edit.h"
 #include "faces/qt/gbk_memo.h"
@@ -163,30 +164,14 @@ class QtTimer : public Timer {
   NoticeTimer* timer_;
 };
 
-class QtHexView : public QtControl<HexView> {
+// The hex view: the window's control is the behaviour's own (hex_view_adapter.h).
+class QtHexView : public QtControl<qh::hex::HexViewAdapter> {
  public:
   explicit QtHexView(qh::hex::HexEditorControl* view);
-  void showDocument(qh::hex::HexDocument& document) override { view_->showDocument(document); }
-  void LoadHexFile(const std::string& path) override { view_->LoadHexFile(path); }
-  bool SaveHexFile(const std::string& path) override { return view_->SaveHexFile(path); }
-  std::int64_t HexCursorOffset() const override { return view_->HexCursorOffset(); }
-  int HexCurrentValue() const override { return view_->HexCurrentValue(); }
-  std::string fileName() const override { return view_->fileName(); }
-  bool isModified() const override { return view_->isModified(); }
-  std::uint64_t changeCount() const override { return view_->model().changeCount(); }
-  qh::os::FileChange fileChangeAt(const std::string& path) const override { return view_->fileChangeAt(path); }
-  bool contentReadable() const override { return view_->contentReadable(); }
-  void acceptFileNowAt(const std::string& path) override { view_->acceptFileNowAt(path); }
-  bool fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const override {
-    return view_->fileBytesAsLoaded(path, offset, count);
-  }
-  bool hasFocus() const override { return view_->hasFocus(); }
-  std::uint64_t contentSize() const override { return view_->contentSize(); }
-  HexViewPlace place() const override;
-  void setPlace(const HexViewPlace& place) override;
-  void goToOffset(std::uint64_t offset) override;
-  HexFindResult findNext(const std::string& pattern) override;
-  void runEditCommand(HexEditCommand command) override;
+
+ protected:
+  qh::hex::HexViewBehaviour& behaviour() override { return view_->behaviour(); }
+  const qh::hex::HexViewBehaviour& behaviour() const override { return view_->behaviour(); }
 
  private:
   qh::hex::HexEditorControl* view_;

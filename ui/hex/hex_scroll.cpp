@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qh::ui::win32 {
+namespace qh::hex {
 
 int scrollMaximum(std::uint64_t maxTop) { return static_cast<int>(std::min(maxTop, kScrollRange)); }
 
@@ -19,4 +19,4 @@ std::uint64_t topRowAt(int position, std::uint64_t maxTop) {
   return static_cast<std::uint64_t>(static_cast<long double>(at) * maxTop / kScrollRange);
 }
 
-}  // namespace qh::ui::win32
+}  // namespace qh::hex

@@ -1,20 +1,25 @@
 #pragma once
-// The view's colours, as the old system's palette names them.
+// The hex view's colours by role (ui/hex/hex_palette.h) as Qt's colours.
 
 #include <QColor>
 
+#include "ui/hex/hex_palette.h"
+
 namespace qh::hex::colors {
 
-inline QColor window() { return QColor(255, 255, 255); }         // clWindow
-inline QColor windowText() { return QColor(0, 0, 0); }           // clWindowText
-inline QColor oddColumn() { return QColor(0, 0, 255); }          // clBlue: 1st, 3rd... pair
-inline QColor evenColumn() { return QColor(0, 0, 128); }         // clNavy: 2nd, 4th... pair
-inline QColor changedText() { return QColor(128, 0, 0); }        // clMaroon
-inline QColor changedBackground() { return QColor(255, 255, 168); }
-inline QColor offsetText() { return QColor(0, 0, 0); }           // clBlack
-inline QColor offsetBackground() { return QColor(240, 240, 240); }  // clBtnFace
-inline QColor currentOffsetText() { return QColor(255, 255, 255); }  // clBtnHighlight
-inline QColor currentOffsetBackground() { return QColor(160, 160, 160); }  // clBtnShadow
+inline QColor qt(HexRgb c) { return QColor(c.red, c.green, c.blue); }
+inline QColor of(HexColorRole role) { return qt(hexColor(role)); }
+
+inline QColor window() { return of(HexColorRole::Window); }
+inline QColor windowText() { return of(HexColorRole::WindowText); }
+inline QColor oddColumn() { return of(HexColorRole::OddColumn); }
+inline QColor evenColumn() { return of(HexColorRole::EvenColumn); }
+inline QColor changedText() { return of(HexColorRole::ChangedText); }
+inline QColor changedBackground() { return of(HexColorRole::ChangedBackground); }
+inline QColor offsetText() { return of(HexColorRole::OffsetText); }
+inline QColor offsetBackground() { return of(HexColorRole::OffsetBackground); }
+inline QColor currentOffsetText() { return of(HexColorRole::CurrentOffsetText); }
+inline QColor currentOffsetBackground() { return of(HexColorRole::CurrentOffsetBackground); }
 
 // Selected bytes show both of their colours inverted.
 inline QColor inverted(const QColor& c) { return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()); }

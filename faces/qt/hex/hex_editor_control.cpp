@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -10,21 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "faces/qt/hex/hex_clipboard.h"
-#include "ui/hex/hex_key_controller.h"
-#include "ui/hex/hex_mouse_controller.h"
 #include "faces/qt/hex/hex_painter.h"
 #include "faces/qt/hex/hex_qt_input.h"
-#include "ui/hex/hex_wheel_controller.h"
 
 namespace qh::hex {
 
 namespace {
-
-// Scroll bars count in int; past this many rows a bar step stands for several rows.
-constexpr std::uint64_t kScrollBarLimit = 1u << 30;
 
 class QtHexProgress : public HexProgress {
  public:
@@ -35,23 +29,46 @@ class QtHexProgress : public HexProgress {
   std::unique_ptr<qh::ui::Progress> progress_;
 };
 
+// The bytes stay in the (implicitly shared, never changed) byte array itself.
+SharedBytes shared(const QByteArray& bytes) {
+  auto holder = std::make_shared<const QByteArray>(bytes);
+  const auto* data = reinterpret_cast<const unsigned char*>(holder->constData());
+  return SharedBytes{std::shared_ptr<const unsigned char>(holder, data), data,
+                     static_cast<std::uint64_t>(holder->size())};
+}
+
 }  // namespace
 
-// The view as the editing rules see it.
-class HexEditorControl::Surface : public HexSurface {
+// What the view's behaviour asks of Qt.
+class HexEditorControl::Face : public HexFace {
  public:
-  explicit Surface(HexEditorControl& control) : c_(control) {}
+  explicit Face(HexEditorControl& control) : c_(control) {}
 
-  int bytesPerRow() const override { return c_.bytesPerRow(); }
-  void setBytesPerRow(int count) override { c_.setBytesPerRow(count); }
-  int fontPixelSize() const override { return c_.fontPixelSize(); }
-  void setFontPixelSize(int pixels) override { c_.setFontPixelSize(pixels); }
-  int visibleRowCount() const override { return c_.visibleRowCount(); }
-  std::uint64_t topRow() const override { return c_.topRow(); }
-  void scrollToRow(std::uint64_t row) override { c_.scrollToRow(row); }
-  void contentChanged() override { c_.contentChanged(); }
+  double viewWidth() const override { return c_.viewWidth_; }
+  double viewHeight() const override { return c_.viewport()->height(); }
+  HexFontMetrics useFont(int pixels) override {
+    QFont font = c_.font();
+    font.setPixelSize(pixels);
+    c_.setFont(font);
+    QFontMetricsF fm(font);
+    return HexFontMetrics{fm.horizontalAdvance(QLatin1Char('0')), std::ceil(fm.height()), std::ceil(fm.ascent())};
+  }
+  void layoutChanged() override {
+    c_.updateLayout();
+    c_.updateScrollBars();
+    c_.viewport()->update();
+  }
+  void scrolled() override {
+    c_.updateScrollBars();
+    c_.viewport()->update();
+  }
   void redraw() override { c_.viewport()->update(); }
+  void scrollToLeft() override { c_.horizontalScrollBar()->setValue(0); }
+  bool hasFocus() const override { return c_.hasFocus(); }
   void clicked() override { emit c_.clicked(); }
+  void reportFileChanged() override {
+    QMetaObject::invokeMethod(&c_, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
+  }
 
   bool putOnClipboard(std::uint64_t count, bool withText, const std::function<bool(unsigned char*)>& fill) override {
     QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
@@ -69,19 +86,10 @@ class HexEditorControl::Surface : public HexSurface {
     return shared(*bytes);
   }
 
-  std::unique_ptr<HexProgress> beginLongWork(HexLongWork work) override {
-    const bool save = work == HexLongWork::Save;
-    const bool find = work == HexLongWork::Find;
-    qh::ui::ProgressUi& ui = c_.progressUi_ ? *c_.progressUi_ : (save || find) ? c_.saveProgress_ : c_.copyProgress_;
-    return std::make_unique<QtHexProgress>(ui.begin(save ? "正在保存…" : find ? "正在查找…" : "正在复制…"));
-  }
-
-  // The bytes stay in the (implicitly shared, never changed) byte array itself.
-  static SharedBytes shared(const QByteArray& bytes) {
-    auto holder = std::make_shared<const QByteArray>(bytes);
-    const auto* data = reinterpret_cast<const unsigned char*>(holder->constData());
-    return SharedBytes{std::shared_ptr<const unsigned char>(holder, data), data,
-                       static_cast<std::uint64_t>(holder->size())};
+  std::unique_ptr<HexProgress> beginLongWork(HexLongWork work, const std::string& title) override {
+    qh::ui::ProgressUi& ui =
+        c_.progressUi_ ? *c_.progressUi_ : work == HexLongWork::Copy ? c_.copyProgress_ : c_.saveProgress_;
+    return std::make_unique<QtHexProgress>(ui.begin(title));
   }
 
  private:
@@ -90,11 +98,8 @@ class HexEditorControl::Surface : public HexSurface {
 
 HexEditorControl::HexEditorControl(QWidget* parent)
     : QAbstractScrollArea(parent),
-      surface_(std::make_unique<Surface>(*this)),
-      editor_(std::make_unique<HexEditor>(*document_, *surface_)),
-      keys_(std::make_unique<HexKeyController>(*editor_)),
-      mouse_(std::make_unique<HexMouseController>(*editor_)),
-      wheel_(std::make_unique<HexWheelController>(*editor_)) {
+      face_(std::make_unique<Face>(*this)),
+      behaviour_(std::make_unique<HexViewBehaviour>(*face_, HexPixels::Fractional)) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -103,202 +108,77 @@ HexEditorControl::HexEditorControl(QWidget* parent)
   viewport()->setAcceptDrops(false);
   // "Courier New" where it exists, otherwise the nearest fixed-pitch face.
   QFont font(QStringLiteral("Courier New"));
-  font.setPixelSize(15);
+  font.setPixelSize(HexViewBehaviour::kDefaultFontPixels);
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
-  applyFont(font);
-  contentChanged();
+  setFont(font);
+  behaviour_->start();
 }
 
 HexEditorControl::~HexEditorControl() = default;
-
-void HexEditorControl::showDocument(HexDocument& document) {
-  // The editing rules hold the document they edit: made again for this one.
-  wheel_.reset();
-  mouse_.reset();
-  keys_.reset();
-  editor_.reset();
-  document_ = &document;
-  editor_ = std::make_unique<HexEditor>(*document_, *surface_);
-  keys_ = std::make_unique<HexKeyController>(*editor_);
-  mouse_ = std::make_unique<HexMouseController>(*editor_);
-  wheel_ = std::make_unique<HexWheelController>(*editor_);
-  reportedUnreadable_ = false;
-  topRow_ = 0;
-  contentChanged();
-}
-
-// ---------------------------------------------------------------------------
-// File operations
-
-void HexEditorControl::LoadHexFile(const std::string& path) {
-  document_->load(path);
-  reportedUnreadable_ = false;
-  editor_->resetForNewContent();
-  topRow_ = 0;
-  contentChanged();
-  scrollToRow(0);
-  horizontalScrollBar()->setValue(0);
-}
-
-bool HexEditorControl::SaveHexFile(const std::string& path) {
-  // Refused saves show no progress box.
-  document_->checkSavable(path);
-  std::unique_ptr<HexProgress> progress = surface_->beginLongWork(HexLongWork::Save);
-  const bool saved =
-      document_->save(path, [&progress](std::uint64_t done, std::uint64_t total) { return progress->advance(done, total); });
-  progress.reset();
-  if (!saved) return false;
-  // The caret and the scrolling stay where they were, over the saved file.
-  reportedUnreadable_ = false;
-  contentChanged();
-  return true;
-}
-
-qh::os::FileChange HexEditorControl::fileChangeAt(const std::string& path) const {
-  return document_->fileChangeAt(path);
-}
-
-bool HexEditorControl::contentReadable() const { return document_->contentReadable(); }
-
-bool HexEditorControl::fileBytesAsLoaded(const std::string& path, std::uint64_t offset, std::uint64_t count) const {
-  return document_->fileBytesAsLoaded(path, offset, count);
-}
-
-void HexEditorControl::setProgressUi(qh::ui::ProgressUi* ui) { progressUi_ = ui; }
-
-qint64 HexEditorControl::HexCursorOffset() const { return editor_->cursorOffset(); }
-
-int HexEditorControl::HexCurrentValue() const { return editor_->currentValue(); }
-
-void HexEditorControl::setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
 // ---------------------------------------------------------------------------
 // Content and state
 
 QByteArray HexEditorControl::contentBytes(std::uint64_t offset, std::uint64_t count) const {
-  const ByteModel& model = document_->model();
-  offset = std::min(offset, model.size());
-  count = std::min(count, model.size() - offset);
+  const ByteModel& bytes = model();
+  offset = std::min(offset, bytes.size());
+  count = std::min(count, bytes.size() - offset);
   QByteArray out(static_cast<qsizetype>(count), Qt::Uninitialized);
-  if (count) model.read(offset, reinterpret_cast<unsigned char*>(out.data()), static_cast<std::size_t>(count));
+  if (count) bytes.read(offset, reinterpret_cast<unsigned char*>(out.data()), static_cast<std::size_t>(count));
   return out;
 }
 
-qint64 HexEditorControl::bookmark(int index) const { return editor_->bookmark(index); }
-
-int HexEditorControl::visibleRowCount() const {
-  const qreal h = viewport()->height() - layout_.rulerHeight();
-  return std::max(1, static_cast<int>(std::floor(h / layout_.rowHeight())));
-}
-
-void HexEditorControl::insertBytes(const QByteArray& bytes) { editor_->insertBytes(Surface::shared(bytes)); }
+void HexEditorControl::insertBytes(const QByteArray& bytes) { editor().insertBytes(shared(bytes)); }
 
 // ---------------------------------------------------------------------------
 // Look
 
-void HexEditorControl::setBytesPerRow(int count) {
-  count = std::clamp(count, 1, 256);
-  if (count == layout_.bytesPerRow()) return;
-  layout_.setBytesPerRow(count);
-  contentChanged();
-  ensureCaretVisible();
-}
-
-int HexEditorControl::fontPixelSize() const { return font().pixelSize(); }
-
-void HexEditorControl::setFontPixelSize(int pixels) {
-  pixels = std::clamp(pixels, 6, 72);
-  if (pixels == fontPixelSize()) return;
-  QFont f = font();
-  f.setPixelSize(pixels);
-  applyFont(f);
-  ensureCaretVisible();
-}
-
-void HexEditorControl::applyFont(const QFont& font) {
-  setFont(font);
-  layout_.setFont(font);
-  contentChanged();
-}
-
 QString HexEditorControl::rowOffsetText(std::uint64_t rowOffset) const {
-  return offsetText(rowOffset, layout_.offsetDigitCount());
+  return QString::fromStdString(offsetText(rowOffset, layout().offsetDigitCount()));
 }
 
 QRect HexEditorControl::byteRect(std::uint64_t offset, Pane pane) const {
-  const std::uint64_t bpr = static_cast<std::uint64_t>(layout_.bytesPerRow());
+  const HexGeometry g = layout();
+  const std::uint64_t bpr = static_cast<std::uint64_t>(g.bytesPerRow());
   const std::uint64_t row = offset / bpr;
-  if (row < topRow_ || row >= topRow_ + static_cast<std::uint64_t>(visibleRowCount()) + 1) return {};
-  const qreal top = layout_.rulerHeight() + static_cast<qreal>(row - topRow_) * layout_.rowHeight();
-  QRectF cell = layout_.cellRect(static_cast<int>(offset % bpr), pane, top);
-  cell.translate(-horizontalScrollBar()->value(), 0);
-  return cell.toAlignedRect();
+  const std::uint64_t top = topRow();
+  if (row < top || row >= top + static_cast<std::uint64_t>(visibleRowCount()) + 1) return {};
+  const HexRect cell = g.cellRect(static_cast<int>(offset % bpr), pane, g.rowTop(static_cast<std::int64_t>(row - top)));
+  return QRectF(cell.left - horizontalScrollBar()->value(), cell.top, cell.width, cell.height).toAlignedRect();
 }
 
 QRect HexEditorControl::gutterRect(std::uint64_t offset) const {
   QRect cell = byteRect(offset, Pane::Hex);
   if (cell.isNull()) return {};
-  return QRect(static_cast<int>(-horizontalScrollBar()->value()), cell.top(),
-               static_cast<int>(layout_.gutterWidth()), cell.height());
+  return QRect(static_cast<int>(-horizontalScrollBar()->value()), cell.top(), static_cast<int>(layout().gutterWidth()),
+               cell.height());
 }
 
 QRect HexEditorControl::rulerRect() const {
-  return QRect(0, 0, viewport()->width(), static_cast<int>(layout_.rulerHeight()));
+  return QRect(0, 0, viewport()->width(), static_cast<int>(layout().rulerHeight()));
 }
 
-void HexEditorControl::contentChanged() {
-  updateLayout();
-  updateScrollBars();
-  viewport()->update();
-}
-
-void HexEditorControl::updateLayout() {
-  const std::uint64_t lastRow = rowCount() - 1;
-  layout_.setOffsetDigits(offsetDigits(lastRow * static_cast<std::uint64_t>(layout_.bytesPerRow())));
-  layout_.setViewWidth(viewport()->width());
-}
+void HexEditorControl::updateLayout() { viewWidth_ = viewport()->width(); }
 
 void HexEditorControl::updateScrollBars() {
   adjustingScrollBar_ = true;
-  const std::uint64_t rows = rowCount();
-  const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
-  const std::uint64_t maxTop = rows > visible ? rows - visible : 0;
-  topRow_ = std::min(topRow_, maxTop);
+  const HexViewBehaviour::ScrollBar bar = behaviour_->verticalBar();
   QScrollBar* v = verticalScrollBar();
-  if (maxTop <= kScrollBarLimit) {
-    v->setRange(0, static_cast<int>(maxTop));
-    v->setValue(static_cast<int>(topRow_));
-  } else {
-    v->setRange(0, static_cast<int>(kScrollBarLimit));
-    v->setValue(static_cast<int>(static_cast<long double>(topRow_) * kScrollBarLimit / maxTop));
-  }
-  v->setPageStep(static_cast<int>(std::min<std::uint64_t>(visible, kScrollBarLimit)));
+  v->setRange(0, bar.maximum);
+  v->setValue(bar.position);
+  v->setPageStep(bar.page);
   v->setSingleStep(1);
+  const HexGeometry g = layout();
   QScrollBar* h = horizontalScrollBar();
-  const int overflow = static_cast<int>(std::ceil(layout_.totalWidth())) - viewport()->width();
-  h->setRange(0, std::max(0, overflow));
+  h->setRange(0, g.overflow(viewport()->width()));
   h->setPageStep(viewport()->width());
-  h->setSingleStep(static_cast<int>(layout_.charWidth()));
+  h->setSingleStep(static_cast<int>(g.charWidth()));
   adjustingScrollBar_ = false;
 }
 
 void HexEditorControl::scrollContentsBy(int, int) {
-  if (!adjustingScrollBar_) {
-    const std::uint64_t rows = rowCount();
-    const std::uint64_t visible = static_cast<std::uint64_t>(visibleRowCount());
-    const std::uint64_t maxTop = rows > visible ? rows - visible : 0;
-    const std::uint64_t value = static_cast<std::uint64_t>(std::max(0, verticalScrollBar()->value()));
-    topRow_ = maxTop <= kScrollBarLimit
-                  ? value
-                  : static_cast<std::uint64_t>(static_cast<long double>(value) * maxTop / kScrollBarLimit);
-  }
-  viewport()->update();
-}
-
-void HexEditorControl::scrollToRow(std::uint64_t row) {
-  topRow_ = row;
-  updateScrollBars();
+  if (!adjustingScrollBar_) behaviour_->scrolledTo(verticalScrollBar()->value());
   viewport()->update();
 }
 
@@ -322,36 +202,16 @@ bool HexEditorControl::event(QEvent* e) {
   return QAbstractScrollArea::event(e);
 }
 
-bool HexEditorControl::visibleBytesReadable() {
-  const auto rows = static_cast<std::uint64_t>(visibleRowCount()) + 2;
-  if (document_->model().rowsReadable(topRow_, rows, static_cast<std::uint64_t>(layout_.bytesPerRow()))) return true;
-  if (!reportedUnreadable_) {
-    reportedUnreadable_ = true;
-    QMetaObject::invokeMethod(this, &HexEditorControl::fileChangedOnDisk, Qt::QueuedConnection);
-  }
-  return false;
-}
-
 void HexEditorControl::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  if (!visibleBytesReadable()) {
-    // Never old and new bytes side by side: nothing of the file is shown.
+  const HexScreen* screen = behaviour_->screen();
+  if (!screen) {
     painter.fillRect(viewport()->rect(), palette().window());
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QString::fromUtf8("文件已被其他程序改动，无法继续显示。请重新载入。"));
+                     QString::fromUtf8(kUnreadableText));
     return;
   }
-  HexPaintInput in;
-  in.model = &document_->model();
-  in.layout = &layout_;
-  in.caret = &editor_->caret();
-  in.insertMode = editor_->isInsertMode();
-  in.focused = hasFocus();
-  in.topRow = topRow_;
-  in.rowCount = rowCount();
-  in.scrollX = horizontalScrollBar()->value();
-  in.viewport = viewport()->size();
-  paintHexView(painter, in);
+  paintHexView(painter, *screen, layout(), horizontalScrollBar()->value(), viewport()->size());
 }
 
 // A scroll bar coming or going changes the width the rows have: the room
@@ -359,10 +219,7 @@ void HexEditorControl::paintEvent(QPaintEvent*) {
 bool HexEditorControl::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Resize && !adjustingScrollBar_) {
     const qreal width = viewport()->width();
-    if (width != layout_.viewWidth()) {
-      updateLayout();
-      updateScrollBars();
-    }
+    if (width != viewWidth_) behaviour_->resized();
   }
   return QAbstractScrollArea::viewportEvent(event);
 }
@@ -374,7 +231,7 @@ void HexEditorControl::resizeEvent(QResizeEvent* event) {
 }
 
 void HexEditorControl::keyPressEvent(QKeyEvent* event) {
-  if (keys_->handleKey(hexKeyEvent(*event))) {
+  if (behaviour_->keys().handleKey(hexKeyEvent(*event))) {
     event->accept();
   } else {
     event->ignore();
@@ -382,24 +239,24 @@ void HexEditorControl::keyPressEvent(QKeyEvent* event) {
 }
 
 void HexEditorControl::mousePressEvent(QMouseEvent* event) {
-  mouse_->press(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+  behaviour_->mouse().press(hexMouseEvent(*event, layout(), horizontalScrollBar()->value()));
 }
 
 void HexEditorControl::mouseMoveEvent(QMouseEvent* event) {
-  mouse_->move(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+  behaviour_->mouse().move(hexMouseEvent(*event, layout(), horizontalScrollBar()->value()));
 }
 
 void HexEditorControl::mouseReleaseEvent(QMouseEvent* event) {
-  mouse_->release(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+  behaviour_->mouse().release(hexMouseEvent(*event, layout(), horizontalScrollBar()->value()));
 }
 
 void HexEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
-  mouse_->doubleClick(hexMouseEvent(*event, layout_, horizontalScrollBar()->value()));
+  behaviour_->mouse().doubleClick(hexMouseEvent(*event, layout(), horizontalScrollBar()->value()));
 }
 
 void HexEditorControl::wheelEvent(QWheelEvent* event) {
   event->accept();
-  wheel_->wheel(hexWheelEvent(*event));
+  behaviour_->wheel().wheel(hexWheelEvent(*event));
 }
 
 void HexEditorControl::contextMenuEvent(QContextMenuEvent* event) {

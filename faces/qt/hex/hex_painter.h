@@ -1,30 +1,18 @@
 #pragma once
-// Draws the rows on screen, and only those: the ruler, the offset gutter, both
-// panes with their colours, the caret and the focus frame. Bytes are fetched
-// one screenful at a time, so drawing costs the same for any file size.
+// Draws what the hex view's behaviour says the screen shows (hex_screen.h)
+// where its geometry puts it: the ruler, the offset gutter, both panes with
+// their colours, the caret and the focus frame.
 
 #include <QPainter>
+#include <QSize>
 
-#include <cstdint>
-
-#include "model/hex/byte_model.h"
-#include "ui/hex/hex_caret.h"
-#include "faces/qt/hex/hex_layout.h"
+#include "ui/hex/hex_geometry.h"
+#include "ui/hex/hex_screen.h"
 
 namespace qh::hex {
 
-struct HexPaintInput {
-  const ByteModel* model = nullptr;
-  const HexLayout* layout = nullptr;
-  const HexCaret* caret = nullptr;
-  bool insertMode = false;
-  bool focused = false;
-  std::uint64_t topRow = 0;
-  std::uint64_t rowCount = 1;
-  qreal scrollX = 0;
-  QSize viewport;
-};
-
-void paintHexView(QPainter& painter, const HexPaintInput& in);
+// `scrollX`: how far the rows are scrolled to the left; `viewport`: the room drawn in.
+void paintHexView(QPainter& painter, const HexScreen& screen, const HexGeometry& geometry, qreal scrollX,
+                  QSize viewport);
 
 }  // namespace qh::hex

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "faces/qt/hex/hex_layout.h"
+#include "ui/hex/hex_geometry.h"
 
 namespace qh::hex {
 
@@ -69,20 +69,6 @@ HexMouseButton buttonOf(Qt::MouseButton button) {
   return button == Qt::LeftButton ? HexMouseButton::Left : HexMouseButton::Other;
 }
 
-HexCellPosition cellAt(const QPoint& pos, const HexLayout& layout, int scrollX, bool exact) {
-  HexCellPosition cell;
-  const qreal y = pos.y() - layout.rulerHeight();
-  const qreal x = pos.x() + scrollX;
-  const HexLayout::Hit hit = layout.hitColumn(x, exact);
-  // The ruler and the offset gutter hold no cell.
-  cell.onCell = exact ? (y >= 0 && x >= layout.gutterWidth() && hit.onCell) : true;
-  cell.rowOnScreen = static_cast<std::int64_t>(std::floor(y / layout.rowHeight()));
-  cell.column = hit.column;
-  cell.pane = hit.pane;
-  cell.nibble = hit.nibble;
-  return cell;
-}
-
 }  // namespace
 
 HexKeyEvent hexKeyEvent(const QKeyEvent& event) {
@@ -94,14 +80,14 @@ HexKeyEvent hexKeyEvent(const QKeyEvent& event) {
   return out;
 }
 
-HexMouseEvent hexMouseEvent(const QMouseEvent& event, const HexLayout& layout, int scrollX) {
+HexMouseEvent hexMouseEvent(const QMouseEvent& event, const HexGeometry& geometry, int scrollX) {
   HexMouseEvent out;
   out.button = buttonOf(event.button());
   out.leftHeld = event.buttons() & Qt::LeftButton;
   out.mods = modifiersOf(event.modifiers());
   const QPoint pos = event.position().toPoint();
-  out.exact = cellAt(pos, layout, scrollX, true);
-  out.nearest = cellAt(pos, layout, scrollX, false);
+  out.exact = geometry.cellAt(pos.x(), pos.y(), scrollX, true);
+  out.nearest = geometry.cellAt(pos.x(), pos.y(), scrollX, false);
   return out;
 }
 

@@ -10,11 +10,11 @@ class QWheelEvent;
 
 namespace qh::hex {
 
-class HexLayout;
+class HexGeometry;
 
 HexKeyEvent hexKeyEvent(const QKeyEvent& event);
 // `scrollX`: how far the view is scrolled to the right, in pixels.
-HexMouseEvent hexMouseEvent(const QMouseEvent& event, const HexLayout& layout, int scrollX);
+HexMouseEvent hexMouseEvent(const QMouseEvent& event, const HexGeometry& geometry, int scrollX);
 HexWheelEvent hexWheelEvent(const QWheelEvent& event);
 
 }  // namespace qh::hex

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace qh::ui::win32 {
+namespace qh::hex {
 namespace {
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
@@ -58,4 +58,4 @@ TEST(HexScroll, PositionsRiseWithRowsPastTheRange) {
 }
 
 }  // namespace
-}  // namespace qh::ui::win32
+}  // namespace qh::hex

@@ -2,6 +2,10 @@
 // editing with undo, selection, clipboard, bookmarks, wheel and context menu.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
@@ -532,6 +536,28 @@ TEST(HexEdit, CaretKeysMoveWithinTheContent) {
   EXPECT_EQ(c->topRow(), 0u);
   key(*c, Qt::Key_Up);
   EXPECT_EQ(c->HexCursorOffset(), 0);
+}
+
+// The scroll bar's last position shows the last row and its first the first,
+// also with more rows than the bar has positions (2 GiB a byte a row, sparse).
+TEST(HexScrollBar, ItsEndsShowTheFirstAndTheLastRow) {
+  ShownControl c;
+  const std::string path = c.loadBytes("x");
+  ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{2} << 30) + 7), 0);
+  c->LoadHexFile(path);
+  c->setBytesPerRow(1);
+  const std::uint64_t lastTop = c->rowCount() - static_cast<std::uint64_t>(c->visibleRowCount());
+  ASSERT_GT(lastTop, std::uint64_t{1} << 30);
+  QScrollBar* bar = c->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(c->topRow(), lastTop);
+  bar->setValue(bar->maximum() / 2);
+  EXPECT_NEAR(static_cast<double>(c->topRow()), static_cast<double>(lastTop) / 2, 4.0);
+  bar->setValue(0);
+  EXPECT_EQ(c->topRow(), 0u);
+  c->scrollToRow(lastTop + 100);
+  EXPECT_EQ(c->topRow(), lastTop);
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST(HexLoad, ALoadResetsCaretSelectionHistoryAndScroll) {

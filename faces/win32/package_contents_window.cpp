@@ -5,27 +5,9 @@
 #include <algorithm>
 
 #include "faces/win32/win32_text.h"
+#include "window/package_contents_design.h"
 
 namespace qh::ui::win32 {
-namespace {
-
-constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 400;
-
-TopWindowLook contentsLook(HWND owner) {
-  TopWindowLook look;
-  look.className = L"QuillhavenPackageContents";
-  look.caption = wide("包内容");
-  look.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  look.clientWidth = kClientWidth;
-  look.clientHeight = kClientHeight;
-  look.background = GetSysColor(COLOR_BTNFACE);
-  look.owner = owner;
-  return look;
-}
-
-}  // namespace
-
 namespace {
 
 // How wide `text` is in the font of `control`.
@@ -114,37 +96,15 @@ std::vector<std::size_t> Win32ListTable::selectedRows() const {
 }
 
 PackageContentsWindow32::PackageContentsWindow32(HWND owner, Dialogs& dialogs)
-    : context_(dialogs), font_(makeFont(L"MS Sans Serif", 11)) {
-  frame_ = std::make_unique<TopWindow>(contentsLook(owner), context_);
-  controls_.window = frame_.get();
-  controls_.PackageLabel = label({12, 10, 536, 32});
-
-  HWND list = createChild(frame_->window(), WC_LISTVIEWW, L"",
-                          WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, {12, 46, 536, 250},
-                          font_.get(), WS_EX_CLIENTEDGE);
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-  auto table = std::make_unique<Win32ListTable>(list, context_);
-  controls_.EntryList = table.get();
-  children_.push_back(std::move(table));
-
-  controls_.ProblemsLabel = label({12, 302, 536, 52});
-
-  HWND extract = createChild(frame_->window(), L"BUTTON", wide("解压到..."), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             {448, 362, 100, 25}, font_.get());
-  auto button = std::make_unique<Win32Button>(extract, context_);
-  controls_.ExtractButton = button.get();
-  children_.push_back(std::move(button));
-
+    : context_(dialogs), builder_(packageContentsDesign(), context_) {
+  frame_ = std::make_unique<TopWindow>(
+      builder_.look(L"QuillhavenPackageContents", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, owner),
+      context_);
+  builder_.buildControls(*frame_);
+  const BuiltForm& built = builder_.built();
+  controls_ = {frame_.get(), built.get<Label>("PackageLabel"), built.get<ListTable>("EntryList"),
+               built.get<Label>("ProblemsLabel"), built.get<Button>("ExtractButton")};
   centreOver(frame_->window(), owner);
-  SetFocus(list);
-}
-
-Win32Label* PackageContentsWindow32::label(Place place) {
-  HWND window = createChild(frame_->window(), L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, place, font_.get());
-  auto control = std::make_unique<Win32Label>(window, context_, TextLook{RGB(0, 0, 0), frame_->background()});
-  Win32Label* raw = control.get();
-  children_.push_back(std::move(control));
-  return raw;
 }
 
 }  // namespace qh::ui::win32

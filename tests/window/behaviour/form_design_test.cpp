@@ -145,14 +145,15 @@ TEST(FormStart, TheWindowShowsWithItsAboutWindowThenAsksThenOpensTheNamedFiles) 
     order.push_back("queued");
     queued.push_back(std::move(step));
   };
-  StartForm1(f.form, f.dialogs, {"notes.txt"}, steps);
+  StartForm1(f.form, f.dialogs, {"missing.mrp"}, steps);
   EXPECT_EQ(order, (std::vector<std::string>{"about", "show", "queued", "queued"}));
   ASSERT_EQ(queued.size(), 2u);
   queued[0]();  // the interrupted saves: none here
   EXPECT_TRUE(f.dialogs.messages.empty());
-  queued[1]();  // the named file, checked as a drop of it would be
-  EXPECT_EQ(f.dialogs.messages.size(), 1u);
   EXPECT_TRUE(f.dialogs.errors.empty()) << f.dialogs.errorsJoined();
+  // The named file opens; that it is missing goes to the error box, not out of the step.
+  EXPECT_NO_THROW(queued[1]());
+  EXPECT_NE(f.dialogs.errorsJoined().find("File not found"), std::string::npos) << f.dialogs.errorsJoined();
   f.form.FormDestroy();
 }
 

@@ -53,9 +53,9 @@ QString captionOf(QWidget* widget) {
 
 // Every control of `design` as it stands in `window`; `placed`: whether the
 // places are the face's too (the package contents window lays its out in a column).
-void expectBuiltAsDesigned(QWidget& window, const FormDesign& design, bool placed) {
-  EXPECT_EQ(window.objectName(), q(design.name));
-  EXPECT_EQ(window.windowTitle(), q(design.caption));
+void expectBuiltAsDesigned(QWidget& top, QWidget& window, const FormDesign& design, bool placed) {
+  EXPECT_EQ(top.objectName(), q(design.name));
+  EXPECT_EQ(top.windowTitle(), q(design.caption));
   if (design.background) EXPECT_EQ(window.palette().color(QPalette::Window), qtColour(*design.background));
   if (design.font) {
     EXPECT_EQ(window.font().family(), q(design.font->family));
@@ -77,10 +77,11 @@ void expectBuiltAsDesigned(QWidget& window, const FormDesign& design, bool place
       EXPECT_EQ(widget->font().pixelSize(), control.font->pixels);
       EXPECT_EQ(widget->font().bold(), control.font->bold);
       EXPECT_EQ(widget->font().underline(), control.font->underline);
-    } else if (design.font) {
+    } else if (design.font && control.kind != ControlKind::hexView) {  // the hex view has its own font
       EXPECT_EQ(widget->font().pixelSize(), design.font->pixels);
     }
-    if (control.colour) EXPECT_EQ(widget->palette().color(QPalette::WindowText), qtColour(*control.colour));
+    // Disabled controls keep the system's grey; the colour is the enabled one.
+    if (control.colour) EXPECT_EQ(widget->palette().color(QPalette::Active, QPalette::WindowText), qtColour(*control.colour));
     if (auto* edit = qobject_cast<GbkLineEdit*>(widget)) EXPECT_EQ(edit->hint(), q(control.hint));
     if (!placed) continue;
     const QRect designed(control.place.x, control.place.y, control.place.width, control.place.height);
@@ -126,7 +127,7 @@ TEST(FormDesignQt, TheMainWindowIsBuiltAsDescribed) {
   RecordingDialogs dialogs;
   Form1Window form(dialogs);
   const FormDesign& design = form1Design();
-  expectBuiltAsDesigned(*form.centralWidget(), design, true);
+  expectBuiltAsDesigned(form, *form.centralWidget(), design, true);
   EXPECT_EQ(form.windowTitle(), q(design.caption));
   EXPECT_EQ(form.pos(), QPoint(design.screenPlace->x, design.screenPlace->y));
 
@@ -150,7 +151,7 @@ TEST(FormDesignQt, TheMainWindowIsBuiltAsDescribed) {
 TEST(FormDesignQt, TheAboutWindowIsBuiltAsDescribed) {
   Form2Window about;
   const FormDesign& design = form2Design();
-  expectBuiltAsDesigned(about, design, true);
+  expectBuiltAsDesigned(about, about, design, true);
   EXPECT_EQ(about.size(), QSize(design.clientWidth, design.clientHeight));
   EXPECT_EQ(about.pos(), QPoint(design.screenPlace->x, design.screenPlace->y));
 }
@@ -158,7 +159,7 @@ TEST(FormDesignQt, TheAboutWindowIsBuiltAsDescribed) {
 TEST(FormDesignQt, ThePackageContentsWindowHasTheDescribedControls) {
   PackageContentsDialog contents;
   const FormDesign& design = packageContentsDesign();
-  expectBuiltAsDesigned(contents, design, false);
+  expectBuiltAsDesigned(contents, contents, design, false);
   EXPECT_EQ(contents.size(), QSize(design.clientWidth, design.clientHeight));
 }
 

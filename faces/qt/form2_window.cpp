@@ -18,6 +18,10 @@ Form2Widgets::Form2Widgets(QDialog& window) : modal_(window), builder_(form2Desi
   Label4 = builder_.widget<QLabel>("Label4");
   Label5 = builder_.widget<DoubleClickLabel>("Label5");
   Label6 = builder_.widget<QLabel>("Label6");
+  // Fixed boxes: the About window's labels keep the size their text gave them.
+  for (QLabel* label : {Image1, Label1, Label2, Label3, Label4, static_cast<QLabel*>(Label5), Label6}) {
+    label->setFixedSize(label->size());
+  }
   controls_.window = &modal_;
   controls_.Label5 = builder_.built().get<Label>("Label5");
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "faces/qt/form2_window.h"
 #include "faces/qt/qt_dialogs.h"
 #include "faces/qt/qt_translations.h"
+#include "window/form1_start.h"
 
 int runMain(int argc, char** argv, const std::string& version, const std::function<void(QMainWindow&)>& built) {
   const std::string program = argc > 0 && argv[0] ? argv[0] : "quillhaven";
@@ -57,24 +59,19 @@ int runProgram(const char* programPath, const std::vector<std::string>& files,
   app.setErrorDialogs(&dialogs);
 
   qh::ui::qt::Form1Window form1(dialogs);
-  try {
-    form1.FormCreate();
-  } catch (const std::exception&) {
-    // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
-    qh::ui::reportError(dialogs, std::current_exception());
-  }
-  // Saves a kill cut short are asked about once the window shows, before any
-  // file named on the command line opens.
-  QTimer::singleShot(0, &form1, [&form1] { form1.AskAboutInterruptedSaves(); });
-  qh::ui::qt::Form2Window form2;
-  form1.Form2 = &form2;
-
-  // Files named on the command line (a file manager's double-click) open as a
-  // drop of them would, with the same checks, once the window is up.
-  if (!files.empty()) QTimer::singleShot(0, &form1, [&form1, files] { form1.OpenCommandLineFiles(files); });
-
-  if (built) built(form1);
-  form1.show();
+  std::unique_ptr<qh::ui::qt::Form2Window> form2;
+  Form1StartSteps steps;
+  steps.makeAbout = [&] {
+    form2 = std::make_unique<qh::ui::qt::Form2Window>();
+    form1.Form2 = form2.get();
+  };
+  steps.show = [&] {
+    if (built) built(form1);
+    form1.show();
+  };
+  // Queued: they run once the event loop has shown the window.
+  steps.onceShown = [&form1](std::function<void()> step) { QTimer::singleShot(0, &form1, std::move(step)); };
+  StartForm1(form1, dialogs, files, steps);
   const int result = app.exec();
   form1.FormDestroy();
   return result;

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@
 #include "faces/win32/form2_window.h"
 #include "faces/win32/win32_dialogs.h"
 #include "faces/win32/win32_text.h"
+#include "ui/application_title.h"
+#include "ui/focused_button_keys.h"
+#include "window/form1_start.h"
 
 namespace {
 
-// The program's file name without folder and extension, capitalised as a title
-// ("quillhaven.exe" gives "Quillhaven"): the caption of every box.
+// The application's title (ui/application_title.h) of the program's own file,
+// with the system's lower case: the caption of every box.
 std::string applicationTitle() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -29,11 +34,10 @@ std::string applicationTitle() {
     }
     path.resize(path.size() * 2);
   }
-  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-  name = name.substr(0, name.find(L'.'));
-  if (name.empty()) return {};
-  CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-  return qh::ui::win32::utf8(name);
+  const std::u16string title = qh::ui::applicationTitle(qh::ui::win32::u16(path), [](std::u16string& text) {
+    if (!text.empty()) CharLowerBuffW(reinterpret_cast<wchar_t*>(text.data()), static_cast<DWORD>(text.size()));
+  });
+  return qh::ui::win32::utf8(qh::ui::win32::fromU16(title));
 }
 
 // The command line, UTF-8, the program's own name first.
@@ -66,16 +70,24 @@ void writeToTerminal(DWORD which, const std::string& text) {
   }
 }
 
-// Enter and keypad Enter press a focused push button, as Space does.
+// Enter and keypad Enter press a focused push button (ui/focused_button_keys.h).
 bool pressFocusedButton(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
-  if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   wchar_t className[16] = {};
   GetClassNameW(message.hwnd, className, 16);
   const LONG_PTR style = GetWindowLongPtrW(message.hwnd, GWL_STYLE);
-  if (lstrcmpiW(className, L"BUTTON") != 0 || (style & BS_TYPEMASK) > BS_DEFPUSHBUTTON) return false;
-  if ((message.lParam & (1 << 30)) == 0) SendMessageW(message.hwnd, BM_CLICK, 0, 0);  // not on key repeat
-  return true;
+  qh::ui::EnterOnControl key;
+  key.pushButton = lstrcmpiW(className, L"BUTTON") == 0 && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+  key.shift = GetKeyState(VK_SHIFT) < 0;
+  key.ctrl = GetKeyState(VK_CONTROL) < 0;
+  key.alt = GetKeyState(VK_MENU) < 0;
+  key.repeat = (message.lParam & (1 << 30)) != 0;
+  switch (qh::ui::enterOnFocusedControl(key)) {
+    case qh::ui::EnterAnswer::press: SendMessageW(message.hwnd, BM_CLICK, 0, 0); return true;
+    case qh::ui::EnterAnswer::swallow: return true;
+    case qh::ui::EnterAnswer::notOurs: break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -104,29 +116,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   qh::ui::win32::Win32Dialogs dialogs(applicationTitle());
   qh::ui::win32::Form1Window form1(dialogs);
-  try {
-    form1.FormCreate();
-  } catch (const std::exception&) {
-    // Shown before the window; the rest of the start-up steps are skipped and the program starts all the same.
-    qh::ui::reportError(dialogs, std::current_exception());
-  }
-  qh::ui::win32::Form2Window form2(form1.window(), dialogs);
-  form1.Form2 = &form2;
-
-  form1.show();
-  UpdateWindow(form1.window());
-  // Saves a kill cut short are asked about once the window shows, before any
-  // file named on the command line opens.
-  form1.AskAboutInterruptedSaves();
-  // Files named on the command line (a double-click in Explorer) open as a drop of them would.
-  const std::vector<std::string>& files = arguments.files;
-  if (!files.empty()) {
-    try {
-      form1.OpenCommandLineFiles(files);
-    } catch (const std::exception&) {
-      qh::ui::reportError(dialogs, std::current_exception());
-    }
-  }
+  std::unique_ptr<qh::ui::win32::Form2Window> form2;
+  Form1StartSteps steps;
+  steps.makeAbout = [&] {
+    form2 = std::make_unique<qh::ui::win32::Form2Window>(form1.window(), dialogs);
+    form1.Form2 = form2.get();
+  };
+  steps.show = [&] {
+    form1.show();
+    UpdateWindow(form1.window());
+  };
+  steps.onceShown = [](const std::function<void()>& step) { step(); };  // the window is on screen
+  StartForm1(form1, dialogs, arguments.files, steps);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -2,7 +2,7 @@
 
 #include "platform/codepage/gbk.h"
 
-namespace qh::ui::win32 {
+namespace qh::ui {
 namespace {
 
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029; }
@@ -76,4 +76,4 @@ std::string withCrLf(std::string_view bytes) {
   return out;
 }
 
-}  // namespace qh::ui::win32
+}  // namespace qh::ui

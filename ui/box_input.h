@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace qh::ui::win32 {
+namespace qh::ui {
 
 struct PasteText {
   bool refused = false;  // a character GBK cannot hold: nothing is pasted
@@ -32,4 +32,4 @@ std::optional<std::string> acceptedEdit(std::u16string_view after, std::string_v
 // Every lone CR or LF becomes CR LF; CR LF pairs stay as they are.
 std::string withCrLf(std::string_view bytes);
 
-}  // namespace qh::ui::win32
+}  // namespace qh::ui

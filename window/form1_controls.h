@@ -3,6 +3,7 @@
 // them (faces/qt/form1_window.cpp; faces/fake/fake_form1.h).
 // Owned by the face; they outlive the form.
 
+#include "ui/built_form.h"
 #include "ui/controls.h"
 #include "ui/form_window.h"
 #include "ui/hex_view.h"
@@ -57,3 +58,8 @@ struct Form1Controls {
   qh::ui::MenuItem* HexFindNextItem = nullptr;   // the hex view's context menu: 查找下一个
   qh::ui::MenuItem* HexGoToItem = nullptr;       // the hex view's context menu: 转到偏移...
 };
+
+// The controls by their designer names as a face made them from the window's
+// description (window/form1_design.h), on `window`; the package contents
+// window is left for the face to give.
+Form1Controls form1ControlsFrom(const qh::ui::BuiltForm& built, qh::ui::FormWindow& window);

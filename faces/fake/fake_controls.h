@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/codepage/gbk.h"
+#include "ui/box_input.h"
+#include "ui/box_rules.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/form_window.h"
@@ -105,27 +107,31 @@ class FakeTextBox : public FakeControl<TextBox> {
     const std::optional<std::u16string> units = qh::gbk::fromUtf8(utf8);
     for (char16_t unit : *units) type(unit);
   }
-  // Pastes `utf8` at the end (in place of the whole text after Ctrl+A):
-  // nothing when a character has no GBK form; cut to what fits on a character
-  // boundary.
+  // Pastes `utf8` at the end (in place of the whole text after Ctrl+A), under
+  // the boxes' paste rules (ui/box_input.h): nothing when a character has no
+  // GBK form; a one-line box takes the first line, the description box every
+  // line with CR LF between; cut to what fits on a character boundary.
   void paste(const std::string& utf8) {
-    const std::optional<std::string> bytes = qh::gbk::encode(*qh::gbk::fromUtf8(utf8));
-    if (!bytes) {
+    const std::optional<std::u16string> clip = qh::gbk::fromUtf8(utf8);
+    const std::string kept = allSelected ? std::string() : text_;
+    const BoxRules rules{maxBytes_, {}, {}};
+    const PasteText pasted = pasteText(*clip, multiLine_, rules.room(text_.size(), text_.size() - kept.size()));
+    if (pasted.refused) {
       if (onPasteRefused) onPasteRefused();
       return;
     }
-    const std::string kept = allSelected ? std::string() : text_;
-    const std::size_t room = maxBytes_ == 0 ? bytes->size() : maxBytes_ - std::min(maxBytes_, kept.size());
-    const std::size_t taken = qh::gbk::fitPrefix(*bytes, room);
-    if (taken > 0) change(kept + bytes->substr(0, taken));
+    if (!pasted.text.empty()) change(kept + *qh::gbk::encode(pasted.text));
   }
+  // The description box: a paste keeps every line.
+  void setMultiLine(bool multiLine) { multiLine_ = multiLine; }
+  bool multiLine() const { return multiLine_; }
 
  private:
   std::size_t lengthAt(std::size_t i) const {
     const auto b = static_cast<unsigned char>(text_[i]);
     return qh::gbk::isLeadByte(b) && i + 1 < text_.size() ? 2 : 1;
   }
-  bool fits(std::size_t length) const { return maxBytes_ == 0 || text_.size() + length <= maxBytes_; }
+  bool fits(std::size_t length) const { return length <= BoxRules{maxBytes_, {}, {}}.room(text_.size(), 0); }
   // A change runs the change event once; an error it raises goes to onChangeError.
   // By value: undo passes beforeLastChange_, which this overwrites.
   void change(std::string bytes) {
@@ -145,6 +151,7 @@ class FakeTextBox : public FakeControl<TextBox> {
   std::string text_;
   std::string beforeLastChange_;  // what undo brings back
   std::size_t maxBytes_ = 0;
+  bool multiLine_ = false;
 
  public:
   std::string clipboard;     // UTF-8, what Ctrl+C and Ctrl+X put there and Ctrl+V takes

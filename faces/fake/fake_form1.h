@@ -1,12 +1,16 @@
 #pragma once
-// The main window on the fake face: every control a fake one, the dialogs a
-// recording one, so the window's behaviour runs without any toolkit. A test
-// drives the fakes (fake.Edit1.typeText, fake.openmrp.click, fake.window.drop)
-// and reads what the form made of it.
+// The main window on the fake face: every control a fake one, started as the
+// window's description says, the dialogs a recording one, so the window's
+// behaviour runs without any toolkit. A test drives the fakes
+// (fake.Edit1.typeText, fake.openmrp.click, fake.window.drop) and reads what
+// the form made of it.
 
 #include "faces/fake/fake_controls.h"
+#include "faces/fake/fake_start.h"
 #include "faces/fake/recording_dialogs.h"
 #include "window/form1.h"
+#include "window/form1_design.h"
+#include "window/package_contents_design.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +24,15 @@ struct FakePackageContents : PackageContentsWindow {
   ui::testing::FakeListTable EntryList;
   ui::testing::FakeButton ExtractButton;
   PackageContentsControls c{&window, &PackageLabel, &EntryList, &ProblemsLabel, &ExtractButton};
+
+  FakePackageContents() {
+    ui::BuiltForm fakes;
+    fakes.add("PackageLabel", &PackageLabel);
+    fakes.add("EntryList", &EntryList);
+    fakes.add("ProblemsLabel", &ProblemsLabel);
+    fakes.add("ExtractButton", &ExtractButton);
+    ui::testing::startAsDesigned(packageContentsDesign(), fakes);
+  }
   const PackageContentsControls& controls() const override { return c; }
 };
 
@@ -31,7 +44,7 @@ struct FakeForm1Controls {
   ui::testing::FakeButton InfoSaveBtn, openmrp, backBtn, ReName1, ReName2;
   ui::testing::FakeCheckBox HexCheck;
   ui::testing::FakeHexView HexView;
-  ui::testing::FakeStatusBar StatusBar1{5};
+  ui::testing::FakeStatusBar StatusBar1{static_cast<int>(form1Design().statusPanels.size())};
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
   ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem;
@@ -42,54 +55,36 @@ struct FakeForm1Controls {
   std::function<void(FakePackageContents&)> whileContentsShown;
 
   // In the start state a face gives them.
-  FakeForm1Controls() {
-    Label10.setVisible(false);
-    InfoSaveBtn.setEnabled(false);
-    HexCheck.setEnabled(false);
-    HexView.setVisible(false);
-    StatusBar1.setPanelText(1, "更多精彩请访问 example.com");
-    StatusBar1.setPanelText(2, "偏移：");
-    StatusBar1.setPanelText(3, "数值：");
+  FakeForm1Controls() { ui::testing::startAsDesigned(form1Design(), fakes()); }
+
+  // The fakes by their designer names.
+  ui::BuiltForm fakes() {
+    ui::BuiltForm f;
+    for (auto [name, label] : {std::pair{"Label1", &Label1}, {"Label2", &Label2}, {"Label3", &Label3},
+                               {"Label4", &Label4}, {"Label5", &Label5}, {"Label6", &Label6}, {"Label7", &Label7},
+                               {"Label8", &Label8}, {"Label9", &Label9}, {"Label10", &Label10}})
+      f.add(name, label);
+    for (auto [name, box] : {std::pair{"Edit1", &Edit1}, {"Edit2", &Edit2}, {"Edit3", &Edit3}, {"Edit4", &Edit4},
+                             {"Edit5", &Edit5}, {"Edit6", &Edit6}, {"Edit7", &Edit7}})
+      f.add(name, box);
+    for (auto [name, button] : {std::pair{"InfoSaveBtn", &InfoSaveBtn}, {"openmrp", &openmrp},
+                                {"backBtn", &backBtn}, {"ReName1", &ReName1}, {"ReName2", &ReName2}})
+      f.add(name, button);
+    f.add("HexCheck", &HexCheck);
+    f.add("HexView", &HexView);
+    f.add("StatusBar1", &StatusBar1);
+    f.add("Timer1", &Timer1);
+    for (auto [name, item] :
+         {std::pair{"N2", &N2}, {"N3", &N3}, {"N5", &N5}, {"N6", &N6}, {"QQ1", &QQ1}, {"N8", &N8}, {"N7", &N7},
+          {"FixCrcItem", &FixCrcItem}, {"PackageContentsItem", &PackageContentsItem}, {"HexCopyItem", &HexCopyItem},
+          {"HexPasteItem", &HexPasteItem}, {"HexSelectAllItem", &HexSelectAllItem}, {"HexFindItem", &HexFindItem},
+          {"HexFindNextItem", &HexFindNextItem}, {"HexGoToItem", &HexGoToItem}})
+      f.add(name, item);
+    return f;
   }
 
   Form1Controls controls() {
-    Form1Controls c;
-    c.window = &window;
-    c.Label1 = &Label1;
-    c.Label2 = &Label2;
-    c.Label3 = &Label3;
-    c.Label4 = &Label4;
-    c.Label5 = &Label5;
-    c.Label6 = &Label6;
-    c.Label7 = &Label7;
-    c.Label8 = &Label8;
-    c.Label9 = &Label9;
-    c.Label10 = &Label10;
-    c.Edit1 = &Edit1;
-    c.Edit2 = &Edit2;
-    c.Edit3 = &Edit3;
-    c.Edit4 = &Edit4;
-    c.Edit5 = &Edit5;
-    c.Edit6 = &Edit6;
-    c.Edit7 = &Edit7;
-    c.InfoSaveBtn = &InfoSaveBtn;
-    c.openmrp = &openmrp;
-    c.backBtn = &backBtn;
-    c.ReName1 = &ReName1;
-    c.ReName2 = &ReName2;
-    c.HexCheck = &HexCheck;
-    c.HexView = &HexView;
-    c.StatusBar1 = &StatusBar1;
-    c.Timer1 = &Timer1;
-    c.N2 = &N2;
-    c.N3 = &N3;
-    c.N5 = &N5;
-    c.N6 = &N6;
-    c.QQ1 = &QQ1;
-    c.N8 = &N8;
-    c.N7 = &N7;
-    c.FixCrcItem = &FixCrcItem;
-    c.PackageContentsItem = &PackageContentsItem;
+    Form1Controls c = form1ControlsFrom(fakes(), window);
     c.makePackageContents = [this] {
       auto contents = std::make_unique<FakePackageContents>();
       contents->window.whileShown = [this, shown = contents.get()] {
@@ -97,12 +92,6 @@ struct FakeForm1Controls {
       };
       return std::unique_ptr<PackageContentsWindow>(std::move(contents));
     };
-    c.HexCopyItem = &HexCopyItem;
-    c.HexPasteItem = &HexPasteItem;
-    c.HexSelectAllItem = &HexSelectAllItem;
-    c.HexFindItem = &HexFindItem;
-    c.HexFindNextItem = &HexFindNextItem;
-    c.HexGoToItem = &HexGoToItem;
     return c;
   }
 };

@@ -4,9 +4,7 @@
 
 namespace qh::ui {
 
-// The application's title, the caption of every message and error box: the
-// executable's file name without folder, cut at its first ".", every character
-// after the first in lower case.
+// The application's title (ui/application_title.h) with Qt's lower case.
 QString applicationTitle(const QString& executablePath);
 
 }  // namespace qh::ui

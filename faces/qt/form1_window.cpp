@@ -15,92 +15,21 @@
 #include <QShortcut>
 #include <QUrl>
 
-#include "about/web_addresses.h"
-#include "faces/qt/label_sizing.h"
 #include "faces/qt/package_contents_window.h"
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/system_palette.h"
+#include "ui/focused_button_keys.h"
+#include "window/form1_design.h"
 #include "window/form1_shortcuts.h"
 
 namespace qh::ui::qt {
 namespace {
 
-constexpr int kClientWidth = 1027;
-constexpr int kClientHeight = 428;
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
+const int kClientHeight = form1Design().clientHeight;
 
 // Border with the system menu and its close box only: no minimise, no maximise.
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-QFont pixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
-// Disabled controls keep the system's grey text.
-void setTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::WindowText, colour);
-    palette.setColor(group, QPalette::Text, colour);
-  }
-  widget->setPalette(palette);
-}
-
-// The left column, where every label of the window stays: from the labels'
-// margin to the hex view's edge.
-constexpr int kColumnLeft = 8;
-constexpr int kColumnRight = 384;
-
-// Labels draw from the top left and size themselves to their text, as the old
-// window library's labels do.
-template <class Label = QLabel>
-Label* makeLabel(QWidget* parent, const char* name, const char* caption, const QRect& place) {
-  auto* label = new Label(QString::fromUtf8(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(place);
-  return label;
-}
-
-void fitToText(QLabel* label) {
-  fitLabel(*label, LabelSizing::toText, label->geometry(), kColumnLeft, kColumnRight);
-}
-
-// The byte limits are the form's (window/form1_boxes.h).
-GbkLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place) {
-  auto* edit = new GbkLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(place);
-  return edit;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& place) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(place);
-  button->setAutoDefault(false);
-  return button;
-}
-
-QAction* addItem(QMenu* menu, const char* name, const char* caption) {
-  // Captions carry no "&", so no accelerator letter is added to any item.
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
-// An item that shows its key beside the caption; the key itself reaches the
-// window (or the hex view) as a stroke, not through the item.
-QAction* addItem(QMenu* menu, const char* name, const char* caption, Form1Command command) {
-  return addItem(menu, name, withShortcut(caption, command).c_str());
-}
 
 // The exact bytes of the file name a URL carries. A name that is not valid
 // UTF-8 travels percent-encoded; decoding the percent signs, not the text,
@@ -122,16 +51,6 @@ std::vector<std::string> droppedFiles(const QMimeData* data) {
   return names;
 }
 
-const QRect kPathPlace(72, 20, 313, 16);
-const QRect kNoticePlace(72, 151, 329, 24);
-constexpr int kNoticePixels = 21;
-
-void fitNotice(QLabel* label) {
-  fitLabel(*label, LabelSizing::notice, kNoticePlace, kColumnLeft, kColumnRight, kNoticePixels);
-}
-
-void fitPath(QLabel* label) { fitLabel(*label, LabelSizing::path, kPathPlace, kColumnLeft, kColumnRight); }
-
 }  // namespace
 
 void QtForm1Frame::setOuterWidth(int width) {
@@ -147,134 +66,77 @@ void QtForm1Frame::applyOuterWidth() {
   }
 }
 
-template <class Adapter, class Widget>
-Adapter* Form1Widgets::adapt(Widget* widget) {
-  auto adapter = std::make_shared<Adapter>(widget);
-  Adapter* raw = adapter.get();
-  adapters_.push_back(std::move(adapter));
-  return raw;
-}
-
 // The window's own look comes first: the controls take their fonts and colours from it.
-Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window) {
-  window.setObjectName(QStringLiteral("Form1"));
-  window.setWindowTitle(QString::fromUtf8("Quillhaven （支持拖放打开）"));
-  QPalette palette = window.palette();
-  palette.setColor(QPalette::Window, kMoneyGreen);
-  window.setPalette(palette);
-  window.setAutoFillBackground(true);
-  window.setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window), builder_(form1Design(), window) {
+  builder_.applyWindowLook();
   window.setWindowIcon(QIcon(QStringLiteral(":/quillhaven/quillhaven.png")));
 
   client_ = new QWidget(&window);
   client_->setFixedHeight(kClientHeight);
   client_->installEventFilter(&window);
   window.setCentralWidget(client_);
-  buildControls(window);
-  buildMenus(window);
+  builder_.buildControls(*client_, [this](const ControlDesign&, QWidget* parent) {
+    auto* view = new qh::hex::HexEditorControl(parent);
+    hexView_ = std::make_unique<QtHexView>(view);
+    HexView = view;
+    return QtFormBuilder::Made{view, hexView_.get()};
+  });
 
-  controls_.window = &frame_;
-  controls_.Label1 = adapt<QtLabel>(Label1);
-  controls_.Label2 = adapt<QtLabel>(Label2);
-  controls_.Label3 = adapt<QtLabel>(Label3);
-  controls_.Label4 = adapt<QtLabel>(Label4);
-  controls_.Label5 = adapt<QtLabel>(Label5);
-  controls_.Label6 = adapt<QtLabel>(Label6);
-  controls_.Label7 = adapt<QtLabel>(Label7);
-  controls_.Label8 = adapt<QtLabel>(Label8);
-  QtLabel* pathLabel = adapt<QtLabel>(Label9);
-  pathLabel->fit = [this] { fitPath(Label9); };
-  controls_.Label9 = pathLabel;
-  QtLabel* noticeLabel = adapt<QtLabel>(Label10);
-  noticeLabel->fit = [this] { fitNotice(Label10); };
-  controls_.Label10 = noticeLabel;
-  controls_.Edit1 = adapt<QtTextBox<GbkLineEdit>>(Edit1);
-  controls_.Edit2 = adapt<QtTextBox<GbkLineEdit>>(Edit2);
-  controls_.Edit3 = adapt<QtTextBox<GbkLineEdit>>(Edit3);
-  controls_.Edit4 = adapt<QtTextBox<GbkLineEdit>>(Edit4);
-  controls_.Edit5 = adapt<QtTextBox<GbkLineEdit>>(Edit5);
-  controls_.Edit6 = adapt<QtTextBox<GbkLineEdit>>(Edit6);
-  controls_.Edit7 = adapt<QtTextBox<GbkMemo>>(Edit7);
-  controls_.InfoSaveBtn = adapt<QtButton>(InfoSaveBtn);
-  controls_.openmrp = adapt<QtButton>(openmrp);
-  controls_.backBtn = adapt<QtButton>(backBtn);
-  controls_.ReName1 = adapt<QtButton>(ReName1);
-  controls_.ReName2 = adapt<QtButton>(ReName2);
-  controls_.HexCheck = adapt<QtCheckBox>(HexCheck);
-  controls_.HexView = adapt<QtHexView>(HexView);
-  controls_.StatusBar1 = adapt<QtStatusBar>(StatusBar1);
-  controls_.Timer1 = adapt<QtTimer>(Timer1);
-  controls_.N2 = adapt<QtMenuItem>(N2);
-  controls_.N3 = adapt<QtMenuItem>(N3);
-  controls_.N5 = adapt<QtMenuItem>(N5);
-  controls_.N6 = adapt<QtMenuItem>(N6);
-  controls_.QQ1 = adapt<QtMenuItem>(QQ1);
-  controls_.N8 = adapt<QtMenuItem>(N8);
-  controls_.N7 = adapt<QtMenuItem>(N7);
-  controls_.FixCrcItem = adapt<QtMenuItem>(FixCrcItem);
-  controls_.PackageContentsItem = adapt<QtMenuItem>(PackageContentsItem);
-  controls_.makePackageContents = [&window] { return std::make_unique<PackageContentsDialog>(&window); };
-  controls_.HexCopyItem = adapt<QtMenuItem>(HexCopyItem);
-  controls_.HexPasteItem = adapt<QtMenuItem>(HexPasteItem);
-  controls_.HexSelectAllItem = adapt<QtMenuItem>(HexSelectAllItem);
-  controls_.HexFindItem = adapt<QtMenuItem>(HexFindItem);
-  controls_.HexFindNextItem = adapt<QtMenuItem>(HexFindNextItem);
-  controls_.HexGoToItem = adapt<QtMenuItem>(HexGoToItem);
-}
+  MainMenu1 = window.menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  // Menus keep the system's look, not the window's colour and font.
+  MainMenu1->setPalette(systemPalette());
+  MainMenu1->setFont(QApplication::font());
+  MainMenu1->setAutoFillBackground(true);
+  builder_.buildMenus(MainMenu1);
+  // A right click on the menu bar opens nothing, as on the system the window follows.
+  MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-void Form1Widgets::buildControls(QMainWindow& window) {
-  QWidget* c = client_;
-  Label8 = makeLabel(c, "Label8", "文件：", {30, 16, 41, 17});
-  Label8->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
-  setTextColour(Label8, kBlue);
-  Label9 = makeLabel<PathLabel>(c, "Label9", "", kPathPlace);
-  setTextColour(Label9, kRed);
-
-  Label1 = makeLabel(c, "Label1", "显示名：", {8, 48, 48, 13});
-  Edit1 = makeEdit(c, "Edit1", {72, 48, 297, 19});
-  Label2 = makeLabel(c, "Label2", "内部名：", {8, 88, 48, 13});
-  Edit2 = makeEdit(c, "Edit2", {72, 88, 297, 19});
-  Edit2->setHint(QString::fromUtf8("要替换自带QQ此处输入‘qq2008.mrp’"));
-  Label3 = makeLabel(c, "Label3", "序列号：", {8, 133, 57, 20});
-  Edit3 = makeEdit(c, "Edit3", {72, 128, 297, 19});
-
-  Label10 = makeLabel(c, "Label10", "注意", kNoticePlace);
-  Label10->setFont(pixelFont(QString::fromUtf8("黑体"), kNoticePixels, true));
-  setTextColour(Label10, kRed);
-  // Labels paint no background of their own, so the notice lies on the window's colour.
-  Label10->hide();
-
-  Label6 = makeLabel(c, "Label6", "App ID：", {8, 185, 57, 20});
-  Edit4 = makeEdit(c, "Edit4", {72, 184, 105, 19});
-  Edit4->setHint(QString::fromUtf8("设为‘203103’即可替换自带QQ2008"));
-  Label7 = makeLabel(c, "Label7", "版本 ID：", {200, 189, 57, 20});
-  Edit5 = makeEdit(c, "Edit5", {264, 184, 105, 19});
-  Label4 = makeLabel(c, "Label4", "制作人：", {8, 229, 57, 20});
-  Edit6 = makeEdit(c, "Edit6", {72, 224, 297, 19});
-  Label5 = makeLabel(c, "Label5", "应用说明：", {8, 277, 65, 20});
-  for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8}) fitToText(label);
-  fitNotice(Label10);
-  fitPath(Label9);
-  Edit7 = new GbkMemo(c);
-  Edit7->setObjectName(QStringLiteral("Edit7"));
-  Edit7->setGeometry(72, 256, 297, 73);
-
-  InfoSaveBtn = makeButton(c, "InfoSaveBtn", "保存修改", {32, 344, 97, 25});
-  InfoSaveBtn->setEnabled(false);
-  openmrp = makeButton(c, "openmrp", "打开mrp", {152, 344, 97, 25});
-  backBtn = makeButton(c, "backBtn", "退出", {272, 344, 97, 25});
-  ReName1 = makeButton(c, "ReName1", "重命名为显示名", {32, 376, 121, 25});
-  ReName2 = makeButton(c, "ReName2", "重命名为内部名", {160, 376, 121, 25});
-
-  HexCheck = new QCheckBox(QString::fromUtf8("Hex 查看"), c);
-  HexCheck->setObjectName(QStringLiteral("HexCheck"));
-  HexCheck->setGeometry(296, 376, 73, 25);
-  QFont underlined = HexCheck->font();
-  underlined.setUnderline(true);
-  HexCheck->setFont(underlined);
-  setTextColour(HexCheck, kBlue);
-  HexCheck->setChecked(false);
-  HexCheck->setEnabled(false);
+  Label1 = builder_.widget<QLabel>("Label1");
+  Label2 = builder_.widget<QLabel>("Label2");
+  Label3 = builder_.widget<QLabel>("Label3");
+  Label4 = builder_.widget<QLabel>("Label4");
+  Label5 = builder_.widget<QLabel>("Label5");
+  Label6 = builder_.widget<QLabel>("Label6");
+  Label7 = builder_.widget<QLabel>("Label7");
+  Label8 = builder_.widget<QLabel>("Label8");
+  Label9 = builder_.widget<QLabel>("Label9");
+  Label10 = builder_.widget<QLabel>("Label10");
+  Edit1 = builder_.widget<GbkLineEdit>("Edit1");
+  Edit2 = builder_.widget<GbkLineEdit>("Edit2");
+  Edit3 = builder_.widget<GbkLineEdit>("Edit3");
+  Edit4 = builder_.widget<GbkLineEdit>("Edit4");
+  Edit5 = builder_.widget<GbkLineEdit>("Edit5");
+  Edit6 = builder_.widget<GbkLineEdit>("Edit6");
+  Edit7 = builder_.widget<GbkMemo>("Edit7");
+  InfoSaveBtn = builder_.widget<QPushButton>("InfoSaveBtn");
+  openmrp = builder_.widget<QPushButton>("openmrp");
+  backBtn = builder_.widget<QPushButton>("backBtn");
+  ReName1 = builder_.widget<QPushButton>("ReName1");
+  ReName2 = builder_.widget<QPushButton>("ReName2");
+  HexCheck = builder_.widget<QCheckBox>("HexCheck");
+  StatusBar1 = builder_.widget<PanelStatusBar>("StatusBar1");
+  Timer1 = window.findChild<NoticeTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+  N1 = builder_.menu("N1");
+  N2 = builder_.action("N2");
+  PackageContentsItem = builder_.action("PackageContentsItem");
+  FixCrcItem = builder_.action("FixCrcItem");
+  N3 = builder_.action("N3");
+  N4 = builder_.menu("N4");
+  N5 = builder_.action("N5");
+  N6 = builder_.action("N6");
+  PopupMenu2 = builder_.menu("PopupMenu2");
+  QQ1 = builder_.action("QQ1");
+  N8 = builder_.action("N8");
+  PopupMenu1 = builder_.menu("PopupMenu1");
+  N7 = builder_.action("N7");
+  HexCopyItem = builder_.action("HexCopyItem");
+  HexPasteItem = builder_.action("HexPasteItem");
+  HexSelectAllItem = builder_.action("HexSelectAllItem");
+  HexFindItem = builder_.action("HexFindItem");
+  HexFindNextItem = builder_.action("HexFindNextItem");
+  HexGoToItem = builder_.action("HexGoToItem");
+  HexView->setPopupMenu(PopupMenu1);
 
   for (QWidget* control : {static_cast<QWidget*>(InfoSaveBtn), static_cast<QWidget*>(openmrp),
                            static_cast<QWidget*>(backBtn), static_cast<QWidget*>(ReName1),
@@ -282,81 +144,8 @@ void Form1Widgets::buildControls(QMainWindow& window) {
     control->installEventFilter(&window);
   }
 
-  HexView = new qh::hex::HexEditorControl(c);
-  HexView->setObjectName(QStringLiteral("HexView"));
-  HexView->setGeometry(384, 0, 641, 409);
-  HexView->hide();
-
-  StatusBar1 = new PanelStatusBar({130, 300, 100, 100, 50}, c);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setGeometry(0, kClientHeight - PanelStatusBar::kHeight, kClientWidth, PanelStatusBar::kHeight);
-  StatusBar1->setPanelText(0, QString::fromUtf8("作者：Morwenfeld"));
-  StatusBar1->setPanelText(1, QString::fromUtf8("更多精彩请访问 ") + QString::fromLatin1(qh::about::kWebsiteAddressText));
-  StatusBar1->setPanelText(2, QString::fromUtf8("偏移："));
-  StatusBar1->setPanelText(3, QString::fromUtf8("数值："));
-
-  Timer1 = new NoticeTimer(2000, &window);
-
-  QWidget::setTabOrder(Edit1, Edit2);
-  QWidget::setTabOrder(Edit2, Edit3);
-  QWidget::setTabOrder(Edit3, Edit4);
-  QWidget::setTabOrder(Edit4, Edit5);
-  QWidget::setTabOrder(Edit5, Edit6);
-  QWidget::setTabOrder(Edit6, InfoSaveBtn);
-  QWidget::setTabOrder(InfoSaveBtn, backBtn);
-  QWidget::setTabOrder(backBtn, openmrp);
-  QWidget::setTabOrder(openmrp, Edit7);
-  QWidget::setTabOrder(Edit7, ReName1);
-  QWidget::setTabOrder(ReName1, ReName2);
-  QWidget::setTabOrder(ReName2, HexCheck);
-  QWidget::setTabOrder(HexCheck, HexView);
-  Edit1->setFocus();
-}
-
-void Form1Widgets::buildMenus(QMainWindow& window) {
-  MainMenu1 = window.menuBar();
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  // Menus keep the system's look, not the window's colour and font.
-  MainMenu1->setPalette(systemPalette());
-  MainMenu1->setFont(QApplication::font());
-  MainMenu1->setAutoFillBackground(true);
-
-  N1 = MainMenu1->addMenu(QString::fromUtf8("文件"));
-  N1->setObjectName(QStringLiteral("N1"));
-  N2 = addItem(N1, "N2", "打开mrp", Form1Command::open);
-  PackageContentsItem = addItem(N1, "PackageContentsItem", "包内容...", Form1Command::packageContents);
-  FixCrcItem = addItem(N1, "FixCrcItem", "修复 CRC", Form1Command::fixCrc);
-  N3 = addItem(N1, "N3", "退出");
-  N4 = MainMenu1->addMenu(QString::fromUtf8("帮助"));
-  N4->setObjectName(QStringLiteral("N4"));
-  N5 = addItem(N4, "N5", "关于");
-  N6 = addItem(N4, "N6", "检查更新");
-
-  PopupMenu2 = new QMenu(&window);
-  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  QQ1 = addItem(PopupMenu2, "QQ1", "替换自带QQ配置");
-  N8 = addItem(PopupMenu2, "N8", "保存修改", Form1Command::save);
-
-  PopupMenu1 = new QMenu(&window);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  N7 = addItem(PopupMenu1, "N7", "保存修改", Form1Command::save);
-  PopupMenu1->addSeparator();
-  HexCopyItem = addItem(PopupMenu1, "HexCopyItem", "复制", Form1Command::copy);
-  HexPasteItem = addItem(PopupMenu1, "HexPasteItem", "粘贴", Form1Command::paste);
-  HexSelectAllItem = addItem(PopupMenu1, "HexSelectAllItem", "全选", Form1Command::selectAll);
-  PopupMenu1->addSeparator();
-  HexFindItem = addItem(PopupMenu1, "HexFindItem", "查找...", Form1Command::find);
-  HexFindNextItem = addItem(PopupMenu1, "HexFindNextItem", "查找下一个", Form1Command::findNext);
-  HexGoToItem = addItem(PopupMenu1, "HexGoToItem", "转到偏移...", Form1Command::goTo);
-  HexView->setPopupMenu(PopupMenu1);
-
-  // A right click on the menu bar opens nothing, as on the system the window follows.
-  MainMenu1->setContextMenuPolicy(Qt::PreventContextMenu);
-
-  for (QMenu* menu : {N1, N4, PopupMenu2, PopupMenu1}) {
-    menu->setPalette(systemPalette());
-    menu->setFont(QApplication::font());
-  }
+  controls_ = form1ControlsFrom(builder_.built(), frame_);
+  controls_.makePackageContents = [&window] { return std::make_unique<PackageContentsDialog>(&window); };
 }
 
 Form1Window::Form1Window(qh::ui::Dialogs& dialogs, QWidget* parent)
@@ -369,8 +158,9 @@ Form1Window::Form1Window(qh::ui::Dialogs& dialogs, QWidget* parent)
   }
 
   addShortcuts();
-  move(284, 214);
-  setOuterWidth(kClientWidth);
+  const FormDesign& design = form1Design();
+  move(design.screenPlace->x, design.screenPlace->y);
+  setOuterWidth(design.clientWidth);
   setFixedHeight(MainMenu1->sizeHint().height() + kClientHeight);
 }
 
@@ -406,14 +196,20 @@ bool Form1Window::eventFilter(QObject* watched, QEvent* event) {
     StatusBar1->setGeometry(0, client()->height() - PanelStatusBar::kHeight, client()->width(),
                             PanelStatusBar::kHeight);
   }
-  // Enter and keypad Enter press a focused button, as Space does.
+  // Enter and keypad Enter press a focused button (ui/focused_button_keys.h).
   if (event->type() == QEvent::KeyPress) {
     auto* button = qobject_cast<QPushButton*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (button != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (!key->isAutoRepeat()) button->click();
-      return true;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const Qt::KeyboardModifiers mods = key->modifiers();
+      // Meta and the other modifiers count as Ctrl does: any of them makes it no press.
+      const bool ctrl = (mods & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::AltModifier)) != Qt::NoModifier;
+      switch (enterOnFocusedControl({button != nullptr, mods.testFlag(Qt::ShiftModifier), ctrl,
+                                     mods.testFlag(Qt::AltModifier), key->isAutoRepeat()})) {
+        case EnterAnswer::press: button->click(); return true;
+        case EnterAnswer::swallow: return true;
+        case EnterAnswer::notOurs: break;
+      }
     }
   }
   // Qt swallows a right click on a disabled control; here it reaches the

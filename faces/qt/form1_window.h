@@ -27,7 +27,9 @@
 #include "faces/qt/gbk_memo.h"
 #include "faces/qt/notice_timer.h"
 #include "faces/qt/panel_status_bar.h"
+#include "faces/qt/qt_controls.h"
 #include "faces/qt/qt_desktop.h"
+#include "faces/qt/form_builder.h"
 #include "window/form1.h"
 
 namespace qh::ui::qt {
@@ -114,15 +116,11 @@ class Form1Widgets {
   QWidget* client() const { return client_; }
 
  private:
-  void buildControls(QMainWindow& window);
-  void buildMenus(QMainWindow& window);
-  template <class Adapter, class Widget>
-  Adapter* adapt(Widget* widget);
-
   QWidget* client_;
   QtDesktop desktop_;
   QtForm1Frame frame_;
-  std::vector<std::shared_ptr<void>> adapters_;  // each of its own type
+  QtFormBuilder builder_;
+  std::unique_ptr<QtHexView> hexView_;
   Form1Controls controls_;
 };
 

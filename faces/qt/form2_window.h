@@ -9,6 +9,7 @@
 
 #include "about/form2.h"
 #include "faces/qt/double_click_label.h"
+#include "faces/qt/form_builder.h"
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/qt_desktop.h"
 
@@ -46,7 +47,7 @@ class Form2Widgets {
 
   QtDesktop desktop_;
   Modal modal_;
-  std::unique_ptr<QtLabel> label5_;
+  QtFormBuilder builder_;
   Form2Controls controls_;
 };
 

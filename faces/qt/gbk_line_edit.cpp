@@ -6,13 +6,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include "faces/qt/gbk_text.h"
 #include "faces/qt/edit_menu.h"
 #include "faces/qt/hover_hint.h"
 #include "faces/qt/typed_characters.h"
+#include "ui/box_input.h"
 
 namespace qh::ui {
 
@@ -39,7 +39,8 @@ void GbkLineEdit::setText(const std::string& bytes) {
 
 void GbkLineEdit::onQtTextChanged(const QString& qtText) {
   if (settingText_) return;
-  std::optional<std::string> bytes = toGbk(qtText);
+  // Typing and pasting keep the byte limit themselves; here only a character GBK cannot hold is refused.
+  std::optional<std::string> bytes = acceptedEdit(u16(qtText), lastBytes_, 0);
   if (!bytes) {
     // A road we do not guard brought in a character GBK cannot hold: refuse it.
     const QSignalBlocker block(this);
@@ -112,19 +113,14 @@ void GbkLineEdit::pasteText() { pasteFrom(QGuiApplication::clipboard()->text(QCl
 
 void GbkLineEdit::pasteFrom(const QString& clipboardText) {
   if (isReadOnly()) return;
-  // One line only: the paste ends at the first line break, of whatever kind.
-  QString clip = clipboardText;
-  static const QRegularExpression lineBreak(QStringLiteral("[\r\n\\x{2028}\\x{2029}]"));
-  const qsizetype lineEnd = clip.indexOf(lineBreak);
-  if (lineEnd >= 0) clip.truncate(lineEnd);
-  if (clip.isEmpty()) return;
-  if (!toGbk(clip)) {
+  // One line only: the paste ends at the first line break, of whatever kind (ui/box_input.h).
+  const PasteText pasted = qh::ui::pasteText(u16(clipboardText), false, rules_.room(byteLength(), selectedBytes()));
+  if (pasted.refused) {
     emit pasteRefused();  // a character GBK cannot hold: the paste is refused whole, and the owner says so
     return;
   }
-  clip = gbkPrefix(clip, rules_.room(byteLength(), selectedBytes()));
-  if (clip.isEmpty()) return;
-  insert(clip);
+  if (pasted.text.empty()) return;
+  insert(fromU16(pasted.text));
 }
 
 void GbkLineEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -15,6 +15,7 @@
 #include "faces/qt/gbk_text.h"
 #include "faces/qt/edit_menu.h"
 #include "faces/qt/typed_characters.h"
+#include "ui/box_input.h"
 
 namespace qh::ui {
 namespace {
@@ -70,7 +71,7 @@ GbkMemo::GbkMemo(QWidget* parent) : QPlainTextEdit(parent) {
 std::string GbkMemo::text() const { return toGbk(crLfText(*document())).value_or(std::string()); }
 
 void GbkMemo::setText(const std::string& bytes) {
-  const std::string normalized = withCrLfLineBreaks(bytes);
+  const std::string normalized = withCrLf(bytes);
   if (normalized == lastBytes_) return;
   settingText_ = true;
   setPlainText(documentLines(fromGbk(normalized)));
@@ -81,7 +82,7 @@ void GbkMemo::setText(const std::string& bytes) {
 
 void GbkMemo::onQtTextChanged() {
   if (settingText_) return;
-  std::optional<std::string> bytes = toGbk(crLfText(*document()));
+  std::optional<std::string> bytes = acceptedEdit(u16(crLfText(*document())), lastBytes_, 0);
   if (!bytes) {
     const QSignalBlocker block(this);
     setPlainText(documentLines(fromGbk(lastBytes_)));
@@ -156,28 +157,15 @@ void GbkMemo::insertTyped(const QString& text, std::size_t bytes) {
 
 void GbkMemo::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source || !source->hasText()) return;
-  // Line breaks of any kind arrive as CR LF pairs.
-  const QString pasted = documentLines(source->text());
-  QTextDocument asBytes;
-  asBytes.setPlainText(pasted);
-  const std::optional<std::string> bytes = toGbk(crLfText(asBytes));
-  if (!bytes) {
+  // Line breaks of any kind arrive as CR LF pairs, each counting two bytes (ui/box_input.h).
+  const PasteText pasted = pasteText(u16(source->text()), true, rules_.room(byteLength(), selectedBytes()));
+  if (pasted.refused) {
     emit pasteRefused();  // a character GBK cannot hold: nothing is pasted, and the owner says so
     return;
   }
-  if (bytes->empty()) return;
-  std::size_t room = rules_.room(byteLength(), selectedBytes());
-  // Cut on a character boundary, a line break counting two bytes.
-  qsizetype keep = 0;
-  for (const char32_t cp : codePoints(pasted)) {
-    const std::size_t n = cp == U'\n' ? kLineBreakBytes : gbkLengthOf(cp);
-    if (n > room) break;
-    room -= n;
-    keep += cp > 0xFFFF ? 2 : 1;
-  }
-  if (keep == 0) return;
+  if (pasted.text.empty()) return;
   QTextCursor cursor = textCursor();
-  cursor.insertText(pasted.left(keep));
+  cursor.insertText(documentLines(fromU16(pasted.text)));
   setTextCursor(cursor);
   ensureCursorVisible();
 }

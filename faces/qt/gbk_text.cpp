@@ -31,36 +31,4 @@ std::u32string codePoints(const QString& text) {
   return out;
 }
 
-QString gbkPrefix(const QString& text, std::size_t maxBytes) {
-  std::size_t used = 0;
-  qsizetype end = 0;
-  while (end < text.size()) {
-    const QChar c = text.at(end);
-    const bool pair = c.isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
-    const char32_t cp = pair ? QChar::surrogateToUcs4(c, text.at(end + 1)) : c.unicode();
-    const std::size_t n = gbkLengthOf(cp);
-    if (n == 0 || used + n > maxBytes) break;
-    used += n;
-    end += pair ? 2 : 1;
-  }
-  return text.left(end);
-}
-
-std::string withCrLfLineBreaks(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 8);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char b = bytes[i];
-    if (b == '\r') {
-      out += "\r\n";
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (b == '\n') {
-      out += "\r\n";
-    } else {
-      out.push_back(b);
-    }
-  }
-  return out;
-}
-
 }  // namespace qh::ui

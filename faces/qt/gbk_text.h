@@ -20,14 +20,15 @@ std::optional<std::string> toGbk(const QString& text);
 // Byte length of one character (a code point); 0 when GBK cannot hold it.
 std::size_t gbkLengthOf(char32_t codePoint);
 
-// The longest leading part of `text` whose GBK form fits in maxBytes, cut on a
-// character boundary. Stops before the first character GBK cannot hold.
-QString gbkPrefix(const QString& text, std::size_t maxBytes);
-
-// Every lone CR or LF becomes CR LF; CR LF pairs stay as they are.
-std::string withCrLfLineBreaks(std::string_view bytes);
-
 // Code points of a QString (surrogate pairs joined; a lone surrogate stays as is).
 std::u32string codePoints(const QString& text);
+
+// A QString's UTF-16 units as the toolkit-free rules take them, and back.
+inline std::u16string_view u16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+inline QString fromU16(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace qh::ui

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "ui/form_design.h"
+
 class QWidget;
 
 namespace qh::ui {
@@ -16,8 +18,8 @@ class HoverHint : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kPauseMs = 500;
-  static constexpr int kHideAfterMs = 2500;
+  static constexpr int kPauseMs = kHintPauseMs;
+  static constexpr int kHideAfterMs = kHintShownMs;
 
   explicit HoverHint(QWidget* target);
 

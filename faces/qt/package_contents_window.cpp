@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "window/package_contents_design.h"
+
 namespace qh::ui::qt {
 
 void QtListTable::setColumns(const std::vector<std::string>& headings) {
@@ -40,44 +42,20 @@ std::vector<std::size_t> QtListTable::selectedRows() const {
   return rows;
 }
 
-namespace {
-QTableWidget* makeEntryList(QWidget* parent) {
-  auto* table = new QTableWidget(parent);
-  table->setObjectName(QStringLiteral("EntryList"));
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->verticalHeader()->setVisible(false);
-  table->setAlternatingRowColors(true);
-  return table;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
-}
-}  // namespace
-
+// The controls as described; on this face they stand in a column that grows
+// with the dialog, the list taking the height that is left.
 PackageContentsDialog::PackageContentsDialog(QWidget* parent)
-    : QDialog(parent),
-      PackageLabel(makeLabel(this, "PackageLabel")),
-      EntryList(makeEntryList(this)),
-      ProblemsLabel(makeLabel(this, "ProblemsLabel")),
-      ExtractButton(new QPushButton(QString::fromUtf8("解压到..."), this)),
-      modal_(*this),
-      packageLabel_(PackageLabel),
-      problemsLabel_(ProblemsLabel),
-      entryList_(EntryList),
-      extractButton_(ExtractButton),
-      controls_{&modal_, &packageLabel_, &entryList_, &problemsLabel_, &extractButton_} {
-  setObjectName(QStringLiteral("PackageContents"));
-  setWindowTitle(QString::fromUtf8("包内容"));
-  ExtractButton->setObjectName(QStringLiteral("ExtractButton"));
-  ExtractButton->setAutoDefault(false);
+    : QDialog(parent), modal_(*this), builder_(packageContentsDesign(), *this) {
+  const FormDesign& design = packageContentsDesign();
+  builder_.applyWindowLook();
+  builder_.buildControls(*this);
+  PackageLabel = builder_.widget<QLabel>("PackageLabel");
+  EntryList = builder_.widget<QTableWidget>("EntryList");
+  ProblemsLabel = builder_.widget<QLabel>("ProblemsLabel");
+  ExtractButton = builder_.widget<QPushButton>("ExtractButton");
+  const BuiltForm& built = builder_.built();
+  controls_ = {&modal_, built.get<Label>("PackageLabel"), built.get<ListTable>("EntryList"),
+               built.get<Label>("ProblemsLabel"), built.get<Button>("ExtractButton")};
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PackageLabel);
   layout->addWidget(EntryList, 1);
@@ -86,7 +64,7 @@ PackageContentsDialog::PackageContentsDialog(QWidget* parent)
   buttons->addStretch(1);
   buttons->addWidget(ExtractButton);
   layout->addLayout(buttons);
-  resize(560, 400);
+  resize(design.clientWidth, design.clientHeight);
 }
 
 }  // namespace qh::ui::qt

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/list_table.h"
+#include "faces/qt/form_builder.h"
 #include "faces/qt/qt_controls.h"
 #include "window/package_contents_form.h"
 
@@ -34,10 +35,10 @@ class PackageContentsDialog : public QDialog, public PackageContentsWindow {
   explicit PackageContentsDialog(QWidget* parent = nullptr);
   const PackageContentsControls& controls() const override { return controls_; }
 
-  QLabel* PackageLabel;
-  QTableWidget* EntryList;
-  QLabel* ProblemsLabel;
-  QPushButton* ExtractButton;
+  QLabel* PackageLabel = nullptr;
+  QTableWidget* EntryList = nullptr;
+  QLabel* ProblemsLabel = nullptr;
+  QPushButton* ExtractButton = nullptr;
 
  private:
   class Modal : public ModalWindow {
@@ -50,9 +51,7 @@ class PackageContentsDialog : public QDialog, public PackageContentsWindow {
   };
 
   Modal modal_;
-  QtLabel packageLabel_, problemsLabel_;
-  QtListTable entryList_;
-  QtButton extractButton_;
+  QtFormBuilder builder_;
   PackageContentsControls controls_;
 };
 

@@ -6,39 +6,35 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include "ui/progress_pace.h"
+
 namespace qh::ui {
 
 namespace {
 
-constexpr qint64 kShowAfterMs = 500;
-constexpr qint64 kEventsEveryMs = 30;
-constexpr int kSteps = 1000;
+std::uint64_t nowMs(const QElapsedTimer& clock) { return static_cast<std::uint64_t>(clock.elapsed()); }
 
 class QtProgress : public Progress {
  public:
-  QtProgress(const QString& label, QWidget* parent) : label_(label), parent_(parent) {
-    started_.start();
-    lastEvents_.start();
-  }
+  QtProgress(const QString& label, QWidget* parent) : label_(label), parent_(parent) { clock_.start(); }
   ~QtProgress() override {
     if (box_) box_->deleteLater();
   }
 
   bool advance(std::uint64_t done, std::uint64_t total) override {
-    if (!box_ && started_.elapsed() >= kShowAfterMs) {
+    if (!box_ && pace_.boxDue(nowMs(clock_))) {
       // Window-modal: the window goes on painting but takes no input while the
       // work runs under it.
-      box_ = new QProgressDialog(label_, QString::fromUtf8("取消"), 0, kSteps, parent_);
+      box_ = new QProgressDialog(label_, QString::fromUtf8("取消"), 0, kProgressSteps, parent_);
       box_->setWindowModality(Qt::WindowModal);
       box_->setMinimumDuration(0);
       box_->setAutoClose(false);
       box_->setAutoReset(false);
       box_->show();
     }
-    if (lastEvents_.elapsed() >= kEventsEveryMs) {
-      lastEvents_.restart();
+    if (pace_.messagesDue(nowMs(clock_))) {
       if (box_) {
-        box_->setValue(total ? static_cast<int>(static_cast<long double>(done) * kSteps / total) : 0);
+        box_->setValue(ProgressPace::step(done, total));
         QApplication::processEvents();
       } else {
         // Before the box shows, only painting and timers: no click may reach
@@ -52,8 +48,8 @@ class QtProgress : public Progress {
  private:
   QString label_;
   QPointer<QWidget> parent_;
-  QElapsedTimer started_;
-  QElapsedTimer lastEvents_;
+  QElapsedTimer clock_;
+  ProgressPace pace_{0};
   QPointer<QProgressDialog> box_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "faces/win32/face_context.h"
+#include "faces/win32/form_builder.h"
 #include "faces/win32/gbk_edit_box.h"
 #include "faces/win32/top_window.h"
 #include "faces/win32/win32_controls.h"
@@ -26,10 +27,11 @@ class Form1Controls32 {
   explicit Form1Controls32(Win32Dialogs& dialogs);
 
  public:
-  ~Form1Controls32();
   HWND window() const { return frame_->window(); }
   // A control's window by its designer name (Edit1 ... Edit7, InfoSaveBtn...), for tests.
   HWND controlWindow(const char* name) const;
+  // A context menu by its designer name (PopupMenu1, PopupMenu2), for tests.
+  HMENU popupMenu(const std::string& name) { return builder_.popupMenu(name); }
   // The window's shortcut keys, from the message loop (TopWindow::translateKey).
   bool translateKey(const MSG& message) { return frame_->translateKey(message); }
 
@@ -38,26 +40,10 @@ class Form1Controls32 {
   Win32Desktop& desktop() { return desktop_; }
 
  private:
-  void buildControls();
-  void buildMenus();
-  Win32Label* label(const char* name, const char* caption, Place place, COLORREF colour, HFONT font,
-                    LabelSizing sizing = LabelSizing::toText);
-  GbkEditBox* edit(const char* name, Place place, bool multiLine = false);
-  Win32Button* button(const char* name, const char* caption, Place place);
-  Win32MenuItem* item(HMENU menu, const std::string& caption);
-
   FaceContext context_;
   Win32Desktop desktop_;
-  Font uiFont_, fileLabelFont_, noticeFont_, checkFont_;
+  Win32FormBuilder builder_;
   std::unique_ptr<TopWindow> frame_;
-  HMENU windowMenu_ = nullptr;  // PopupMenu2
-  HMENU hexMenu_ = nullptr;     // PopupMenu1
-  UINT nextCommand_ = 1000;
-  std::vector<std::pair<const char*, HWND>> names_;
-  std::vector<std::unique_ptr<ChildControl>> children_;
-  std::vector<std::unique_ptr<Win32MenuItem>> items_;
-  std::unique_ptr<Win32StatusBar> statusBar_;
-  std::unique_ptr<Win32Timer> timer_;
   Form1Controls controls_;
 };
 

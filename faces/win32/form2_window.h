@@ -9,6 +9,7 @@
 
 #include "about/form2.h"
 #include "faces/win32/face_context.h"
+#include "faces/win32/form_builder.h"
 #include "faces/win32/top_window.h"
 #include "faces/win32/win32_controls.h"
 #include "faces/win32/win32_desktop.h"
@@ -20,22 +21,19 @@ class Form2Controls32 {
   Form2Controls32(HWND owner, Dialogs& dialogs);
 
  public:
-  ~Form2Controls32();
   HWND window() const { return frame_->window(); }
+  // A control's window by its designer name, for tests.
+  HWND controlWindow(const char* name) const { return builder_.window(name); }
 
  protected:
   const Form2Controls& controls() const { return controls_; }
   Win32Desktop& desktop() { return desktop_; }
 
  private:
-  Win32Label* label(const char* caption, Place place, COLORREF colour, bool toText = true);
-
   FaceContext context_;
   Win32Desktop desktop_;
-  Font font_;
-  HICON picture_ = nullptr;
+  Win32FormBuilder builder_;
   std::unique_ptr<TopWindow> frame_;
-  std::vector<std::unique_ptr<Win32Label>> labels_;
   Form2Controls controls_;
 };
 

@@ -137,7 +137,7 @@ std::wstring GbkEditBox::imeResult() const {
 
 void GbkEditBox::pasteText(const std::wstring& clip) {
   if (GetWindowLongPtrW(window(), GWL_STYLE) & ES_READONLY) return;
-  const PasteText paste = win32::pasteText(u16(clip), multiLine_, rules_.room(bytes_.size(), selectedBytes()));
+  const PasteText paste = qh::ui::pasteText(u16(clip), multiLine_, rules_.room(bytes_.size(), selectedBytes()));
   if (paste.refused) {
     if (onPasteRefused) onPasteRefused();
     return;

@@ -8,27 +8,9 @@
 
 #include "faces/win32/win32_text.h"
 #include "ui/label_fit.h"
+#include "window/package_contents_design.h"
 
 namespace qh::ui::win32 {
-namespace {
-
-constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 400;
-
-TopWindowLook contentsLook(HWND owner) {
-  TopWindowLook look;
-  look.className = L"QuillhavenPackageContents";
-  look.caption = wide("包内容");
-  look.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  look.clientWidth = kClientWidth;
-  look.clientHeight = kClientHeight;
-  look.background = GetSysColor(COLOR_BTNFACE);
-  look.owner = owner;
-  return look;
-}
-
-}  // namespace
-
 namespace {
 
 // How wide `text` is in the font of `control`.
@@ -56,23 +38,27 @@ int wrappedTextHeight(HWND control, const std::wstring& text, int width) {
 }
 
 // A label that says when its text changed, so that the window can make room for it.
-class LinesLabel : public Win32Label {
+class LinesLabel final : public Label {
  public:
-  LinesLabel(HWND window, FaceContext& context, TextLook look, std::function<void()> changed)
-      : Win32Label(window, context, look), changed_(std::move(changed)) {}
+  LinesLabel(Label& label, std::function<void()> changed) : label_(label), changed_(std::move(changed)) {}
   void setText(const std::string& utf8Text) override {
-    Win32Label::setText(utf8Text);
+    label_.setText(utf8Text);
     changed_();
   }
+  std::string text() const override { return label_.text(); }
+  void setVisible(bool visible) override { label_.setVisible(visible); }
+  bool isVisible() const override { return label_.isVisible(); }
+  void setEnabled(bool enabled) override { label_.setEnabled(enabled); }
+  bool isEnabled() const override { return label_.isEnabled(); }
+  void setFocus() override { label_.setFocus(); }
 
  private:
+  Label& label_;
   std::function<void()> changed_;
 };
 
-// Designed places of the window's column (96 dots per inch).
-constexpr int kColumnX = 12, kColumnWidth = 536;
-constexpr int kListY = 46, kListHeight = 250, kSmallestListHeight = 60;
-constexpr int kProblemsHeight = 52, kGap = 6, kButtonGap = 8, kButtonWidth = 100, kButtonHeight = 25, kMargin = 13;
+// The list gives up rows for the problems down to this height (96 dots per inch).
+constexpr int kSmallestListHeight = 60;
 
 }  // namespace
 
@@ -149,47 +135,32 @@ std::vector<std::size_t> Win32ListTable::selectedRows() const {
 }
 
 PackageContentsWindow32::PackageContentsWindow32(HWND owner, Dialogs& dialogs)
-    : owner_(owner), context_(dialogs), font_(makeFont(L"MS Sans Serif", 11)) {
-  frame_ = std::make_unique<TopWindow>(contentsLook(owner), context_);
-  controls_.window = frame_.get();
-  controls_.PackageLabel = label({12, 10, 536, 32});
-
-  HWND list = createChild(frame_->window(), WC_LISTVIEWW, L"",
-                          WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
-                          {kColumnX, kListY, kColumnWidth, kListHeight},
-                          font_.get(), WS_EX_CLIENTEDGE);
-  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-  auto table = std::make_unique<Win32ListTable>(list, context_);
-  controls_.EntryList = table.get();
-  children_.push_back(std::move(table));
-
-  HWND problems = createChild(frame_->window(), L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                              {kColumnX, kListY + kListHeight + kGap, kColumnWidth, kProblemsHeight}, font_.get());
-  auto problemsLabel = std::make_unique<LinesLabel>(problems, context_, TextLook{RGB(0, 0, 0), frame_->background()},
-                                                    [this] { fitProblems(); });
-  problems_ = problemsLabel.get();
-  controls_.ProblemsLabel = problems_;
-  children_.push_back(std::move(problemsLabel));
-
-  const int buttonY = kListY + kListHeight + kGap + kProblemsHeight + kButtonGap;
-  HWND extract = createChild(frame_->window(), L"BUTTON", wide("解压到..."), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                             {kColumnX + kColumnWidth - kButtonWidth, buttonY, kButtonWidth, kButtonHeight}, font_.get());
-  auto button = std::make_unique<Win32Button>(extract, context_);
-  controls_.ExtractButton = button.get();
-  children_.push_back(std::move(button));
-  list_ = list;
-  extract_ = extract;
-
+    : owner_(owner), context_(dialogs), builder_(packageContentsDesign(), context_) {
+  frame_ = std::make_unique<TopWindow>(
+      builder_.look(L"QuillhavenPackageContents", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, owner),
+      context_);
+  builder_.buildControls(*frame_);
+  const BuiltForm& built = builder_.built();
+  problems_ = std::make_unique<LinesLabel>(*built.get<Label>("ProblemsLabel"), [this] { fitProblems(); });
+  controls_ = {frame_.get(), built.get<Label>("PackageLabel"), built.get<ListTable>("EntryList"), problems_.get(),
+               built.get<Button>("ExtractButton")};
   centreOver(frame_->window(), owner);
-  SetFocus(list);
 }
 
 void PackageContentsWindow32::fitProblems() {
-  const int width = scaled(kColumnWidth);
-  const int designed = scaled(kProblemsHeight);
-  const LabelPlace place =
-      fittedLabel(LabelSizing::toText, {scaled(kColumnX), 0, width, designed}, width,
-                  wrappedTextHeight(problems_->window(), wide(problems_->text()), width), 0, width);
+  const FormDesign& design = packageContentsDesign();
+  const DesignPlace list = design.control("EntryList").place;
+  const DesignPlace problems = design.control("ProblemsLabel").place;
+  const DesignPlace button = design.control("ExtractButton").place;
+  const int gap = problems.y - (list.y + list.height);
+  const int buttonGap = button.y - (problems.y + problems.height);
+  const int margin = design.clientHeight - (button.y + button.height);
+
+  HWND label = builder_.window("ProblemsLabel");
+  const int width = scaled(problems.width);
+  const int designed = scaled(problems.height);
+  const LabelPlace place = fittedLabel(LabelSizing::toText, {scaled(problems.x), 0, width, designed}, width,
+                                       wrappedTextHeight(label, wide(problems_->text()), width), 0, width);
   const int height = std::max(place.height, designed);
   // Room for more lines: first from the screen below the window's designed
   // height, then from the list, down to a few rows.
@@ -201,33 +172,26 @@ void PackageContentsWindow32::fitProblems() {
   const HMONITOR monitor = MonitorFromWindow(owner_ ? owner_ : frame, MONITOR_DEFAULTTONEAREST);
   MONITORINFO screen{sizeof(MONITORINFO), {}, {}, 0};
   GetMonitorInfoW(monitor, &screen);
-  const int designedClient = scaled(kListY + kListHeight + kGap + kProblemsHeight + kButtonGap + kButtonHeight + kMargin);
-  const int room = std::max(0, static_cast<int>(screen.rcWork.bottom - screen.rcWork.top) - frameExtra - designedClient);
+  const int room =
+      std::max(0, static_cast<int>(screen.rcWork.bottom - screen.rcWork.top) - frameExtra - scaled(design.clientHeight));
   const int more = height - designed;
   const int grow = std::min(more, room);
-  const int listHeight = std::max(scaled(kSmallestListHeight), scaled(kListHeight) - (more - grow));
+  const int listHeight = std::max(scaled(kSmallestListHeight), scaled(list.height) - (more - grow));
 
-  const int labelY = scaled(kListY) + listHeight + scaled(kGap);
-  const int buttonY = labelY + height + scaled(kButtonGap);
-  const int clientHeight = buttonY + scaled(kButtonHeight) + scaled(kMargin);
-  SetWindowPos(list_, nullptr, scaled(kColumnX), scaled(kListY), width, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(problems_->window(), nullptr, place.x, labelY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(extract_, nullptr, scaled(kColumnX + kColumnWidth - kButtonWidth), buttonY, scaled(kButtonWidth),
-               scaled(kButtonHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+  const int labelY = scaled(list.y) + listHeight + scaled(gap);
+  const int buttonY = labelY + height + scaled(buttonGap);
+  const int clientHeight = buttonY + scaled(button.height) + scaled(margin);
+  SetWindowPos(builder_.window("EntryList"), nullptr, scaled(list.x), scaled(list.y), scaled(list.width), listHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(label, nullptr, place.x, labelY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(builder_.window("ExtractButton"), nullptr, scaled(button.x), buttonY, scaled(button.width),
+               scaled(button.height), SWP_NOZORDER | SWP_NOACTIVATE);
   if (clientHeight != client.bottom - client.top) {
     SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left, clientHeight + frameExtra,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     centreOver(frame, owner_);
   }
   InvalidateRect(frame, nullptr, TRUE);
-}
-
-Win32Label* PackageContentsWindow32::label(Place place) {
-  HWND window = createChild(frame_->window(), L"STATIC", L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, place, font_.get());
-  auto control = std::make_unique<Win32Label>(window, context_, TextLook{RGB(0, 0, 0), frame_->background()});
-  Win32Label* raw = control.get();
-  children_.push_back(std::move(control));
-  return raw;
 }
 
 }  // namespace qh::ui::win32

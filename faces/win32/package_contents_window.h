@@ -11,6 +11,7 @@
 
 #include "ui/list_table.h"
 #include "faces/win32/face_context.h"
+#include "faces/win32/form_builder.h"
 #include "faces/win32/top_window.h"
 #include "faces/win32/win32_controls.h"
 #include "window/package_contents_form.h"
@@ -40,21 +41,20 @@ class PackageContentsWindow32 : public PackageContentsWindow {
   PackageContentsWindow32(HWND owner, Dialogs& dialogs);
   const PackageContentsControls& controls() const override { return controls_; }
   HWND window() const { return frame_->window(); }
+  // A control's window by its designer name, for tests.
+  HWND controlWindow(const char* name) const { return builder_.window(name); }
 
  private:
-  Win32Label* label(Place place);
   // The problems label as high as its lines (label_fit.h), the window taller
   // or the list shorter to make room for it, 解压到... below it.
   void fitProblems();
 
   HWND owner_;
   FaceContext context_;
-  Font font_;
+  Win32FormBuilder builder_;
   std::unique_ptr<TopWindow> frame_;
-  std::vector<std::unique_ptr<ChildControl>> children_;
+  std::unique_ptr<Label> problems_;  // the built label, saying when its text changed
   PackageContentsControls controls_;
-  HWND list_ = nullptr, extract_ = nullptr;
-  Win32Label* problems_ = nullptr;
 };
 
 }  // namespace qh::ui::win32

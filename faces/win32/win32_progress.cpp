@@ -4,20 +4,18 @@
 
 #include "faces/win32/face_context.h"
 #include "faces/win32/win32_text.h"
+#include "ui/progress_pace.h"
 
 namespace qh::ui::win32 {
 namespace {
 
-constexpr ULONGLONG kMessagesEveryMs = 30;
-constexpr int kSteps = 1000;
 constexpr int kCancelId = IDCANCEL;
 const wchar_t kClassName[] = L"QuillhavenProgress";
 
 class Win32Progress : public Progress {
  public:
   Win32Progress(std::wstring label, HWND owner, ULONGLONG showAfterMs)
-      : label_(std::move(label)), owner_(owner), showAfterMs_(showAfterMs), started_(GetTickCount64()),
-        lastMessages_(started_) {}
+      : label_(std::move(label)), owner_(owner), pace_(GetTickCount64(), showAfterMs) {}
   ~Win32Progress() override {
     if (!box_) return;
     if (owner_) EnableWindow(owner_, TRUE);
@@ -30,13 +28,9 @@ class Win32Progress : public Progress {
 
   bool advance(std::uint64_t done, std::uint64_t total) override {
     const ULONGLONG now = GetTickCount64();
-    if (!box_ && now - started_ >= showAfterMs_) show();
-    if (now - lastMessages_ >= kMessagesEveryMs) {
-      lastMessages_ = now;
-      if (bar_) {
-        const auto step = total ? static_cast<int>(static_cast<long double>(done) * kSteps / total) : 0;
-        SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(step), 0);
-      }
+    if (!box_ && pace_.boxDue(now)) show();
+    if (pace_.messagesDue(now)) {
+      if (bar_) SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(ProgressPace::step(done, total)), 0);
       pumpMessages();
     }
     return !cancelled_;
@@ -79,7 +73,7 @@ class Win32Progress : public Progress {
     font_ = makeFont(L"MS Sans Serif", 11);
     createChild(box_, L"STATIC", label_, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, {12, 10, 296, 16}, font_.get());
     bar_ = createChild(box_, PROGRESS_CLASSW, L"", WS_VISIBLE, {12, 32, 296, 18}, nullptr);
-    SendMessageW(bar_, PBM_SETRANGE32, 0, kSteps);
+    SendMessageW(bar_, PBM_SETRANGE32, 0, kProgressSteps);
     HWND cancel = createChild(box_, L"BUTTON", wide("取消"), WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                               {232, 64, 76, 25}, font_.get());
     SetWindowLongPtrW(cancel, GWLP_ID, kCancelId);
@@ -110,8 +104,7 @@ class Win32Progress : public Progress {
 
   std::wstring label_;
   HWND owner_;
-  ULONGLONG showAfterMs_;
-  ULONGLONG started_, lastMessages_;
+  ProgressPace pace_;
   HWND box_ = nullptr;
   HWND bar_ = nullptr;
   Font font_;

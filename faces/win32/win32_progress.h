@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/progress.h"
+#include "ui/progress_pace.h"
 
 namespace qh::ui::win32 {
 
@@ -16,7 +17,7 @@ class Win32ProgressUi : public ProgressUi {
  public:
   // `owner`: the window the box stands over (none: centred on the screen).
   // `showAfterMs`: how long the work runs before the box shows.
-  explicit Win32ProgressUi(HWND owner = nullptr, unsigned showAfterMs = 500) : owner_(owner), showAfterMs_(showAfterMs) {}
+  explicit Win32ProgressUi(HWND owner = nullptr, unsigned showAfterMs = kProgressShowAfterMs) : owner_(owner), showAfterMs_(showAfterMs) {}
   void setOwner(HWND owner) { owner_ = owner; }
   std::unique_ptr<Progress> begin(const std::string& label) override;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace qh::ui::win32 {
+namespace qh::ui {
 namespace {
 
 constexpr std::size_t kNoLimit = SIZE_MAX;
@@ -91,4 +91,4 @@ TEST(WithCrLf, EveryLoneBreakBecomesCrLf) {
 }
 
 }  // namespace
-}  // namespace qh::ui::win32
+}  // namespace qh::ui

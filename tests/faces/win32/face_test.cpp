@@ -220,10 +220,11 @@ TEST_F(FaceTest, TheProblemsLabelFitsItsLinesInsideTheWindow) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&classes);
   PackageContentsWindow32 window(frame.window(), dialogs);
-  auto* label = dynamic_cast<Win32Label*>(window.controls().ProblemsLabel);
-  auto* list = dynamic_cast<Win32ListTable*>(window.controls().EntryList);
-  auto* button = dynamic_cast<Win32Button*>(window.controls().ExtractButton);
-  ASSERT_TRUE(label && list && button);
+  qh::ui::Label* label = window.controls().ProblemsLabel;
+  HWND labelWindow = window.controlWindow("ProblemsLabel");
+  HWND listWindow = window.controlWindow("EntryList");
+  HWND buttonWindow = window.controlWindow("ExtractButton");
+  ASSERT_TRUE(label && labelWindow && listWindow && buttonWindow);
   std::string twelve = "问题：";
   for (int i = 0; i < 12; ++i) twelve += "\n条目 " + std::to_string(i) + " 的数据超出文件";
   const std::vector<std::pair<std::string, std::string>> texts = {
@@ -240,17 +241,17 @@ TEST_F(FaceTest, TheProblemsLabelFitsItsLinesInsideTheWindow) {
   };
   for (const auto& [what, text] : texts) {
     label->setText(text);
-    const RECT shown = placeOf(label->window()), above = placeOf(list->window()), below = placeOf(button->window());
+    const RECT shown = placeOf(labelWindow), above = placeOf(listWindow), below = placeOf(buttonWindow);
     RECT client;
     GetClientRect(window.window(), &client);
     // The text's own height when it wraps at the label's width, in the label's font.
-    HDC dc = GetDC(label->window());
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label->window(), WM_GETFONT, 0, 0)));
+    HDC dc = GetDC(labelWindow);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(labelWindow, WM_GETFONT, 0, 0)));
     const std::wstring lines = wide(text);
     RECT needed{0, 0, shown.right - shown.left, 0};
     DrawTextW(dc, lines.c_str(), static_cast<int>(lines.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(label->window(), dc);
+    ReleaseDC(labelWindow, dc);
     EXPECT_LE(needed.bottom - needed.top, shown.bottom - shown.top) << what;
     EXPECT_LE(needed.right - needed.left, shown.right - shown.left) << what;
     EXPECT_LE(above.bottom, shown.top) << what;

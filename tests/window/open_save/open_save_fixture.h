@@ -13,6 +13,7 @@
 
 #include "app/quillhaven_application.h"
 #include "faces/qt/gbk_text.h"
+#include "ui/box_input.h"
 #include "faces/fake/recording_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/window/open_save/mrp_fixture.h"
@@ -93,7 +94,7 @@ struct OpenSaveTest : ::testing::Test {
     EXPECT_EQ(form.Edit4->text(), std::to_string(v.appId));
     EXPECT_EQ(form.Edit5->text(), std::to_string(v.version));
     EXPECT_EQ(form.Edit6->text(), v.author);
-    EXPECT_EQ(form.Edit7->text(), qh::ui::withCrLfLineBreaks(v.description));
+    EXPECT_EQ(form.Edit7->text(), qh::ui::withCrLf(v.description));
   }
 };
 

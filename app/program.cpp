@@ -65,13 +65,13 @@ int runProgram(const char* programPath, const std::vector<std::string>& files,
     form2 = std::make_unique<qh::ui::qt::Form2Window>();
     form1.Form2 = form2.get();
   };
-  steps.show = [&] {
-    if (built) built(form1);
-    form1.show();
-  };
+  steps.show = [&] { form1.show(); };
   // Queued: they run once the event loop has shown the window.
   steps.onceShown = [&form1](std::function<void()> step) { QTimer::singleShot(0, &form1, std::move(step)); };
   StartForm1(form1, dialogs, files, steps);
+  // After the start has queued its steps, so that what the caller queues runs
+  // after the command line's files opened; before the loop paints the window.
+  if (built) built(form1);
   const int result = app.exec();
   form1.FormDestroy();
   return result;

@@ -13,7 +13,8 @@ class QMainWindow;
 
 // The whole program as main() runs it: --help, --version and a refused command
 // line answer on the terminal and open no window. `built`, when given, runs once
-// the windows are built, just before the main window shows.
+// the windows are built and the start's own steps are queued, before the event
+// loop paints the main window.
 int runMain(int argc, char** argv, const std::string& version,
             const std::function<void(QMainWindow&)>& built = {});
 

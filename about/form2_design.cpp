@@ -10,15 +10,9 @@ namespace {
 
 using qh::ui::ControlDesign;
 using qh::ui::ControlKind;
+using qh::ui::controlDesign;
+using qh::ui::labelDesign;
 
-ControlDesign label(const char* name, const char* caption, qh::ui::DesignPlace place) {
-  ControlDesign c;
-  c.kind = ControlKind::label;
-  c.name = name;
-  c.caption = caption;
-  c.place = place;
-  return c;
-}
 
 qh::ui::FormDesign makeForm2Design() {
   qh::ui::FormDesign f;
@@ -32,25 +26,25 @@ qh::ui::FormDesign makeForm2Design() {
   f.labelColumnLeft = 0;
   f.labelColumnRight = f.clientWidth;
 
-  ControlDesign image = label("Image1", "", {16, 32, 105, 137});
+  ControlDesign image = labelDesign("Image1", "", {16, 32, 105, 137});
   image.kind = ControlKind::picture;
   // One-line labels size themselves to their text; the wrapped one keeps its designed box.
-  ControlDesign features = label("Label6",
+  ControlDesign features = labelDesign("Label6",
                                  "功能简介：1.真正智能化编辑mrp各个参数，确保手机流畅运行。"
                                  "2.可以一键修改为替换内置QQ，单击右键‘替换自带QQ配置’。",
                                  {144, 88, 169, 65});
   features.colour = qh::ui::Rgb{255, 0, 0};
   features.fixedSize = true;
-  ControlDesign address = label("Label5", qh::about::kWebsiteAddressText, {160, 176, 89, 17});
+  ControlDesign address = labelDesign("Label5", qh::about::kWebsiteAddressText, {160, 176, 89, 17});
   address.colour = qh::ui::Rgb{0, 0, 255};
   address.doubleClicks = true;
   f.controls = {
       image,
-      label("Label2", "Quillhaven " QH_VERSION_TEXT, {144, 16, 137, 17}),
-      label("Label1", "作者：Morwenfeld", {144, 40, 113, 17}),
-      label("Label3", "Morwenfeld 出品", {144, 64, 89, 17}),
+      labelDesign("Label2", "Quillhaven " QH_VERSION_TEXT, {144, 16, 137, 17}),
+      labelDesign("Label1", "作者：Morwenfeld", {144, 40, 113, 17}),
+      labelDesign("Label3", "Morwenfeld 出品", {144, 64, 89, 17}),
       features,
-      label("Label4", "欢迎访问我们的网站：", {144, 160, 113, 17}),
+      labelDesign("Label4", "欢迎访问我们的网站：", {144, 160, 113, 17}),
       address,
   };
   return f;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/label_fit.h"
@@ -64,6 +65,19 @@ struct ControlDesign {
   bool selectable = false;    // a label whose text the mouse can select
   std::string popupMenu;      // the name of its own context menu; empty: none
 };
+
+// A control of `kind` named `name` with `caption` at `place`; the rest as above.
+inline ControlDesign controlDesign(ControlKind kind, std::string name, std::string caption, DesignPlace place) {
+  ControlDesign c;
+  c.kind = kind;
+  c.name = std::move(name);
+  c.caption = std::move(caption);
+  c.place = place;
+  return c;
+}
+inline ControlDesign labelDesign(std::string name, std::string caption, DesignPlace place) {
+  return controlDesign(ControlKind::label, std::move(name), std::move(caption), place);
+}
 
 struct MenuItemDesign {
   std::string name;     // empty for a separator

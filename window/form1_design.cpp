@@ -7,6 +7,8 @@ namespace {
 
 using qh::ui::ControlDesign;
 using qh::ui::ControlKind;
+using qh::ui::controlDesign;
+using qh::ui::labelDesign;
 using qh::ui::FontDesign;
 using qh::ui::FormDesign;
 using qh::ui::LabelSizing;
@@ -19,20 +21,7 @@ constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kRed{255, 0, 0};
 const char* const kSansSerif = "MS Sans Serif";
 
-ControlDesign label(const char* name, const char* caption, qh::ui::DesignPlace place) {
-  ControlDesign c;
-  c.kind = ControlKind::label;
-  c.name = name;
-  c.caption = caption;
-  c.place = place;
-  return c;
-}
 
-ControlDesign control(ControlKind kind, const char* name, const char* caption, qh::ui::DesignPlace place) {
-  ControlDesign c = label(name, caption, place);
-  c.kind = kind;
-  return c;
-}
 
 MenuItemDesign item(const char* name, const char* caption) { return {name, caption}; }
 // An item that shows its key beside the caption; the key itself reaches the
@@ -55,58 +44,58 @@ FormDesign makeForm1Design() {
   f.labelColumnLeft = 8;
   f.labelColumnRight = 384;
 
-  ControlDesign label8 = label("Label8", "文件：", {30, 16, 41, 17});
+  ControlDesign label8 = labelDesign("Label8", "文件：", {30, 16, 41, 17});
   label8.font = FontDesign{kSansSerif, 13, true};
   label8.colour = kBlue;
-  ControlDesign label9 = label("Label9", "", {72, 20, 313, 16});  // the current file path
+  ControlDesign label9 = labelDesign("Label9", "", {72, 20, 313, 16});  // the current file path
   label9.colour = kRed;
   label9.sizing = LabelSizing::path;
-  ControlDesign edit2 = control(ControlKind::edit, "Edit2", "", {72, 88, 297, 19});
+  ControlDesign edit2 = controlDesign(ControlKind::edit, "Edit2", "", {72, 88, 297, 19});
   edit2.hint = "要替换自带QQ此处输入‘qq2008.mrp’";
   // Labels paint no background of their own, so the notice lies on the window's colour.
-  ControlDesign label10 = label("Label10", "注意", {72, 151, 329, 24});
+  ControlDesign label10 = labelDesign("Label10", "注意", {72, 151, 329, 24});
   label10.font = FontDesign{"黑体", kForm1NoticePixels, true};
   label10.colour = kRed;
   label10.sizing = LabelSizing::notice;
   label10.visible = false;
-  ControlDesign edit4 = control(ControlKind::edit, "Edit4", "", {72, 184, 105, 19});
+  ControlDesign edit4 = controlDesign(ControlKind::edit, "Edit4", "", {72, 184, 105, 19});
   edit4.hint = "设为‘203103’即可替换自带QQ2008";
-  ControlDesign save = control(ControlKind::button, "InfoSaveBtn", "保存修改", {32, 344, 97, 25});
+  ControlDesign save = controlDesign(ControlKind::button, "InfoSaveBtn", "保存修改", {32, 344, 97, 25});
   save.enabled = false;
-  ControlDesign hexCheck = control(ControlKind::checkBox, "HexCheck", "Hex 查看", {296, 376, 73, 25});
+  ControlDesign hexCheck = controlDesign(ControlKind::checkBox, "HexCheck", "Hex 查看", {296, 376, 73, 25});
   hexCheck.font = FontDesign{kSansSerif, 11, false, true};
   hexCheck.colour = kBlue;
   hexCheck.enabled = false;
-  ControlDesign hexView = control(ControlKind::hexView, "HexView", "", {384, 0, 641, 409});
+  ControlDesign hexView = controlDesign(ControlKind::hexView, "HexView", "", {384, 0, 641, 409});
   hexView.visible = false;
   hexView.popupMenu = "PopupMenu1";
 
   f.controls = {
       label8,
       label9,
-      label("Label1", "显示名：", {8, 48, 48, 13}),
-      control(ControlKind::edit, "Edit1", "", {72, 48, 297, 19}),
-      label("Label2", "内部名：", {8, 88, 48, 13}),
+      labelDesign("Label1", "显示名：", {8, 48, 48, 13}),
+      controlDesign(ControlKind::edit, "Edit1", "", {72, 48, 297, 19}),
+      labelDesign("Label2", "内部名：", {8, 88, 48, 13}),
       edit2,
-      label("Label3", "序列号：", {8, 133, 57, 20}),
-      control(ControlKind::edit, "Edit3", "", {72, 128, 297, 19}),
+      labelDesign("Label3", "序列号：", {8, 133, 57, 20}),
+      controlDesign(ControlKind::edit, "Edit3", "", {72, 128, 297, 19}),
       label10,
-      label("Label6", "App ID：", {8, 185, 57, 20}),
+      labelDesign("Label6", "App ID：", {8, 185, 57, 20}),
       edit4,
-      label("Label7", "版本 ID：", {200, 189, 57, 20}),
-      control(ControlKind::edit, "Edit5", "", {264, 184, 105, 19}),
-      label("Label4", "制作人：", {8, 229, 57, 20}),
-      control(ControlKind::edit, "Edit6", "", {72, 224, 297, 19}),
-      label("Label5", "应用说明：", {8, 277, 65, 20}),
-      control(ControlKind::memo, "Edit7", "", {72, 256, 297, 73}),
+      labelDesign("Label7", "版本 ID：", {200, 189, 57, 20}),
+      controlDesign(ControlKind::edit, "Edit5", "", {264, 184, 105, 19}),
+      labelDesign("Label4", "制作人：", {8, 229, 57, 20}),
+      controlDesign(ControlKind::edit, "Edit6", "", {72, 224, 297, 19}),
+      labelDesign("Label5", "应用说明：", {8, 277, 65, 20}),
+      controlDesign(ControlKind::memo, "Edit7", "", {72, 256, 297, 73}),
       save,
-      control(ControlKind::button, "openmrp", "打开mrp", {152, 344, 97, 25}),
-      control(ControlKind::button, "backBtn", "退出", {272, 344, 97, 25}),
-      control(ControlKind::button, "ReName1", "重命名为显示名", {32, 376, 121, 25}),
-      control(ControlKind::button, "ReName2", "重命名为内部名", {160, 376, 121, 25}),
+      controlDesign(ControlKind::button, "openmrp", "打开mrp", {152, 344, 97, 25}),
+      controlDesign(ControlKind::button, "backBtn", "退出", {272, 344, 97, 25}),
+      controlDesign(ControlKind::button, "ReName1", "重命名为显示名", {32, 376, 121, 25}),
+      controlDesign(ControlKind::button, "ReName2", "重命名为内部名", {160, 376, 121, 25}),
       hexCheck,
       hexView,
-      control(ControlKind::statusBar, "StatusBar1", "", {}),
+      controlDesign(ControlKind::statusBar, "StatusBar1", "", {}),
   };
   f.tabOrder = {"Edit1",   "Edit2", "Edit3",   "Edit4",   "Edit5",    "Edit6",   "InfoSaveBtn",
                 "backBtn", "openmrp", "Edit7", "ReName1", "ReName2", "HexCheck", "HexView"};

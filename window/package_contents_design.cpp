@@ -6,11 +6,7 @@ using qh::ui::ControlDesign;
 using qh::ui::ControlKind;
 
 ControlDesign control(ControlKind kind, const char* name, const char* caption, qh::ui::DesignPlace place) {
-  ControlDesign c;
-  c.kind = kind;
-  c.name = name;
-  c.caption = caption;
-  c.place = place;
+  ControlDesign c = qh::ui::controlDesign(kind, name, caption, place);
   // The lines wrap inside their boxes, and their texts can be selected and copied.
   c.fixedSize = c.selectable = kind == ControlKind::label;
   return c;

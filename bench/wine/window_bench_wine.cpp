@@ -119,8 +119,14 @@ struct HexOpen {
 // click was handled, the document opened) and waits for the painted view.
 HexOpen openInHexView(const std::wstring& exe, const std::wstring& file) {
   Running run = start(exe, file);
-  Sleep(300);  // the start's own work (the CRC check of the header's package) settles
-  HWND check = child(run.window, L"BUTTON", L"Hex \x67e5\x770b");  // Hex 查看
+  // The start's own work (the open, the CRC check of the header's package)
+  // settles first; on a busy machine that takes longer than any fixed wait.
+  HWND check = nullptr;
+  for (const double since = nowMs(); nowMs() - since < 30000; Sleep(10)) {
+    check = child(run.window, L"BUTTON", L"Hex \x67e5\x770b");  // Hex 查看
+    if (check && IsWindowEnabled(check)) break;
+  }
+  Sleep(100);
   HWND view = child(run.window, L"QuillhavenHexView", L"");
   if (!check || !view || !IsWindowEnabled(check)) {
     std::fprintf(stderr, "no enabled Hex check box or no hex view\n");

@@ -37,6 +37,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -181,11 +182,9 @@ double threadCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-int runCli(const std::vector<std::string>& command, const std::vector<std::string>& files, std::size_t first,
-           std::size_t last) {
-  std::vector<std::string> args = {QH_CLI_PATH};
-  args.insert(args.end(), command.begin(), command.end());
-  args.insert(args.end(), files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(last));
+// Runs `args` (the program first) with its output to /dev/null and waits:
+// its exit status, or -1 when it did not start or did not exit.
+int runQuietly(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -200,6 +199,14 @@ int runCli(const std::vector<std::string>& command, const std::vector<std::strin
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runCli(const std::vector<std::string>& command, const std::vector<std::string>& files, std::size_t first,
+           std::size_t last) {
+  std::vector<std::string> args = {QH_CLI_PATH};
+  args.insert(args.end(), command.begin(), command.end());
+  args.insert(args.end(), files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(last));
+  return runQuietly(std::move(args));
 }
 
 bool runCliOverAll(const std::vector<std::string>& command, const std::vector<std::string>& files) {
@@ -316,23 +323,7 @@ bool bareInflateEntries(const std::string& path) {
 }
 
 // cat of the file to /dev/null: the bare read of a whole file, as a user would time it.
-bool catToNull(const std::string& path) {
-  std::vector<std::string> args = {"/bin/cat", "--", path};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool catToNull(const std::string& path) { return runQuietly({"/bin/cat", "--", path}) == 0; }
 
 // Seconds of CPU time for reading the whole file with 1 MiB preads into a buffer
 // that starts `pageOffset` bytes past a page boundary (16: where a std::vector's

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "ui/controls.h"
+#include "ui/data_table.h"
 #include "ui/hex_view.h"
 #include "ui/list_table.h"
 
@@ -17,7 +18,7 @@ namespace qh::ui {
 
 class BuiltForm {
  public:
-  using Part = std::variant<Label*, TextBox*, Button*, CheckBox*, HexView*, StatusBar*, Timer*, MenuItem*, ListTable*>;
+  using Part = std::variant<Label*, TextBox*, Button*, CheckBox*, HexView*, StatusBar*, Timer*, MenuItem*, ListTable*, DataTable*>;
 
   void add(const std::string& name, Part part) { parts_[name] = part; }
 

@@ -25,6 +25,7 @@ enum class ControlKind {
   statusBar,  // its panels are the form's statusPanels; it sits at the bottom, full width
   picture,    // the program's picture
   listTable,  // rows of texts, whole rows selected, any number of them
+  dataTable,  // many rows whose texts the form gives as they are shown; sortable, cells edited in place
 };
 
 struct Rgb {

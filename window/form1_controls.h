@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/form_window.h"
 #include "ui/hex_view.h"
+#include "window/folder_controls.h"
 #include "window/package_contents_form.h"
 
 #include <functional>
@@ -51,6 +52,8 @@ struct Form1Controls {
   qh::ui::MenuItem* PackageContentsItem = nullptr;  // 文件 → 包内容...
   // Builds the package contents window when 包内容... asks for it.
   std::function<std::unique_ptr<PackageContentsWindow>()> makePackageContents;
+  // Builds the folder window the first time a folder is opened; the form keeps it.
+  std::function<std::unique_ptr<FolderWindow>()> makeFolderWindow;
   qh::ui::MenuItem* HexCopyItem = nullptr;       // the hex view's context menu: 复制
   qh::ui::MenuItem* HexPasteItem = nullptr;      // the hex view's context menu: 粘贴
   qh::ui::MenuItem* HexSelectAllItem = nullptr;  // the hex view's context menu: 全选

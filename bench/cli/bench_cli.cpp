@@ -12,6 +12,7 @@
 // children's user and system time against this thread's): on a machine shared by
 // several builds a new process waits for a processor most of its wall time, which
 // says nothing about the program. Wall-clock ratios are shown beside them.
+#include "bench/support/realistic_packages.h"
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
 
@@ -82,6 +83,11 @@ const SmallPackages& smallPackages() {
   return packages;
 }
 
+const qh::bench::RealisticPackages& realisticPackages() {
+  static const qh::bench::RealisticPackages packages(kFiles);
+  return packages;
+}
+
 // One package of 100 MiB: a few small gzip entries and one large stored entry
 // (already-compressed media, as large packages carry), so the work is the
 // checksum over every byte.
@@ -116,56 +122,6 @@ const LargePackage& largePackage() {
 const LargePackage& hugePackage() {
   static const LargePackage package(kHugeSize);
   return package;
-}
-
-// 10,000 packages the size of real ones (a few KiB to over 100 KiB, three to
-// six gzip entries of code-like bytes that deflate to about a third), made from
-// 64 different ones with the App ID changed. Every 97th has an entry damaged
-// and every 89th a stale CRC, so that both checkers have problems to find.
-class RealisticPackages {
- public:
-  RealisticPackages() {
-    std::mt19937 random(11);
-    static const char* const kWords[] = {"mrc_", "int ", "return ", "if (", "0x", "buffer", "->", "len",
-                                         "++i", "; ", "\n", "  ", "void ", "char* ", "= ", "sizeof"};
-    std::vector<std::string> templates;
-    for (int t = 0; t < 64; ++t) {
-      std::vector<qh::test::EntrySpec> entries;
-      const int count = 3 + static_cast<int>(random() % 4);
-      for (int e = 0; e < count; ++e) {
-        const std::size_t size = 1000 + random() % (e == 0 ? 60000 : 12000);
-        std::string data;
-        while (data.size() < size) {
-          data += kWords[random() % 16];
-          if (random() % 4 == 0) data += std::to_string(random() % 100000);
-        }
-        entries.push_back({"part" + std::to_string(e) + ".mr", data});
-      }
-      templates.push_back(qh::test::buildPackage(entries).image);
-    }
-    for (int i = 0; i < kFiles; ++i) {
-      std::string image = templates[static_cast<std::size_t>(i) % templates.size()];
-      qh::test::putLe32(image, 68, static_cast<std::uint32_t>(i));
-      qh::test::putBe32(image, 192, static_cast<std::uint32_t>(i));
-      if (i % 97 == 5) image[image.size() - 40] = static_cast<char>(image[image.size() - 40] ^ 0x5A);
-      qh::test::storeCrc(image);
-      if (i % 89 == 7) image[300] = static_cast<char>(image[300] ^ 1);
-      const std::string path = dir_.file("r" + std::to_string(i) + ".mrp");
-      qh::test::writeFile(path, image);
-      paths_.push_back(path);
-    }
-  }
-  const std::vector<std::string>& paths() const { return paths_; }
-  const std::string& folder() const { return dir_.path(); }
-
- private:
-  qh::test::TempDir dir_;
-  std::vector<std::string> paths_;
-};
-
-const RealisticPackages& realisticPackages() {
-  static const RealisticPackages packages;
-  return packages;
 }
 
 // CPU seconds used by children that ended so far.
@@ -431,7 +387,7 @@ std::size_t gProblemFiles = 0;
 // check over 10,000 packages of real sizes against the plain Python script with
 // zlib doing the same (bench/cli/check_packages.py), each in children, best round.
 void BM_CheckAgainstPython(benchmark::State& state) {
-  const RealisticPackages& packages = realisticPackages();
+  const auto& packages = realisticPackages();
   const std::vector<std::string> python = {"python3", QH_CHECK_SCRIPT};
   const std::vector<std::string> cli = {QH_CLI_PATH, "check"};
   // One round with the reports kept: both must find the same files at fault.

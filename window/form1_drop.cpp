@@ -3,6 +3,7 @@
 // once the drag has ended (the face hands it over then).
 #include <algorithm>
 
+#include "platform/os/folder_list.h"
 #include "platform/os/header_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/portable_name.h"
@@ -37,9 +38,21 @@ void TForm1::OpenCommandLineFiles(const std::vector<std::string>& names) {
   openNamedFiles(names, opensFromCommandLine);
 }
 
-void TForm1::openNamedFiles(const std::vector<std::string>& names, bool (*opens)(const std::string&)) {
+void TForm1::openNamedFiles(const std::vector<std::string>& allNames, bool (*opens)(const std::string&)) {
   // A drop under an open question is ignored, like any other request.
   if (dialogs_.questionOpen()) return;
+  // A folder opens the folder window (the last one named, as the window shows
+  // one folder); the files go on as before.
+  std::vector<std::string> names;
+  std::optional<std::string> folder;
+  for (const std::string& name : allNames) {
+    if (qh::os::isFolder(name)) {
+      folder = name;
+    } else {
+      names.push_back(name);
+    }
+  }
+  if (folder) ShowFolderWindow(*folder);
   std::vector<bool> opening;
   for (const std::string& name : names) opening.push_back(opens(name));
   // A drop that would open a file asks once, before any name is handled: once
@@ -55,4 +68,10 @@ void TForm1::openNamedFiles(const std::vector<std::string>& names, bool (*opens)
                            desktop_.displayPath(qh::os::extensionPart(name)) + ")");
     }
   }
+}
+
+// A row of the folder window, double-clicked: its file starts with "MRPG", so it
+// opens whatever its name ends in, after the unsaved-work question of any open.
+void TForm1::openFromFolderWindow(const std::string& path) {
+  runCommand([this, &path] { openNamedFiles({path}, opensFromCommandLine); });
 }

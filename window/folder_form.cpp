@@ -14,6 +14,11 @@ using qh::model::folder::OtherFile;
 using qh::model::folder::PackageRow;
 using qh::model::folder::RowCheck;
 
+std::size_t FolderForm::State::editedCount() const {
+  return keptEdits.size() +
+         static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const PackageRow& row) { return row.edited(); }));
+}
+
 std::string FolderForm::State::pathOf(const PackageRow& row) const { return qh::os::pathInFolder(folder, row.name); }
 
 FolderForm::FolderForm(const FolderControls& controls, qh::ui::Dialogs& dialogs, qh::ui::Desktop& desktop,
@@ -49,6 +54,7 @@ void FolderForm::connectControls() {
   c.window->onCloseQuery = [this] {
     if (state_->dialogs.questionOpen() || !CanClose()) return false;
     for (PackageRow& row : state_->rows) row.edits = {};
+    state_->keptEdits.clear();
     showRows();
     return true;
   };
@@ -67,16 +73,13 @@ bool FolderForm::keyStroke(const qh::ui::KeyStroke& key) {
   return false;
 }
 
-bool FolderForm::hasUnsavedEdits() const {
-  return std::any_of(state_->rows.begin(), state_->rows.end(), [](const PackageRow& row) { return row.edited(); });
-}
+bool FolderForm::hasUnsavedEdits() const { return state_->editedCount() != 0; }
 
 bool FolderForm::valuesRead() const { return state_->loading && state_->loading->valuesRead(); }
 bool FolderForm::checksDone() const { return state_->loading && state_->loading->checksDone(); }
 
 bool FolderForm::mayDropEdits(const std::string& what) {
-  const auto edited = std::count_if(state_->rows.begin(), state_->rows.end(),
-                                    [](const PackageRow& row) { return row.edited(); });
+  const std::size_t edited = state_->editedCount();
   if (edited == 0) return true;
   qh::ui::Question question;
   question.text = std::to_string(edited) + " 个文件的修改尚未保存。" + what + "将放弃这些修改。";
@@ -92,6 +95,7 @@ bool FolderForm::ShowFolder(const std::string& folder) {
   if (!state_->folder.empty() && folder != state_->folder && !mayDropEdits("打开其他文件夹")) return false;
   if (folder != state_->folder) {
     for (PackageRow& row : state_->rows) row.edits = {};
+    state_->keptEdits.clear();
   }
   state_->folder = folder;
   state_->controls.window->setCaption("文件夹 - " + state_->desktop.displayPath(folder));
@@ -109,12 +113,13 @@ void FolderForm::startReading() {
   s.loading.reset();  // the reading before ends; what it did not hand over is dropped
   // Edits survive a new reading, matched by name; the file as it was read goes
   // with them, so a file that changed under an edit is told.
-  s.keptEdits.clear();
+  // Those of a reading cut short are still waiting for their rows: they stay.
   for (const PackageRow& row : s.rows) {
-    if (row.edited()) s.keptEdits.emplace_back(row.name, State::KeptEdit{row.edits, row.identity});
+    if (row.edited()) s.keptEdits.insert_or_assign(row.name, State::KeptEdit{row.edits, row.identity});
   }
   s.rows.clear();
   s.others.clear();
+  s.vanishedEdits = 0;
   s.listingError.clear();
   s.controls.OtherList->setRows({});
   showRows();
@@ -127,7 +132,14 @@ void FolderForm::startReading() {
     showState();
   };
   handlers.checks = [this](std::vector<std::pair<std::size_t, RowCheck>> checks) { takeChecks(std::move(checks)); };
-  handlers.handedOver = [this] { showState(); };
+  handlers.handedOver = [this] {
+    // Every file is read: an edit still waiting for its row has no file left to go to.
+    if (state_->loading->valuesRead() && state_->listingError.empty() && !state_->keptEdits.empty()) {
+      state_->vanishedEdits = state_->keptEdits.size();
+      state_->keptEdits.clear();
+    }
+    showState();
+  };
   s.loading = std::make_unique<FolderLoading>(
       s.folder, [&desktop = s.desktop](std::function<void()> task) { desktop.runOnWindowThread(std::move(task)); },
       std::move(handlers), problemsWords);
@@ -138,8 +150,7 @@ void FolderForm::takeRows(std::size_t first, std::vector<PackageRow> rows, std::
   State& s = *state_;
   (void)first;  // rows come in order, each loading from an empty table
   for (PackageRow& row : rows) {
-    const auto kept = std::find_if(s.keptEdits.begin(), s.keptEdits.end(),
-                                   [&row](const auto& edit) { return edit.first == row.name; });
+    const auto kept = s.keptEdits.find(row.name);
     if (kept != s.keptEdits.end()) {
       row.edits = kept->second.edits;
       row.changedUnderEdit = row.identity != kept->second.identity;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,11 @@ struct FolderForm::State {
     qh::model::MemberValues edits;
     qh::os::FileIdentity identity;
   };
-  std::vector<std::pair<std::string, KeptEdit>> keptEdits;
+  std::unordered_map<std::string, KeptEdit> keptEdits;
+  // Edits of files no longer in the folder when it was read again: dropped, and told.
+  std::size_t vanishedEdits = 0;
+  // Rows with unsaved edits, those still waiting for their row in a new reading included.
+  std::size_t editedCount() const;
   std::unique_ptr<qh::model::folder::FolderLoading> loading;  // last: its threads end first
 
   // The folder's exact bytes joined with a row's name.

@@ -144,8 +144,8 @@ void FolderForm::showState() {
   } else if (!s.loading->checksDone()) {
     s.controls.StatusLabel->setText("CRC 校验中 " + std::to_string(s.loading->checksMade()) + "/" +
                                     std::to_string(s.rows.size()));
-  } else if (!s.keptEdits.empty()) {
-    s.controls.StatusLabel->setText(std::to_string(s.keptEdits.size()) + " 个有未保存修改的文件已不在文件夹中");
+  } else if (s.vanishedEdits != 0) {
+    s.controls.StatusLabel->setText(std::to_string(s.vanishedEdits) + " 个有未保存修改的文件已不在文件夹中，其修改已放弃");
   } else {
     s.controls.StatusLabel->setText("读取完成");
   }

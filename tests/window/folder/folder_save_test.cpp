@@ -96,14 +96,20 @@ TEST_F(FolderSaveTest, AFileChangedOrMadeReadOnlyOrRemovedIsRefusedUntouchedAndT
 TEST_F(FolderSaveTest, F5ReadsAgainKeepingEditsAndTellsOfAFileChangedUnderOne) {
   put("kept.mrp", packageWith("Kept", "A", 1));
   put("moved.mrp", packageWith("Moved", "B", 2));
+  put("gone.mrp", packageWith("Gone", "G", 3));
   showFolder();
   ASSERT_TRUE(table.typeInto(rowOf("kept.mrp"), kAuthor, "Edited"));
   ASSERT_TRUE(table.typeInto(rowOf("moved.mrp"), kAuthor, "Mine"));
+  ASSERT_TRUE(table.typeInto(rowOf("gone.mrp"), kAuthor, "Lost"));
   const std::string theirs = packageWith("Theirs", "X", 9);
   put("moved.mrp", theirs);
   put("new.mrp", packageWith("New", "N", 5));
+  ASSERT_EQ(::unlink(path("gone.mrp").c_str()), 0);
   pressKey(0, 5, false);
+  // Before the rows are back, the edits waiting for them still count as unsaved.
+  EXPECT_TRUE(w.form.hasUnsavedEdits());
   ASSERT_TRUE(w.waitForChecks());
+  EXPECT_EQ(w.fake.StatusLabel.text(), "1 个有未保存修改的文件已不在文件夹中，其修改已放弃");
 
   EXPECT_EQ(table.rowCount(), 3u);
   EXPECT_EQ(cellOf("kept.mrp", kAuthor), "Edited");

@@ -42,7 +42,7 @@ void TForm1::openNamedFiles(const std::vector<std::string>& allNames, bool (*ope
   // A drop under an open question is ignored, like any other request.
   if (dialogs_.questionOpen()) return;
   // A folder opens the folder window (the last one named, as the window shows
-  // one folder); the files go on as before.
+  // one folder) once the files are handled as before.
   std::vector<std::string> names;
   std::optional<std::string> folder;
   for (const std::string& name : allNames) {
@@ -52,22 +52,24 @@ void TForm1::openNamedFiles(const std::vector<std::string>& allNames, bool (*ope
       names.push_back(name);
     }
   }
-  if (folder) ShowFolderWindow(*folder);
   std::vector<bool> opening;
   for (const std::string& name : names) opening.push_back(opens(name));
   // A drop that would open a file asks once, before any name is handled: once
   // the first file is open, the next ones find nothing unsaved to drop.
   const bool opensAFile = std::find(opening.begin(), opening.end(), true) != opening.end();
-  if (opensAFile && !mayDropUnsavedWork(kAllUnsavedWork)) return;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    if (opening[i]) {
-      LoadMrpFile(name);
-    } else {
-      dialogs().messageBox(desktop_.displayPath(qh::os::namePart(name)) + "不是mrp文件(" +
-                           desktop_.displayPath(qh::os::extensionPart(name)) + ")");
+  if (!opensAFile || mayDropUnsavedWork(kAllUnsavedWork)) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
+      if (opening[i]) {
+        LoadMrpFile(name);
+      } else {
+        dialogs().messageBox(desktop_.displayPath(qh::os::namePart(name)) + "不是mrp文件(" +
+                             desktop_.displayPath(qh::os::extensionPart(name)) + ")");
+      }
     }
   }
+  // The folder window keeps its own edits and asks about them itself.
+  if (folder) ShowFolderWindow(*folder);
 }
 
 // A row of the folder window, double-clicked: its file starts with "MRPG", so it

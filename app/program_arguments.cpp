@@ -31,6 +31,7 @@ std::string programUsage(const std::string& program) {
          "Edit the header of MRP packages in a window.\n"
          "Each FILE opens as if dropped onto the window; a file named here that starts\n"
          "with \"MRPG\" opens whatever its name ends in.\n"
+         "A folder named here opens in the folder window: all its packages in one table.\n"
          "\n"
          "  --help     print this help and exit\n"
          "  --version  print the version and exit\n"

@@ -5,11 +5,9 @@
 #include "cli/member_options.h"
 #include "header/conversions.h"
 #include "header/place_writes.h"
+#include "header/value_preparation.h"
 #include "package/package_crc.h"
 #include "package/package_layout.h"
-#include "platform/codepage/gbk.h"
-
-#include <cstdio>
 
 namespace qh::cli {
 
@@ -17,75 +15,18 @@ namespace {
 
 std::size_t indexOf(qh::header::Member m) { return static_cast<std::size_t>(m); }
 
-// The window's description box keeps its lines apart with CR LF; a description
-// given on several lines is stored the same way.
-std::u16string withCrLfLineBreaks(const std::u16string& text) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' || text[i] == u'\n') {
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      out += u"\r\n";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-// The first character of the text that GBK has no form for, as "'X' (U+XXXX)".
-std::string firstUnencodable(const std::u16string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    std::size_t units = 1;
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      units = 2;
-    }
-    if (!gbk::canEncode(cp)) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-      return "'" + gbk::toUtf8(text.substr(i, units)) + "' (" + code + ")";
-    }
-    i += units - 1;
-  }
-  return "a character";
-}
-
-std::optional<std::string> prepareText(const MemberInfo& info, const std::string& utf8, bool truncate,
-                                       std::vector<std::string>& errors) {
+std::string wordsFor(const MemberInfo& info, const std::string& given, const qh::header::ValueProblem& problem) {
+  using Kind = qh::header::ValueProblem::Kind;
   const std::string option = info.option;
-  std::optional<std::u16string> text = gbk::fromUtf8(utf8);
-  if (!text) {
-    errors.push_back(option + ": the text is not valid UTF-8");
-    return std::nullopt;
+  switch (problem.kind) {
+    case Kind::notUtf8: return option + ": the text is not valid UTF-8";
+    case Kind::notGbk: return option + ": " + problem.character + " cannot be written in GBK";
+    case Kind::tooLong:
+      return option + ": the text takes " + std::to_string(problem.bytes) + " bytes in GBK, the field holds " +
+             std::to_string(problem.width) + " (--truncate cuts it)";
+    case Kind::notNumber: return option + ": " + qh::header::ConvertError(given).what();
   }
-  if (info.member == qh::header::Member::description) *text = withCrLfLineBreaks(*text);
-  std::optional<std::string> bytes = gbk::encode(*text);
-  if (!bytes) {
-    errors.push_back(option + ": " + firstUnencodable(*text) + " cannot be written in GBK");
-    return std::nullopt;
-  }
-  if (bytes->size() > info.width) {
-    if (!truncate) {
-      errors.push_back(option + ": the text takes " + std::to_string(bytes->size()) + " bytes in GBK, the field holds " +
-                       std::to_string(info.width) + " (--truncate cuts it)");
-      return std::nullopt;
-    }
-    std::size_t keep = gbk::fitPrefix(*bytes, info.width);
-    // A line break is one thing to the reader: never keep its CR without its LF.
-    if (keep > 0 && (*bytes)[keep - 1] == '\r' && keep < bytes->size() && (*bytes)[keep] == '\n') --keep;
-    bytes->resize(keep);
-  }
-  return bytes;
-}
-
-std::optional<std::string> prepareNumber(const MemberInfo& info, const std::string& text,
-                                         std::vector<std::string>& errors) {
-  if (!qh::header::tryParseInt32(text, nullptr)) {
-    errors.push_back(std::string(info.option) + ": " + qh::header::ConvertError(text).what());
-    return std::nullopt;
-  }
-  return text;
+  return option;
 }
 
 }  // namespace
@@ -95,8 +36,9 @@ PreparedValues prepareValues(const SetRequest& request) {
   for (const MemberInfo& info : memberInfos()) {
     const auto& given = request.given[indexOf(info.member)];
     if (!given) continue;
-    prepared.bytes[indexOf(info.member)] = info.isText ? prepareText(info, *given, request.truncate, prepared.errors)
-                                                       : prepareNumber(info, *given, prepared.errors);
+    qh::header::PreparedValue value = qh::header::prepareValue(info.member, *given, request.truncate);
+    if (value.problem) prepared.errors.push_back(wordsFor(info, *given, *value.problem));
+    prepared.bytes[indexOf(info.member)] = std::move(value.bytes);
   }
   return prepared;
 }

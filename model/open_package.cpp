@@ -20,9 +20,6 @@ using header::Member;
 using header::PlaceKind;
 using header::PlaceWrite;
 
-// The end of the last place any save writes (the version's big-endian copy).
-constexpr std::uint64_t kHeaderEnd = 200;
-
 std::size_t indexOf(Member member) { return static_cast<std::size_t>(member); }
 
 // The file under `path` as the system describes it now; the open's error when it cannot.
@@ -86,6 +83,17 @@ void OpenPackage::readHeader(const std::function<void(Member, const std::string&
     values_[indexOf(member)] = value;
     receiver(member, value);
   });
+}
+
+void OpenPackage::adoptRead(const std::string& path, const os::FileIdentity& identity, std::string image) {
+  reset(path);
+  identity_ = identity;
+  image_ = std::move(image);
+  try {
+    header::DecodeHeader(image_, [this](Member member, const std::string& value) { values_[indexOf(member)] = value; });
+  } catch (const std::exception&) {
+    // A short file: the values its bytes do not reach stay not read.
+  }
 }
 
 const std::optional<std::string>& OpenPackage::valueAsRead(Member member) const { return values_[indexOf(member)]; }

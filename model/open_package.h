@@ -61,6 +61,9 @@ struct LockedWriteResult {
   std::optional<CrcFinding> crcAfter;
 };
 
+// The end of the last place any header save writes (the version's big-endian copy).
+inline constexpr std::uint64_t kHeaderEnd = 200;
+
 class OpenPackage {
  public:
   OpenPackage() = default;
@@ -79,6 +82,13 @@ class OpenPackage {
   // identity as it was before the read (a write during the read then shows as a
   // change). Throws as ReadHeader does; values handed over stay read.
   void readHeader(const std::function<void(header::Member, const std::string&)>& receiver);
+  // Takes a header read elsewhere (the folder window reads many files on its own
+  // thread): `image`, the file's first bytes as read (up to kHeaderEnd), and
+  // `identity`, the file as it was before that read. Nothing is read here; the
+  // values that the image reaches become the values read.
+  void adoptRead(const std::string& path, const os::FileIdentity& identity, std::string image);
+  // The file's first bytes as read (up to the end of the last place a save writes).
+  const std::string& headerAsRead() const { return image_; }
   // The value as read, or none when it was not read.
   const std::optional<std::string>& valueAsRead(header::Member member) const;
   bool anyValueRead() const;

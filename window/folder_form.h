@@ -10,7 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "header/header_layout.h"
+#include "model/folder/package_row.h"
+#include "ui/data_table.h"
 #include "ui/desktop.h"
 #include "ui/dialogs.h"
 #include "window/folder_controls.h"
@@ -42,5 +47,32 @@ class FolderForm {
 
  private:
   struct State;
+  // Wiring (folder_form.cpp)
+  void connectControls();
+  bool keyStroke(const qh::ui::KeyStroke& key);
+  // Reading (folder_form.cpp): starts reading the folder anew; edits kept by name.
+  void startReading();
+  void takeRows(std::size_t first, std::vector<qh::model::folder::PackageRow> rows,
+                std::vector<qh::model::folder::OtherFile> others);
+  void takeChecks(std::vector<std::pair<std::size_t, qh::model::folder::RowCheck>> checks);
+  // Whether the user lets `what` drop the unsaved edits (asked when there are any).
+  bool mayDropEdits(const std::string& what);
+  // The table (folder_form_table.cpp)
+  void setUpTable();
+  qh::ui::TableCell cellAt(std::size_t shownRow, int column) const;
+  std::string cellText(const qh::model::folder::PackageRow& row, int column) const;
+  void headingClicked(int column);
+  void filterChanged();
+  // Orders and filters the rows anew and shows them, the selection kept.
+  void showRows();
+  void showState();
+  std::vector<std::size_t> selectedRows() const;  // indices into the rows
+  // Edits (folder_form_edit.cpp)
+  bool editStart(std::size_t shownRow, int column, qh::ui::TextBox& editor);
+  void editDone(std::size_t shownRow, int column, const std::string& gbk);
+  void setEdit(qh::model::folder::PackageRow& row, qh::header::Member member, const std::string& value);
+  // Saving (folder_form_save.cpp): waits for the checks a write needs; false when cancelled.
+  bool awaitChecks(const std::string& forWhat);
+
   std::unique_ptr<State> state_;
 };

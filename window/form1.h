@@ -38,6 +38,7 @@
 #include "ui/error_text.h"
 #include "ui/form_window.h"
 #include "window/form1_controls.h"
+#include "window/folder_form.h"
 #include "window/form1_file_state.h"
 
 class TForm2;
@@ -151,6 +152,7 @@ class TForm1 {
   qh::ui::MenuItem* N7;
   qh::ui::MenuItem* FixCrcItem;           // 文件 → 修复 CRC
   qh::ui::MenuItem* PackageContentsItem;  // 文件 → 包内容...
+  qh::ui::MenuItem* OpenFolderItem;       // 文件 → 打开文件夹...
   qh::ui::MenuItem* HexCopyItem;       // the hex view's context menu: 复制
   qh::ui::MenuItem* HexPasteItem;      // the hex view's context menu: 粘贴
   qh::ui::MenuItem* HexSelectAllItem;  // the hex view's context menu: 全选
@@ -185,6 +187,8 @@ class TForm1 {
   void Edit3KeyPress(char32_t& Key);
   void Edit4KeyPress(char32_t& Key);
   void Edit5KeyPress(char32_t& Key);
+  // Drops a key the value's box does not take, with its notice (window/value_keys.h).
+  void refuseKey(qh::header::Member member, char32_t& key);
 
   // Commands (one source per concern, see above)
   void openmrpClick();
@@ -203,6 +207,12 @@ class TForm1 {
   void FixCrcItemClick();
   // The package's entries and problems, and taking entries out (form1_package_contents.cpp).
   void PackageContentsItemClick();
+  // A folder of packages in its own window (form1_folder.cpp): 打开文件夹... asks
+  // for the folder; a dropped folder and one named on the command line come here too.
+  void OpenFolderItemClick();
+  void ShowFolderWindow(const std::string& folder);
+  // The folder window, once a folder was opened; none before.
+  FolderForm* folderForm() const { return folderForm_.get(); }
   // The checksum's state as last worked out for the current file; none while it
   // is being worked out.
   std::optional<qh::package::CrcOutcome> crcOutcome() const;
@@ -314,6 +324,13 @@ class TForm1 {
     std::string pattern;
   } hexFind_;
   std::string hexGoToText_;
+
+  // The folder window: built the first time a folder is opened, kept after; the
+  // form goes before the face's window whose controls it uses.
+  std::unique_ptr<FolderWindow> folderWindow_;
+  std::unique_ptr<FolderForm> folderForm_;
+  // A package the folder window asks for, under the rules of a drop of it.
+  void openFromFolderWindow(const std::string& path);
 
   // Unsaved work
   qh::header::MrpHeaderFields savedBoxValues_;  // what the last load or save put into each box

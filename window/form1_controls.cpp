@@ -39,6 +39,7 @@ Form1Controls form1ControlsFrom(const qh::ui::BuiltForm& built, qh::ui::FormWind
   c.N7 = built.get<MenuItem>("N7");
   c.FixCrcItem = built.get<MenuItem>("FixCrcItem");
   c.PackageContentsItem = built.get<MenuItem>("PackageContentsItem");
+  c.OpenFolderItem = built.get<MenuItem>("OpenFolderItem");
   c.HexCopyItem = built.get<MenuItem>("HexCopyItem");
   c.HexPasteItem = built.get<MenuItem>("HexPasteItem");
   c.HexSelectAllItem = built.get<MenuItem>("HexSelectAllItem");

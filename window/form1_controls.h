@@ -50,6 +50,7 @@ struct Form1Controls {
   qh::ui::MenuItem* N7 = nullptr;   // the hex view's context menu: 保存修改
   qh::ui::MenuItem* FixCrcItem = nullptr;           // 文件 → 修复 CRC
   qh::ui::MenuItem* PackageContentsItem = nullptr;  // 文件 → 包内容...
+  qh::ui::MenuItem* OpenFolderItem = nullptr;       // 文件 → 打开文件夹...
   // Builds the package contents window when 包内容... asks for it.
   std::function<std::unique_ptr<PackageContentsWindow>()> makePackageContents;
   // Builds the folder window the first time a folder is opened; the form keeps it.

@@ -104,7 +104,8 @@ FormDesign makeForm1Design() {
   f.mainMenu = {
       {"N1",
        "文件",
-       {item("N2", "打开mrp", Form1Command::open), item("PackageContentsItem", "包内容...", Form1Command::packageContents),
+       {item("N2", "打开mrp", Form1Command::open), item("OpenFolderItem", "打开文件夹...", Form1Command::openFolder),
+        item("PackageContentsItem", "包内容...", Form1Command::packageContents),
         item("FixCrcItem", "修复 CRC", Form1Command::fixCrc), item("N3", "退出")}},
       {"N4", "帮助", {item("N5", "关于"), item("N6", "检查更新")}},
   };

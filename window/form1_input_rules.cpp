@@ -6,6 +6,7 @@
 #include "ui/error_text.h"
 #include "window/form1.h"
 #include "window/form1_boxes.h"
+#include "window/value_keys.h"
 
 using qh::header::Member;
 
@@ -15,19 +16,6 @@ namespace {
 // are never greater than 4294967295, so the "maximum value" notices of the App ID
 // and version boxes cannot appear while the check stands as it is.
 bool aboveUnsigned32(std::int64_t value) { return value > 4294967295LL; }
-
-bool isDecimalDigit(char32_t key) { return key >= U'0' && key <= U'9'; }
-
-bool isHexDigit(char32_t key) {
-  return isDecimalDigit(key) || (key >= U'A' && key <= U'F') || (key >= U'a' && key <= U'f');
-}
-
-constexpr char32_t kBackspace = 8;
-
-// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z arrive as these codes. They type no
-// character but select, copy, paste, cut and undo, so the filters let them
-// through; a paste is still held to the box's byte limit and code page.
-bool isEditShortcut(char32_t key) { return key == 1 || key == 3 || key == 22 || key == 24 || key == 26; }
 
 constexpr const char* kPasteRefusedNotice = "粘贴的文字含有无法保存的字符！";
 
@@ -111,20 +99,15 @@ void TForm1::Edit5Change() { numberBoxChange(Member::version); }
 void TForm1::Edit6Change() { textBoxChange(Member::author); }
 void TForm1::Edit7Change() { textBoxChange(Member::description); }
 
-void TForm1::Edit3KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isEditShortcut(Key) || isHexDigit(Key)) return;
-  Key = 0;
-  ShowNotice("只能输入英文或数字！");
-}
+void TForm1::Edit3KeyPress(char32_t& Key) { refuseKey(Member::code, Key); }
 
-void TForm1::Edit4KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isEditShortcut(Key) || isDecimalDigit(Key)) return;
-  Key = 0;
-  ShowNotice("只能输入数字！");
-}
+void TForm1::Edit4KeyPress(char32_t& Key) { refuseKey(Member::appId, Key); }
 
-void TForm1::Edit5KeyPress(char32_t& Key) {
-  if (Key == kBackspace || isEditShortcut(Key) || isDecimalDigit(Key)) return;
-  Key = 0;
-  ShowNotice("只能输入数字！");
+void TForm1::Edit5KeyPress(char32_t& Key) { refuseKey(Member::version, Key); }
+
+void TForm1::refuseKey(Member member, char32_t& key) {
+  const char* notice = refusedKeyNotice(member, key);
+  if (notice == nullptr) return;
+  key = 0;
+  ShowNotice(notice);
 }

@@ -24,6 +24,7 @@ bool TForm1::FormKeyDown(const qh::ui::KeyStroke& key) {
       }
       return true;
     case Form1Command::packageContents: PackageContentsItem->click(); return true;
+    case Form1Command::openFolder: OpenFolderItem->click(); return true;
     case Form1Command::fixCrc: FixCrcItem->click(); return true;
     default: break;
   }

@@ -8,7 +8,7 @@
 
 #include "ui/form_window.h"
 
-enum class Form1Command { open, save, find, findNext, goTo, packageContents, fixCrc, copy, paste, selectAll };
+enum class Form1Command { open, openFolder, save, find, findNext, goTo, packageContents, fixCrc, copy, paste, selectAll };
 
 struct Form1Key {
   Form1Command command;
@@ -22,8 +22,9 @@ constexpr qh::ui::KeyStroke ctrl(char letter, bool shift = false) { return {lett
 constexpr qh::ui::KeyStroke function(int number) { return {0, number, false, false, false}; }
 }  // namespace form1_keys_detail
 
-inline constexpr std::array<Form1Key, 10> kForm1Keys = {{
+inline constexpr std::array<Form1Key, 11> kForm1Keys = {{
     {Form1Command::open, form1_keys_detail::ctrl('O'), "Ctrl+O", true},
+    {Form1Command::openFolder, form1_keys_detail::ctrl('O', true), "Ctrl+Shift+O", true},
     {Form1Command::save, form1_keys_detail::ctrl('S'), "Ctrl+S", true},
     {Form1Command::find, form1_keys_detail::ctrl('F'), "Ctrl+F", true},
     {Form1Command::findNext, form1_keys_detail::function(3), "F3", true},

@@ -39,6 +39,7 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       N7(controls.N7),
       FixCrcItem(controls.FixCrcItem),
       PackageContentsItem(controls.PackageContentsItem),
+      OpenFolderItem(controls.OpenFolderItem),
       HexCopyItem(controls.HexCopyItem),
       HexPasteItem(controls.HexPasteItem),
       HexSelectAllItem(controls.HexSelectAllItem),
@@ -80,6 +81,7 @@ void TForm1::connectCommands() {
   N7->onClick = command(&TForm1::N7Click);
   FixCrcItem->onClick = command(&TForm1::FixCrcItemClick);
   PackageContentsItem->onClick = command(&TForm1::PackageContentsItemClick);
+  OpenFolderItem->onClick = command(&TForm1::OpenFolderItemClick);
   HexCopyItem->onClick = command(&TForm1::HexCopyItemClick);
   HexPasteItem->onClick = command(&TForm1::HexPasteItemClick);
   HexSelectAllItem->onClick = command(&TForm1::HexSelectAllItemClick);

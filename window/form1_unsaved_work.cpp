@@ -99,5 +99,7 @@ bool TForm1::FormCloseQuery() {
   for (qh::header::Member member : qh::header::kAllMembers) {
     if (leaveStands && sessionEndLeave_.boxes[member] != boxText(member)) leaveStands = false;
   }
-  return leaveStands || mayDropUnsavedWork(kAllUnsavedWork);
+  if (!leaveStands && !mayDropUnsavedWork(kAllUnsavedWork)) return false;
+  // The folder window goes with the program: its unsaved edits are asked about too.
+  return !folderForm_ || folderForm_->CanClose();
 }

@@ -4,6 +4,9 @@
 // a box keeps for typing and pasting are the interface's (ui/controls.h).
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,6 +22,7 @@
 #include "ui/box_input.h"
 #include "ui/box_rules.h"
 #include "ui/controls.h"
+#include "ui/data_table.h"
 #include "ui/desktop.h"
 #include "ui/form_window.h"
 #include "ui/hex_view.h"
@@ -360,6 +364,103 @@ class FakeListTable : public FakeControl<ListTable> {
   std::vector<std::size_t> selected;  // as the user clicked them
 };
 
+// The virtual table: it asks `cell` only for the rows a test reads, and lets a
+// test click a heading, select rows, double-click a cell and type into the cell
+// editor (a FakeTextBox, under the rules the form gives it).
+class FakeDataTable : public FakeControl<DataTable> {
+ public:
+  void setColumns(const std::vector<TableColumn>& newColumns) override { columns = newColumns; }
+  void setRowCount(std::size_t rows) override {
+    rows_ = rows;
+    selected_.clear();
+    editor_.reset();
+  }
+  std::size_t rowCount() const override { return rows_; }
+  void rowsChanged(std::size_t first, std::size_t last) override {
+    if (first > last || last >= rows_) throw std::logic_error("rowsChanged past the rows");
+    ++repaints;
+  }
+  std::vector<std::size_t> selectedRows() const override { return selected_; }
+  void setSelectedRows(const std::vector<std::size_t>& rows) override {
+    selected_ = rows;
+    std::sort(selected_.begin(), selected_.end());
+  }
+  void setSortMark(int column, bool ascending) override {
+    sortColumn = column;
+    sortAscending = ascending;
+  }
+  void editCell(std::size_t row, int column) override {
+    endEdit(false);
+    if (!onEditStart || row >= rows_) return;
+    auto editor = std::make_unique<FakeTextBox>();
+    if (!onEditStart(row, column, *editor)) return;
+    editor_ = std::move(editor);
+    editRow_ = row;
+    editColumn_ = column;
+  }
+  TextBox* cellEditor() override { return editor_.get(); }
+  void endEdit(bool take) override {
+    if (!editor_) return;
+    const std::unique_ptr<FakeTextBox> editor = std::move(editor_);
+    if (take && onEditDone) onEditDone(editRow_, editColumn_, editor->text());
+  }
+
+  // What a shown cell holds; asks the form as a face does when it paints it.
+  TableCell cellAt(std::size_t row, int column) const {
+    if (row >= rows_) throw std::out_of_range("no such row");
+    return cell(row, column);
+  }
+  std::string text(std::size_t row, int column) const { return cellAt(row, column).text; }
+  // A column's texts, top to bottom.
+  std::vector<std::string> columnTexts(int column) const {
+    std::vector<std::string> texts;
+    for (std::size_t row = 0; row < rows_; ++row) texts.push_back(text(row, column));
+    return texts;
+  }
+  // The row whose column holds `text`, or rowCount() when none does.
+  std::size_t findRow(int column, const std::string& wanted) const {
+    for (std::size_t row = 0; row < rows_; ++row) {
+      if (text(row, column) == wanted) return row;
+    }
+    return rows_;
+  }
+  void clickHeading(int column) {
+    if (onHeadingClick) onHeadingClick(column);
+  }
+  void select(const std::vector<std::size_t>& rows) {
+    setSelectedRows(rows);
+    if (onSelectionChange) onSelectionChange();
+  }
+  // A double click: the cell's editor when it takes an edit, else the row activated.
+  void doubleClick(std::size_t row, int column) {
+    editCell(row, column);
+    if (!editor_ && onActivate) onActivate(row);
+  }
+  // Opens the editor, replaces its text by typing (Ctrl+X cuts it, then each
+  // character) and takes it with Enter; false when the cell took no edit.
+  bool typeInto(std::size_t row, int column, const std::string& utf8) {
+    editCell(row, column);
+    if (!editor_) return false;
+    editor_->type(24);
+    editor_->typeText(utf8);
+    endEdit(true);
+    return true;
+  }
+  FakeTextBox* editor() { return editor_.get(); }
+
+  std::vector<TableColumn> columns;
+  int sortColumn = -1;
+  bool sortAscending = true;
+  int repaints = 0;
+
+ private:
+  std::size_t rows_ = 0;
+  std::vector<std::size_t> selected_;
+  std::unique_ptr<FakeTextBox> editor_;
+  std::size_t editRow_ = 0;
+  int editColumn_ = 0;
+};
+
 // File names are UTF-8 bytes; the time is fixed; addresses are recorded.
 class FakeDesktop : public Desktop {
  public:
@@ -371,6 +472,20 @@ class FakeDesktop : public Desktop {
   void runOnWindowThread(std::function<void()> task) override {
     const std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(task));
+    postedReady_.notify_all();
+  }
+  // Runs the posted tasks as a window's thread would, as they come, until `done`
+  // holds; false when nothing came for a minute while it did not (a test that
+  // would hang fails instead). A benchmark drives a form without a face this way.
+  bool runPostedTasksUntil(const std::function<bool()>& done) {
+    while (!done()) {
+      {
+        std::unique_lock<std::mutex> lock(postedMutex_);
+        if (!postedReady_.wait_for(lock, std::chrono::minutes(1), [this] { return !posted_.empty(); })) return false;
+      }
+      runPostedTasks();
+    }
+    return true;
   }
   // Runs the tasks posted so far, in order; how many ran.
   int runPostedTasks() {
@@ -388,6 +503,7 @@ class FakeDesktop : public Desktop {
 
  private:
   std::mutex postedMutex_;
+  std::condition_variable postedReady_;
   std::deque<std::function<void()>> posted_;
 };
 

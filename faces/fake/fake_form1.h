@@ -6,6 +6,7 @@
 // the form made of it.
 
 #include "faces/fake/fake_controls.h"
+#include "faces/fake/fake_folder.h"
 #include "faces/fake/fake_start.h"
 #include "faces/fake/recording_dialogs.h"
 #include "window/form1.h"
@@ -47,10 +48,12 @@ struct FakeForm1Controls {
   ui::testing::FakeStatusBar StatusBar1{static_cast<int>(form1Design().statusPanels.size())};
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
-  ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem;
+  ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem, OpenFolderItem;
   ui::testing::FakeMenuItem HexCopyItem, HexPasteItem, HexSelectAllItem;
   ui::testing::FakeMenuItem HexFindItem, HexFindNextItem, HexGoToItem;
   ui::testing::FakeDesktop desktop;
+  // The folder window once the form built it (it keeps it).
+  FakeFolderWindow* folderWindow = nullptr;
   // Done while the package contents window is on screen, with that window.
   std::function<void(FakePackageContents&)> whileContentsShown;
 
@@ -76,7 +79,7 @@ struct FakeForm1Controls {
     f.add("Timer1", &Timer1);
     for (auto [name, item] :
          {std::pair{"N2", &N2}, {"N3", &N3}, {"N5", &N5}, {"N6", &N6}, {"QQ1", &QQ1}, {"N8", &N8}, {"N7", &N7},
-          {"FixCrcItem", &FixCrcItem}, {"PackageContentsItem", &PackageContentsItem}, {"HexCopyItem", &HexCopyItem},
+          {"FixCrcItem", &FixCrcItem}, {"PackageContentsItem", &PackageContentsItem}, {"OpenFolderItem", &OpenFolderItem}, {"HexCopyItem", &HexCopyItem},
           {"HexPasteItem", &HexPasteItem}, {"HexSelectAllItem", &HexSelectAllItem}, {"HexFindItem", &HexFindItem},
           {"HexFindNextItem", &HexFindNextItem}, {"HexGoToItem", &HexGoToItem}})
       f.add(name, item);
@@ -91,6 +94,11 @@ struct FakeForm1Controls {
         if (whileContentsShown) whileContentsShown(*shown);
       };
       return std::unique_ptr<PackageContentsWindow>(std::move(contents));
+    };
+    c.makeFolderWindow = [this] {
+      auto folder = std::make_unique<FakeFolderWindow>();
+      folderWindow = folder.get();
+      return std::unique_ptr<FolderWindow>(std::move(folder));
     };
     return c;
   }

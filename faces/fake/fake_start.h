@@ -31,6 +31,7 @@ inline void startAsDesigned(const FormDesign& design, const BuiltForm& fakes) {
       case ControlKind::checkBox: made = fakes.get<CheckBox>(control.name); break;
       case ControlKind::hexView: made = fakes.get<HexView>(control.name); break;
       case ControlKind::listTable: made = fakes.get<ListTable>(control.name); break;
+      case ControlKind::dataTable: made = fakes.get<DataTable>(control.name); break;
       case ControlKind::statusBar: {
         StatusBar* bar = fakes.get<StatusBar>(control.name);
         for (std::size_t i = 0; i < design.statusPanels.size(); ++i) {

@@ -151,8 +151,9 @@ TEST(CommandLine, NamesAfterDoubleDashAreFilesAndNeverQtOptions) {
   const ProgramRun r = folder.run({"--", "-reverse", "-stylesheet=evil.qss", "-platformpluginpath", folder.plugins()});
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.status, 0);
-  // The last name is the plugin folder, which opens as a file would and fails there.
-  EXPECT_EQ(r.seen, "args=1 rtl=0 sheet=0 path=" + folder.plugins());
+  // The last name is the plugin folder, which goes to the folder window: the last
+  // file the main window opened is the last package.
+  EXPECT_EQ(r.seen, "args=1 rtl=0 sheet=0 path=-platformpluginpath");
   EXPECT_FALSE(r.pluginLoaded) << "Qt looked for plugins in a folder named on the command line";
 }
 

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"TextFile", "notes.txt", Kind::text, false, "notes.txt不是mrp文件(.txt)", false},
                       CommandLineCase{"TextWithoutExtension", "README", Kind::text, false, "README不是mrp文件()", false},
                       CommandLineCase{"Missing", "missing", Kind::missing, true, nullptr, true},
-                      CommandLineCase{"Folder", "folder", Kind::folder, true, nullptr, true}),
+                      // A folder opens in the folder window, not in the main window.
+                      CommandLineCase{"Folder", "folder", Kind::folder, false, nullptr, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A drop keeps the extension rule: the same package named game.bin is refused by name.

@@ -81,17 +81,17 @@ TEST_F(OpenSaveTest, FailingDroppedFileEndsTheDrop) {
   EXPECT_FALSE(fileExists(missing));
 }
 
-TEST_F(OpenSaveTest, DroppedFolderNamedLikeAnMrpFileFailsWithoutHarm) {
+// A folder, whatever its name, goes to the folder window: the main window's
+// file and typed values stay, and nothing is asked for them.
+TEST_F(OpenSaveTest, DroppedFolderNamedLikeAnMrpFileLeavesTheMainWindowAsItWas) {
   const std::string folder = dir.file("folder.mrp");
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   form.Edit1->setText("kept");
   dialogs.clear();
-  dialogs.askAnswers.push_back(0);  // drop the typed box value: go on
   dropFiles(&form, {folder});
-  EXPECT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(form.Edit1->text(), "");  // emptied: no value of another file stays
-  EXPECT_EQ(form.currentPath(), folder);
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(form.Edit1->text(), "kept");
+  EXPECT_TRUE(form.currentPath().empty());
 }
 
 TEST_F(OpenSaveTest, DroppedEmptyFileGivesReadBeyondEndAndStaysEmpty) {

@@ -86,6 +86,7 @@ DataTableView::DataTableView(QWidget* parent)
   setWordWrap(false);
   setAlternatingRowColors(true);
   verticalHeader()->setVisible(false);
+  fitRowHeight();
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(true);
@@ -141,8 +142,13 @@ void DataTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& b
   if (!rows.isEmpty()) viewport()->update(rows);
 }
 
+// One line of text and a little room: the style's default row is twice the
+// text's height, and a folder's packages should show as many as fit.
+void DataTableView::fitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8); }
+
 void DataTableView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) model_->markedColour = palette().color(QPalette::Link);
+  if (event->type() == QEvent::FontChange) fitRowHeight();
   QTableView::changeEvent(event);
 }
 

@@ -90,6 +90,8 @@ class DataTableView : public QTableView {
   void changeEvent(QEvent* event) override;
 
  private:
+  void fitRowHeight();
+
   DataTableModel* model_;
   CellEditDelegate* delegate_;
 };

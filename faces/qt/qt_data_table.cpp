@@ -31,14 +31,28 @@ QtDataTable::QtDataTable(DataTableView* view) : QtControl<DataTable>(view), view
     const QModelIndex current = view_->currentIndex();
     if (current.isValid()) editCell(static_cast<std::size_t>(current.row()), current.column());
   };
-  QObject::connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, view_, [this](int column) {
+  connections_.push_back(QObject::connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, view_.data(), [this](int column) {
     if (onHeadingClick) onHeadingClick(column);
     // The header flips its own arrow on a click; the arrow is the form's to set.
     showSortMark();
-  });
-  QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_, [this] {
+  }));
+  connections_.push_back(QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_.data(), [this] {
     if (onSelectionChange) onSelectionChange();
-  });
+  }));
+}
+
+QtDataTable::~QtDataTable() {
+  if (!view_) return;
+  onEditDone = nullptr;
+  endEdit(false);
+  for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
+  view_->tableModel()->cell = nullptr;
+  view_->cellDelegate()->open = nullptr;
+  view_->cellDelegate()->take = nullptr;
+  view_->onEditorClosed = nullptr;
+  view_->onDoubleClick = nullptr;
+  view_->onEnter = nullptr;
+  view_->onEditKey = nullptr;
 }
 
 void QtDataTable::setColumns(const std::vector<TableColumn>& columns) {

@@ -21,6 +21,9 @@ namespace qh::ui::qt {
 class QtDataTable : public QtControl<DataTable> {
  public:
   explicit QtDataTable(DataTableView* view);
+  // The view may outlive this (its window's builder goes first): an open edit
+  // is dropped and the view calls nothing here any more.
+  ~QtDataTable() override;
   QtDataTable(const QtDataTable&) = delete;
   QtDataTable& operator=(const QtDataTable&) = delete;
 
@@ -49,7 +52,8 @@ class QtDataTable : public QtControl<DataTable> {
   void editorClosed();
   void showSortMark();
 
-  DataTableView* view_;
+  QPointer<DataTableView> view_;
+  std::vector<QMetaObject::Connection> connections_;
   QPointer<GbkLineEdit> editorWidget_;
   std::unique_ptr<QtTextBox<GbkLineEdit>> editor_;
   std::size_t editRow_ = 0;

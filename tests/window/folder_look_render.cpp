@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
                     {"结果", 60}});
   table.cell = [](std::size_t row, int column) {
     const bool changed = (row == 1 || row == 2) && column == 6;
-    return qh::ui::TableCell{changed ? "新作者" : kRows.at(row).at(static_cast<std::size_t>(column)), changed};
+    const bool typed = row == 6 && column == 1;
+    const char* text = changed ? "新作者" : typed ? "方块大师" : kRows.at(row).at(static_cast<std::size_t>(column));
+    return qh::ui::TableCell{text, changed || typed};
   };
   table.onEditStart = [](std::size_t, int, qh::ui::TextBox& editor) {
     editor.setText("\xD0\xC7\xB9\xE2");  // 星光

@@ -126,6 +126,27 @@ TEST(FolderWindowQt, TheWindowsKeysReachTheFormOnceWhereverTheFocusIs) {
   EXPECT_EQ(window.FilterBox->text(), "ab");
 }
 
+// The window goes with a cell being edited (the main window closing): the edit
+// is dropped, and the table calls nothing of its owner on the way out.
+TEST(FolderWindowQt, GoingWithAnEditOpenCallsNothing) {
+  int done = 0;
+  {
+    QtFolderWindow window;
+    DataTable& table = *window.controls().PackageTable;
+    table.setColumns({{"名称", 100}});
+    table.cell = [](std::size_t, int) { return TableCell{"x", false}; };
+    table.onEditStart = [](std::size_t, int, TextBox&) { return true; };
+    table.onEditDone = [&](std::size_t, int, const std::string&) { ++done; };
+    table.setRowCount(2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    table.editCell(0, 0);
+    ASSERT_NE(table.cellEditor(), nullptr);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(done, 0);
+}
+
 TEST(FolderWindowQt, TheTablesGrowWithTheWindow) {
   QtFolderWindow window;
   const FormDesign& design = folderDesign();

@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QUrl>
 
+#include "faces/qt/folder_window.h"
 #include "faces/qt/package_contents_window.h"
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/system_palette.h"
@@ -146,6 +147,7 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window), builder_(form1
 
   controls_ = form1ControlsFrom(builder_.built(), frame_);
   controls_.makePackageContents = [&window] { return std::make_unique<PackageContentsDialog>(&window); };
+  controls_.makeFolderWindow = [&window] { return std::make_unique<QtFolderWindow>(&window); };
 }
 
 Form1Window::Form1Window(qh::ui::Dialogs& dialogs, QWidget* parent)

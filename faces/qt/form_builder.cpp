@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
+#include "faces/qt/data_table_view.h"
 #include "faces/qt/double_click_label.h"
 #include "faces/qt/gbk_line_edit.h"
 #include "faces/qt/gbk_memo.h"
@@ -18,6 +21,7 @@
 #include "faces/qt/package_contents_window.h"
 #include "faces/qt/panel_status_bar.h"
 #include "faces/qt/qt_controls.h"
+#include "faces/qt/qt_data_table.h"
 #include "faces/qt/system_palette.h"
 
 namespace qh::ui::qt {
@@ -172,6 +176,11 @@ QWidget* QtFormBuilder::makeControl(const ControlDesign& control, QWidget& clien
       built_.add(control.name, adapt<QtListTable>(table));
       return table;
     }
+    case ControlKind::dataTable: {
+      auto* table = new DataTableView(&client);
+      built_.add(control.name, adapt<QtDataTable>(table));
+      return table;
+    }
     case ControlKind::hexView:
       break;
   }
@@ -200,6 +209,7 @@ void QtFormBuilder::buildControls(QWidget& client, const MakeControl& makeOther)
   for (const ControlDesign& control : design_.controls) {
     if (control.kind == ControlKind::label && !control.fixedSize) fit(control);
   }
+  for (const ControlDesign& control : design_.controls) builtPlaces_[control.name] = widgets_.at(control.name)->geometry();
   for (const TimerDesign& timer : design_.timers) {
     auto* made = new NoticeTimer(timer.intervalMs, &window_);
     made->setObjectName(QString::fromStdString(timer.name));
@@ -209,6 +219,32 @@ void QtFormBuilder::buildControls(QWidget& client, const MakeControl& makeOther)
     QWidget::setTabOrder(widgets_.at(design_.tabOrder[i - 1]), widgets_.at(design_.tabOrder[i]));
   }
   if (!design_.tabOrder.empty()) widgets_.at(design_.tabOrder.front())->setFocus();
+}
+
+void QtFormBuilder::placeControls(const QSize& size) {
+  const int wider = size.width() - design_.clientWidth;
+  const int taller = size.height() - design_.clientHeight;
+  int tablesEnd = design_.clientHeight;
+  for (const ControlDesign& control : design_.controls) {
+    if (control.kind == ControlKind::dataTable) tablesEnd = std::min(tablesEnd, control.place.y + control.place.height);
+  }
+  for (const ControlDesign& control : design_.controls) {
+    if (control.kind == ControlKind::statusBar) continue;  // the window keeps it at its bottom
+    const DesignPlace& p = control.place;
+    QRect place = builtPlaces_.at(control.name);
+    // From the left half to as near the right edge as its left is to the left edge: it spans the window.
+    if (2 * p.x < design_.clientWidth && p.x + p.width >= design_.clientWidth - p.x) {
+      place.setWidth(place.width() + wider);
+    } else if (2 * p.x + p.width > design_.clientWidth) {
+      place.translate(wider, 0);
+    }
+    if (control.kind == ControlKind::dataTable) {
+      place.setHeight(place.height() + taller);
+    } else if (p.y >= tablesEnd) {
+      place.translate(0, taller);
+    }
+    widgets_.at(control.name)->setGeometry(place);
+  }
 }
 
 void QtFormBuilder::fillMenu(QMenu* menu, const MenuDesign& design) {

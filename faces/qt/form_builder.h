@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +52,11 @@ class QtFormBuilder {
   void buildControls(QWidget& client, const MakeControl& makeOther = {});
   // The main menu into `bar` and the context menus, owned by the window.
   void buildMenus(QMenuBar* bar);
+  // A resizable window's controls for a client area of `size`: at the designed
+  // size each stands where it was built. More room widens the controls that
+  // span the window and moves those in its right half along; the tables take
+  // the extra height and what stands below them moves down.
+  void placeControls(const QSize& size);
 
   template <class Widget>
   Widget* widget(const std::string& name) const {
@@ -70,6 +77,7 @@ class QtFormBuilder {
   const FormDesign& design_;
   QWidget& window_;
   std::map<std::string, QWidget*> widgets_;
+  std::map<std::string, QRect> builtPlaces_;  // where each control stood once built
   std::map<std::string, QMenu*> menus_;
   std::map<std::string, QAction*> actions_;
   std::vector<std::shared_ptr<void>> adapters_;  // each of its own type

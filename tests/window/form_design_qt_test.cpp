@@ -17,10 +17,13 @@
 
 #include "about/form2_design.h"
 #include "faces/fake/recording_dialogs.h"
+#include "faces/qt/data_table_view.h"
+#include "faces/qt/folder_window.h"
 #include "faces/qt/form1_window.h"
 #include "faces/qt/form2_window.h"
 #include "faces/qt/label_sizing.h"
 #include "faces/qt/package_contents_window.h"
+#include "window/folder_design.h"
 #include "window/form1_design.h"
 #include "window/package_contents_design.h"
 
@@ -40,6 +43,7 @@ bool isOfKind(QWidget* widget, ControlKind kind) {
     case ControlKind::statusBar: return qobject_cast<PanelStatusBar*>(widget) != nullptr;
     case ControlKind::picture: return qobject_cast<QLabel*>(widget) != nullptr;
     case ControlKind::listTable: return qobject_cast<QTableWidget*>(widget) != nullptr;
+    case ControlKind::dataTable: return qobject_cast<DataTableView*>(widget) != nullptr;
     case ControlKind::hexView: return QByteArray(widget->metaObject()->className()).contains("Hex");
   }
   return false;
@@ -161,6 +165,15 @@ TEST(FormDesignQt, ThePackageContentsWindowHasTheDescribedControls) {
   const FormDesign& design = packageContentsDesign();
   expectBuiltAsDesigned(contents, contents, design, false);
   EXPECT_EQ(contents.size(), QSize(design.clientWidth, design.clientHeight));
+}
+
+TEST(FormDesignQt, TheFolderWindowIsBuiltAsDescribed) {
+  QtFolderWindow folder;
+  const FormDesign& design = folderDesign();
+  expectBuiltAsDesigned(folder, folder, design, true);
+  EXPECT_EQ(folder.size(), QSize(design.clientWidth, design.clientHeight));
+  EXPECT_TRUE(folder.isWindow());
+  EXPECT_EQ(folder.focusWidget(), folder.FilterBox);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace qh::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 2;  // the GBK box's own subclass is 1
+// How far the list view draws a cell's text from the cell's left edge (96 dots per inch).
+constexpr int kTextIndent = 4;
 
 Font boldFontLike(HFONT font) {
   LOGFONTW look{};
@@ -138,6 +140,8 @@ void Win32DataTable::makeEditor() {
   SetWindowLongPtrW(box, GWL_EXSTYLE, 0);
   SetWindowLongPtrW(box, GWL_STYLE, GetWindowLongPtrW(box, GWL_STYLE) | WS_BORDER);
   SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  // The typed text starts about where the cell's text stood.
+  SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(scaled(kTextIndent), scaled(2)));
   SetWindowSubclass(box, &Win32DataTable::editorProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "faces/win32/report_list.h"
 #include "faces/win32/win32_text.h"
@@ -265,6 +266,12 @@ bool Win32DataTable::notify(NMHDR& header, LRESULT& result) {
       if ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) selectionChanged();
       return true;
     }
+    case LVN_ODFINDITEMW:
+    case LVN_ODFINDITEMA:
+      // The list holds no texts to find a typed letter in; without an answer
+      // it would take the first row.
+      result = -1;
+      return true;
     default: return false;
   }
 }

@@ -214,9 +214,16 @@ TEST_F(DataTableTest, RowsAreSelectedAsTheUserSelectsThemAndAsTheFormSetsThem) {
   table->setSelectedRows({1, 3, 9});
   EXPECT_EQ(selectionChanges, 1) << "nothing changed";
 
+  // A letter typed into the list finds nothing the table was not told of: the selection stays.
+  table->setSelectedRows({4});
+  SetFocus(list());
+  type(list(), L"q");
+  EXPECT_EQ(table->selectedRows(), std::vector<std::size_t>{4});
+
+  selectionChanges = 0;
   table->setRowCount(12);
   EXPECT_TRUE(table->selectedRows().empty());
-  EXPECT_EQ(selectionChanges, 2);
+  EXPECT_EQ(selectionChanges, 1);
 }
 
 // The form's rule for the author column: 6 bytes, no 'x'.

@@ -133,6 +133,54 @@ TEST(FolderWindow32, ShortcutKeysReachTheFormFromAnyOfItsControls) {
   EXPECT_FALSE(TopWindow::translateKeyOfAny(elsewhere));
 }
 
+// Through the message loop's dialog step, as the program's loop runs it: Tab
+// moves on, Enter reaches the table and its editor instead of the default button.
+TEST(FolderWindow32, TheDialogKeysReachTheTableAndItsEditor) {
+  RecordingDialogs dialogs;
+  FolderWindow32 folder(nullptr, dialogs);
+  DataTable& table = *folder.controls().PackageTable;
+  std::vector<std::size_t> activated;
+  std::vector<std::string> edits;
+  table.setColumns({{"名称", 100}, {"制作人", 100}});
+  table.cell = [](std::size_t, int) { return TableCell{"x", false}; };
+  table.onActivate = [&](std::size_t row) { activated.push_back(row); };
+  table.onEditStart = [](std::size_t, int column, TextBox& editor) {
+    editor.setMaxBytes(10);
+    editor.setText("old");
+    return column == 1;
+  };
+  table.onEditDone = [&](std::size_t, int, const std::string& gbk) { edits.push_back(gbk); };
+  folder.show();
+  table.setRowCount(5);
+  const auto press = [](HWND target, WPARAM key) {
+    MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
+    const bool used = TopWindow::dialogMessageOfAny(message);
+    pump();
+    return used;
+  };
+
+  SetFocus(folder.controlWindow("FilterBox"));
+  EXPECT_TRUE(press(GetFocus(), VK_TAB));
+  EXPECT_EQ(GetFocus(), folder.controlWindow("PackageTable"));
+
+  table.setSelectedRows({3});
+  EXPECT_TRUE(press(folder.controlWindow("PackageTable"), VK_RETURN));
+  EXPECT_EQ(activated, std::vector<std::size_t>{3});
+
+  table.editCell(2, 1);
+  ASSERT_NE(table.cellEditor(), nullptr);
+  table.cellEditor()->setText("new");
+  EXPECT_TRUE(press(GetFocus(), VK_RETURN));
+  EXPECT_EQ(table.cellEditor(), nullptr);
+  EXPECT_EQ(edits, std::vector<std::string>{"new"});
+  table.editCell(2, 1);
+  ASSERT_NE(table.cellEditor(), nullptr);
+  EXPECT_TRUE(press(GetFocus(), VK_ESCAPE));
+  EXPECT_EQ(table.cellEditor(), nullptr);
+  EXPECT_EQ(edits, std::vector<std::string>{"new"});
+  EXPECT_TRUE(folder.isShown()) << "Escape ended the edit, not the window";
+}
+
 TEST(FolderWindow32, TheTableGrowsWithTheWindowAndTheCommandsKeepToItsEdges) {
   RecordingDialogs dialogs;
   FolderWindow32 folder(nullptr, dialogs);

@@ -82,6 +82,7 @@ int main() {
   table.setSortMark(0, true);
   table.setSelectedRows({2, 3});
   folder.show();
+  table.setFocus();  // the selection as the user sees it while working in the table
   if (edit) {
     table.editCell(3, 6);
     if (HWND box = GetFocus()) {

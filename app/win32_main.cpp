@@ -131,9 +131,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (form1.translateKey(message)) continue;
+    // The keys of whichever window of ours has them: the main window or the folder window.
+    if (qh::ui::win32::TopWindow::translateKeyOfAny(message)) continue;
     if (pressFocusedButton(message)) continue;
-    if (IsDialogMessageW(form1.window(), &message)) continue;
+    if (qh::ui::win32::TopWindow::dialogMessageOfAny(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

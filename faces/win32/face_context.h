@@ -67,7 +67,7 @@ class FaceContext {
 };
 
 // A native child control as its parent sees it: the parent hands it its
-// notifications (WM_COMMAND) and asks it for its colours (WM_CTLCOLOR...).
+// notifications (WM_COMMAND, WM_NOTIFY) and asks it for its colours (WM_CTLCOLOR...).
 class ChildControl {
  public:
   virtual ~ChildControl() = default;
@@ -77,6 +77,13 @@ class ChildControl {
   virtual HBRUSH colours(HDC dc) {
     (void)dc;
     return nullptr;
+  }
+  // A notification (WM_NOTIFY) the control sent its parent; true when it was
+  // handled, with the answer in `result`.
+  virtual bool notify(NMHDR& header, LRESULT& result) {
+    (void)header;
+    (void)result;
+    return false;
   }
 };
 

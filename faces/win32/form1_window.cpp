@@ -2,6 +2,7 @@
 // looks and start state, its menus, and its events routed to the controls.
 #include "faces/win32/form1_window.h"
 
+#include "faces/win32/folder_window.h"
 #include "faces/win32/package_contents_window.h"
 #include "window/form1_design.h"
 
@@ -35,6 +36,7 @@ Form1Controls32::Form1Controls32(Win32Dialogs& dialogs) : context_(dialogs), bui
   controls_.makePackageContents = [this, &dialogs] {
     return std::make_unique<PackageContentsWindow32>(frame_->window(), dialogs);
   };
+  controls_.makeFolderWindow = [this, &dialogs] { return std::make_unique<FolderWindow32>(frame_->window(), dialogs); };
 }
 
 HWND Form1Controls32::controlWindow(const char* name) const { return builder_.window(name); }

@@ -7,6 +7,8 @@
 
 #include "faces/win32/gbk_edit_box.h"
 #include "faces/win32/package_contents_window.h"
+#include "faces/win32/report_list.h"
+#include "faces/win32/win32_data_table.h"
 #include "faces/win32/win32_text.h"
 
 namespace qh::ui::win32 {
@@ -172,11 +174,14 @@ void Win32FormBuilder::makeControl(const ControlDesign& control, TopWindow& fram
       break;
     }
     case ControlKind::listTable: {
-      made = createChild(parent, WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, place,
-                         font(control.font), WS_EX_CLIENTEDGE);
-      SendMessageW(made, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                   LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+      made = createReportList(parent, place, font(control.font));
       built_.add(control.name, keep(std::make_unique<Win32ListTable>(made, context_), control.name, made));
+      break;
+    }
+    case ControlKind::dataTable: {
+      auto table = std::make_unique<Win32DataTable>(parent, place, font(control.font), context_);
+      made = table->window();
+      built_.add(control.name, static_cast<DataTable*>(keep(std::move(table), control.name, made)));
       break;
     }
     case ControlKind::hexView: {

@@ -13,6 +13,8 @@ namespace {
 constexpr UINT kDeliverDrop = WM_APP + 1;
 // Posted for each queued task: the window's thread runs the queue.
 constexpr UINT kRunTasks = WM_APP + 2;
+// Marks a window of ours, whatever window procedure a subclass puts in front.
+const wchar_t kTopWindowProperty[] = L"Quillhaven.TopWindow";
 
 void registerClass(const std::wstring& name, HICON icon) {
   WNDCLASSEXW windowClass{};
@@ -31,7 +33,10 @@ void registerClass(const std::wstring& name, HICON icon) {
 }  // namespace
 
 TopWindow::TopWindow(const TopWindowLook& look, FaceContext& context)
-    : context_(context), background_(CreateSolidBrush(look.background)), owner_(look.owner) {
+    : context_(context),
+      background_(CreateSolidBrush(look.background)),
+      owner_(look.owner),
+      hideOnClose_(look.hideOnClose) {
   registerClass(look.className, look.icon);
   RECT frame{0, 0, scaled(look.clientWidth), scaled(look.clientHeight)};
   AdjustWindowRectEx(&frame, look.style, look.menu != nullptr, 0);
@@ -42,11 +47,13 @@ TopWindow::TopWindow(const TopWindowLook& look, FaceContext& context)
                             GetModuleHandleW(nullptr), nullptr);
   if (!window_) throw std::runtime_error("The window could not be created");
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetPropW(window_, kTopWindowProperty, this);
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TopWindow::windowProc));
 }
 
 TopWindow::~TopWindow() {
   if (IsWindow(window_)) {
+    RemovePropW(window_, kTopWindowProperty);
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
     DestroyWindow(window_);
   }
@@ -119,6 +126,16 @@ LRESULT TopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (item != menuItems_.end()) context_.run([&] { item->second->click(); });
       return 0;
     }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (ChildControl* control = attachedControl(header->hwndFrom)) {
+        LRESULT result = 0;
+        bool handled = false;
+        context_.run([&] { handled = control->notify(*header, result); });
+        if (handled) return result;
+      }
+      break;
+    }
     case WM_TIMER: {
       const auto timer = timers_.find(wParam);
       if (timer != timers_.end()) timer->second->tick();
@@ -163,6 +180,10 @@ LRESULT TopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!mayClose) return 0;
       if (modal_) {
         modal_ = false;  // the loop of showModal() ends and hides the window
+        return 0;
+      }
+      if (hideOnClose_) {
+        ShowWindow(window_, SW_HIDE);
         return 0;
       }
       DestroyWindow(window_);
@@ -217,6 +238,21 @@ bool TopWindow::translateKey(const MSG& message) {
   bool used = false;
   context_.run([&] { used = onKeyStroke(stroke); });
   return used;
+}
+
+TopWindow* TopWindow::of(HWND window) {
+  HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+  return root ? static_cast<TopWindow*>(GetPropW(root, kTopWindowProperty)) : nullptr;
+}
+
+bool TopWindow::translateKeyOfAny(const MSG& message) {
+  TopWindow* target = of(message.hwnd);
+  return target && target->translateKey(message);
+}
+
+bool TopWindow::dialogMessageOfAny(MSG& message) {
+  TopWindow* target = of(message.hwnd);
+  return target && IsDialogMessageW(target->window_, &message);
 }
 
 void TopWindow::postTask(std::function<void()> task) {

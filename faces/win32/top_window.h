@@ -31,6 +31,8 @@ struct TopWindowLook {
   HMENU menu = nullptr;  // the window owns it once created
   HICON icon = nullptr;
   HWND owner = nullptr;
+  // A modeless window kept for later: closing it hides it instead of destroying it.
+  bool hideOnClose = false;
 };
 
 class TopWindow : public FormWindow, public ModalWindow {
@@ -66,6 +68,12 @@ class TopWindow : public FormWindow, public ModalWindow {
   // a function key, goes to onKeyStroke; true when the window used it (then the
   // message goes no further).
   bool translateKey(const MSG& message);
+  // The window of ours that `window` is, or stands in; nullptr for another.
+  static TopWindow* of(HWND window);
+  // The message loop's steps for whichever window of ours the message is for:
+  // its shortcut keys (translateKey), then the dialog keys (Tab, Enter, Escape).
+  static bool translateKeyOfAny(const MSG& message);
+  static bool dialogMessageOfAny(MSG& message);
   // Queues `task` from any thread; the window's thread runs the queue, in order,
   // when the message posted for it comes up (also inside modal loops).
   void postTask(std::function<void()> task);
@@ -86,6 +94,7 @@ class TopWindow : public FormWindow, public ModalWindow {
   HMENU contextMenu_ = nullptr;
   std::vector<std::string> droppedNames_;
   bool modal_ = false;
+  bool hideOnClose_ = false;
   std::mutex tasksMutex_;
   std::deque<std::function<void()>> tasks_;
 };

@@ -13,9 +13,11 @@
 #include "about/form2_design.h"
 #include "faces/fake/recording_dialogs.h"
 #include "faces/win32/form1_window.h"
+#include "faces/win32/folder_window.h"
 #include "faces/win32/form2_window.h"
 #include "faces/win32/package_contents_window.h"
 #include "faces/win32/win32_text.h"
+#include "window/folder_design.h"
 #include "window/form1_design.h"
 #include "window/package_contents_design.h"
 
@@ -41,7 +43,9 @@ bool isOfKind(HWND window, ControlKind kind) {
     case ControlKind::checkBox:
       return _wcsicmp(name.c_str(), L"BUTTON") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
     case ControlKind::statusBar: return _wcsicmp(name.c_str(), STATUSCLASSNAMEW) == 0;
-    case ControlKind::listTable: return _wcsicmp(name.c_str(), WC_LISTVIEWW) == 0;
+    case ControlKind::listTable: return _wcsicmp(name.c_str(), WC_LISTVIEWW) == 0 && (style & LVS_OWNERDATA) == 0;
+    // Virtual: the list view keeps no rows, it asks for the texts it shows.
+    case ControlKind::dataTable: return _wcsicmp(name.c_str(), WC_LISTVIEWW) == 0 && (style & LVS_OWNERDATA) != 0;
     case ControlKind::hexView: return name.find(L"Hex") != std::wstring::npos;
   }
   return false;
@@ -185,6 +189,15 @@ TEST(FormDesignWin32, ThePackageContentsWindowIsBuiltAsDescribed) {
   PackageContentsWindow32 contents(nullptr, dialogs);
   expectBuiltAsDesigned(contents.window(), packageContentsDesign(),
                         [&](const std::string& name) { return contents.controlWindow(name.c_str()); });
+}
+
+TEST(FormDesignWin32, TheFolderWindowIsBuiltAsDescribed) {
+  RecordingDialogs dialogs;
+  FolderWindow32 folder(nullptr, dialogs);
+  expectBuiltAsDesigned(folder.window(), folderDesign(),
+                        [&](const std::string& name) { return folder.controlWindow(name.c_str()); });
+  EXPECT_NE(GetWindowLongPtrW(folder.window(), GWL_STYLE) & WS_THICKFRAME, 0) << "resizable";
+  EXPECT_EQ(GetWindow(folder.window(), GW_OWNER), nullptr) << "a window of its own beside the main window";
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "faces/win32/report_list.h"
+
+#include <commctrl.h>
+
+namespace qh::ui::win32 {
+
+HWND createReportList(HWND parent, Place place, HFONT font, DWORD style) {
+  HWND list = createChild(parent, WC_LISTVIEWW, L"", WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | style,
+                          place, font, WS_EX_CLIENTEDGE);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+  return list;
+}
+
+}  // namespace qh::ui::win32

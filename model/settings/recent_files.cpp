@@ -95,11 +95,12 @@ void writeRecentFiles(ProfileFile& settings, const std::vector<std::string>& lis
     if (!path.empty() && value.size() < kMaxValueBytes && values.size() < kMaxRecentFiles)
       values.push_back(std::move(value));
   }
+  // Each write rewrites the file: only the keys whose value changes are written.
   for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
-    if (i < values.size()) {
-      settings.writeString(kRecentSection, recentFileKey(i), values[i]);
-    } else if (settings.lookUp(kRecentSection, recentFileKey(i)).value.value_or("") != "") {
-      settings.writeString(kRecentSection, recentFileKey(i), "");
+    const std::string wanted = i < values.size() ? values[i] : std::string();
+    const ProfileValue stored = settings.lookUp(kRecentSection, recentFileKey(i));
+    if (stored.value.value_or("") != wanted) {
+      settings.writeString(kRecentSection, recentFileKey(i), wanted);
     }
   }
 }

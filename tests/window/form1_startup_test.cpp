@@ -160,7 +160,15 @@ TEST_F(Form1Test, MenusWithTheirExactTexts) {
   ASSERT_EQ(top.size(), 2);
   EXPECT_EQ(top[0]->text(), u("文件"));
   EXPECT_EQ(top[1]->text(), u("帮助"));
-  EXPECT_EQ(form.N1->actions(), (QList<QAction*>{form.N2, form.PackageContentsItem, form.FixCrcItem, form.N3}));
+  const QList<QAction*> fileItems = form.N1->actions();
+  ASSERT_EQ(fileItems.size(), 9);
+  EXPECT_EQ(fileItems.mid(0, 3), (QList<QAction*>{form.N2, form.PackageContentsItem, form.FixCrcItem}));
+  EXPECT_TRUE(fileItems[3]->isSeparator());
+  EXPECT_EQ(fileItems.mid(4, 3),
+            (QList<QAction*>{form.PreviousPackageItem, form.NextPackageItem, form.RecentFilesList->menuAction()}));
+  EXPECT_TRUE(fileItems[7]->isSeparator());
+  EXPECT_EQ(fileItems[8], form.N3);
+  EXPECT_EQ(form.RecentFilesList->title(), u("最近的文件"));
   EXPECT_EQ(form.N4->actions(), (QList<QAction*>{form.N5, form.N6}));
   EXPECT_EQ(form.PopupMenu2->actions(), (QList<QAction*>{form.QQ1, form.N8}));
   const QList<QAction*> hexItems = form.PopupMenu1->actions();

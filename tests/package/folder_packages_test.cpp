@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "package/folder_packages.h"
+#include "platform/os/paths.h"
 #include "tests/support/test_files.h"
 
 namespace qh::test {
@@ -16,7 +17,7 @@ namespace {
 
 struct FolderOfPackages : ::testing::Test {
   TempDir dir;
-  std::string folder = dir.path() + "/";
+  std::string folder = std::string(qh::os::folderPart(dir.file("x")));  // with this system's separator
 
   FolderOfPackages() {
     for (const char* name : {"a.mrp", "c.bin", "D.MRP", "g.mrp", "\xE6\xB8\xB8.mrp"}) {
@@ -73,7 +74,8 @@ TEST_F(FolderOfPackages, ANeighbourThatVanishedOrCannotBeReadIsPassedOver) {
 
 TEST(FolderPackages, AFolderThatCannotBeReadSaysWhy) {
   TempDir dir;
-  EXPECT_THROW(package::neighbourPackage(dir.file("gone/a.mrp"), true), std::exception);
+  const std::string separator(1, qh::os::folderPart(dir.file("x")).back());
+  EXPECT_THROW(package::neighbourPackage(dir.file("gone") + separator + "a.mrp", true), std::exception);
 }
 
 }  // namespace

@@ -13,12 +13,13 @@
 #include "ui/data_table.h"
 #include "ui/hex_view.h"
 #include "ui/list_table.h"
+#include "ui/menu_list.h"
 
 namespace qh::ui {
 
 class BuiltForm {
  public:
-  using Part = std::variant<Label*, TextBox*, Button*, CheckBox*, HexView*, StatusBar*, Timer*, MenuItem*, ListTable*, DataTable*>;
+  using Part = std::variant<Label*, TextBox*, Button*, CheckBox*, HexView*, StatusBar*, Timer*, MenuItem*, ListTable*, DataTable*, MenuList*>;
 
   void add(const std::string& name, Part part) { parts_[name] = part; }
 

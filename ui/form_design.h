@@ -83,6 +83,7 @@ inline ControlDesign labelDesign(std::string name, std::string caption, DesignPl
 struct MenuItemDesign {
   std::string name;     // empty for a separator
   std::string caption;  // with its key after a tab, when it shows one
+  bool list = false;    // a submenu titled `caption` whose items the form sets (ui/menu_list.h)
   bool separator() const { return name.empty(); }
 };
 

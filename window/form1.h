@@ -19,6 +19,8 @@
 //   form1_file_state.cpp    the file's state in status panel 1
 //   form1_package_crc.cpp   the package checksum: its state, kept by saves, mended on demand
 //   form1_package_contents.cpp  the package's entries in a window of their own
+//   form1_folder_steps.cpp  the package before or after the open one in its folder
+//   form1_recent_files.cpp  the recent files in 文件, kept in the settings file
 // The seven boxes are described once, in form1_boxes.h.
 
 #include <cstdint>
@@ -153,6 +155,9 @@ class TForm1 {
   qh::ui::MenuItem* FixCrcItem;           // 文件 → 修复 CRC
   qh::ui::MenuItem* PackageContentsItem;  // 文件 → 包内容...
   qh::ui::MenuItem* OpenFolderItem;       // 文件 → 打开文件夹...
+  qh::ui::MenuItem* PreviousPackageItem;  // 文件 → 上一个包
+  qh::ui::MenuItem* NextPackageItem;      // 文件 → 下一个包
+  qh::ui::MenuList* RecentFilesList;      // 文件 → 最近的文件
   qh::ui::MenuItem* HexCopyItem;       // the hex view's context menu: 复制
   qh::ui::MenuItem* HexPasteItem;      // the hex view's context menu: 粘贴
   qh::ui::MenuItem* HexSelectAllItem;  // the hex view's context menu: 全选
@@ -213,6 +218,13 @@ class TForm1 {
   void ShowFolderWindow(const std::string& folder);
   // The folder window, once a folder was opened; none before.
   FolderForm* folderForm() const { return folderForm_.get(); }
+  // The package before or after the open one in its folder (form1_folder_steps.cpp).
+  void PreviousPackageItemClick();
+  void NextPackageItemClick();
+  // Recent files (form1_recent_files.cpp): the files the list shows, newest
+  // first; opening the one at `index` of them.
+  const std::vector<std::string>& recentFiles() const { return recentFiles_; }
+  void RecentFilesListChoose(std::size_t index);
   // The checksum's state as last worked out for the current file; none while it
   // is being worked out.
   std::optional<qh::package::CrcOutcome> crcOutcome() const;
@@ -250,6 +262,18 @@ class TForm1 {
   // The names of a drop or of the command line, each opened when `opens` says so.
   void openNamedFiles(const std::vector<std::string>& names, bool (*opens)(const std::string&));
   bool notPackage_ = false;  // the loaded file lacks "MRPG" at 0
+  // Opens the package next to the open one, after (`forward`) or before it.
+  void stepThroughFolder(bool forward);
+  // The recent files: `path` put first (and `replaced`, a name it had, taken
+  // out), kept in the settings file, shown in the menu.
+  void rememberRecentFile(const std::string& path, const std::string& replaced = {});
+  void forgetRecentFile(const std::string& path);
+  // The list as stored now (another window of the program may have added to it).
+  std::vector<std::string> storedRecentFiles() const;
+  // Shows `list` and stores it; a settings file that takes no writes keeps it
+  // for this run only.
+  void setRecentFiles(const std::vector<std::string>& list);
+  std::vector<std::string> recentFiles_;
   // Renames the current file to `gbkName` (box bytes) in its folder (form1_rename.cpp).
   void renameCurrentFile(const std::string& gbkName);
   // Before a save: when another program changed, replaced or removed the file

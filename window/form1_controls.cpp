@@ -40,6 +40,9 @@ Form1Controls form1ControlsFrom(const qh::ui::BuiltForm& built, qh::ui::FormWind
   c.FixCrcItem = built.get<MenuItem>("FixCrcItem");
   c.PackageContentsItem = built.get<MenuItem>("PackageContentsItem");
   c.OpenFolderItem = built.get<MenuItem>("OpenFolderItem");
+  c.PreviousPackageItem = built.get<MenuItem>("PreviousPackageItem");
+  c.NextPackageItem = built.get<MenuItem>("NextPackageItem");
+  c.RecentFilesList = built.get<MenuList>("RecentFilesList");
   c.HexCopyItem = built.get<MenuItem>("HexCopyItem");
   c.HexPasteItem = built.get<MenuItem>("HexPasteItem");
   c.HexSelectAllItem = built.get<MenuItem>("HexSelectAllItem");

@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/form_window.h"
 #include "ui/hex_view.h"
+#include "ui/menu_list.h"
 #include "window/folder_controls.h"
 #include "window/package_contents_form.h"
 
@@ -51,6 +52,9 @@ struct Form1Controls {
   qh::ui::MenuItem* FixCrcItem = nullptr;           // 文件 → 修复 CRC
   qh::ui::MenuItem* PackageContentsItem = nullptr;  // 文件 → 包内容...
   qh::ui::MenuItem* OpenFolderItem = nullptr;       // 文件 → 打开文件夹...
+  qh::ui::MenuItem* PreviousPackageItem = nullptr;  // 文件 → 上一个包
+  qh::ui::MenuItem* NextPackageItem = nullptr;      // 文件 → 下一个包
+  qh::ui::MenuList* RecentFilesList = nullptr;      // 文件 → 最近的文件
   // Builds the package contents window when 包内容... asks for it.
   std::function<std::unique_ptr<PackageContentsWindow>()> makePackageContents;
   // Builds the folder window the first time a folder is opened; the form keeps it.

@@ -30,6 +30,12 @@ MenuItemDesign item(const char* name, const char* caption, Form1Command command)
   return {name, withShortcut(caption, command)};
 }
 MenuItemDesign separator() { return {}; }
+// A submenu whose items the form sets while the program runs (ui/menu_list.h).
+MenuItemDesign list(const char* name, const char* caption) {
+  MenuItemDesign made{name, caption};
+  made.list = true;
+  return made;
+}
 
 FormDesign makeForm1Design() {
   FormDesign f;
@@ -106,7 +112,10 @@ FormDesign makeForm1Design() {
        "文件",
        {item("N2", "打开mrp", Form1Command::open), item("OpenFolderItem", "打开文件夹...", Form1Command::openFolder),
         item("PackageContentsItem", "包内容...", Form1Command::packageContents),
-        item("FixCrcItem", "修复 CRC", Form1Command::fixCrc), item("N3", "退出")}},
+        item("FixCrcItem", "修复 CRC", Form1Command::fixCrc), separator(),
+        item("PreviousPackageItem", "上一个包", Form1Command::previousPackage),
+        item("NextPackageItem", "下一个包", Form1Command::nextPackage), list("RecentFilesList", "最近的文件"),
+        separator(), item("N3", "退出")}},
       {"N4", "帮助", {item("N5", "关于"), item("N6", "检查更新")}},
   };
   f.popupMenus = {

@@ -107,5 +107,6 @@ void TForm1::InfoSaveBtnClick() {
     startCrcCheck();
   }
   ShowNotice(leaveCrcAlone && !result.crcAfter ? "修改成功！CRC 未更新" : "修改成功！");
+  rememberRecentFile(path);
   reloadHexViewKeepingPlace();
 }

@@ -26,6 +26,8 @@ bool TForm1::FormKeyDown(const qh::ui::KeyStroke& key) {
     case Form1Command::packageContents: PackageContentsItem->click(); return true;
     case Form1Command::openFolder: OpenFolderItem->click(); return true;
     case Form1Command::fixCrc: FixCrcItem->click(); return true;
+    case Form1Command::previousPackage: PreviousPackageItem->click(); return true;
+    case Form1Command::nextPackage: NextPackageItem->click(); return true;
     default: break;
   }
   if (!hexViewShown()) return false;

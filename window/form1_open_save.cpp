@@ -82,6 +82,8 @@ void TForm1::LoadMrpFile(const std::string& path) {
       emptyBoxes(all);
       throw LoadStoppedError(qh::ui::errorMessage(std::current_exception()), all);
     }
+    // Opened: it stays at hand even when its header turns out short.
+    rememberRecentFile(path);
     readHeaderIntoBoxes();
   } catch (...) {
     startCrcCheck();

@@ -37,6 +37,7 @@ void TForm1::renameCurrentFile(const std::string& gbkName) {
   const std::string newPath = qh::os::renameInFolder(path, name);
   setCurrentPath(newPath);
   package_.moved(newPath);
+  rememberRecentFile(newPath, path);
   window_.repaint();
   ReloadHexView();
 }

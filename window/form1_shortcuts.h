@@ -8,7 +8,10 @@
 
 #include "ui/form_window.h"
 
-enum class Form1Command { open, openFolder, save, find, findNext, goTo, packageContents, fixCrc, copy, paste, selectAll };
+enum class Form1Command {
+  open, openFolder, save, find, findNext, goTo, packageContents, fixCrc, copy, paste, selectAll,
+  previousPackage, nextPackage
+};
 
 struct Form1Key {
   Form1Command command;
@@ -22,7 +25,7 @@ constexpr qh::ui::KeyStroke ctrl(char letter, bool shift = false) { return {lett
 constexpr qh::ui::KeyStroke function(int number) { return {0, number, false, false, false}; }
 }  // namespace form1_keys_detail
 
-inline constexpr std::array<Form1Key, 11> kForm1Keys = {{
+inline constexpr std::array<Form1Key, 13> kForm1Keys = {{
     {Form1Command::open, form1_keys_detail::ctrl('O'), "Ctrl+O", true},
     {Form1Command::openFolder, form1_keys_detail::ctrl('O', true), "Ctrl+Shift+O", true},
     {Form1Command::save, form1_keys_detail::ctrl('S'), "Ctrl+S", true},
@@ -35,6 +38,10 @@ inline constexpr std::array<Form1Key, 11> kForm1Keys = {{
     {Form1Command::copy, form1_keys_detail::ctrl('C'), "Ctrl+C", false},
     {Form1Command::paste, form1_keys_detail::ctrl('V'), "Ctrl+V", false},
     {Form1Command::selectAll, form1_keys_detail::ctrl('A'), "Ctrl+A", false},
+    // A key of its own each, free in the boxes and the hex view alike, so a
+    // folder can be walked through whatever has the focus.
+    {Form1Command::previousPackage, form1_keys_detail::function(7), "F7", true},
+    {Form1Command::nextPackage, form1_keys_detail::function(8), "F8", true},
 }};
 
 // The key of a command as the menus show it, e.g. "Ctrl+O".

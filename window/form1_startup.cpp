@@ -40,6 +40,9 @@ TForm1::TForm1(const Form1Controls& controls, qh::ui::Dialogs& dialogs, qh::ui::
       FixCrcItem(controls.FixCrcItem),
       PackageContentsItem(controls.PackageContentsItem),
       OpenFolderItem(controls.OpenFolderItem),
+      PreviousPackageItem(controls.PreviousPackageItem),
+      NextPackageItem(controls.NextPackageItem),
+      RecentFilesList(controls.RecentFilesList),
       HexCopyItem(controls.HexCopyItem),
       HexPasteItem(controls.HexPasteItem),
       HexSelectAllItem(controls.HexSelectAllItem),
@@ -82,6 +85,9 @@ void TForm1::connectCommands() {
   FixCrcItem->onClick = command(&TForm1::FixCrcItemClick);
   PackageContentsItem->onClick = command(&TForm1::PackageContentsItemClick);
   OpenFolderItem->onClick = command(&TForm1::OpenFolderItemClick);
+  PreviousPackageItem->onClick = command(&TForm1::PreviousPackageItemClick);
+  NextPackageItem->onClick = command(&TForm1::NextPackageItemClick);
+  RecentFilesList->onChoose = [this](std::size_t index) { runCommand([this, index] { RecentFilesListChoose(index); }); };
   HexCopyItem->onClick = command(&TForm1::HexCopyItemClick);
   HexPasteItem->onClick = command(&TForm1::HexPasteItemClick);
   HexSelectAllItem->onClick = command(&TForm1::HexSelectAllItemClick);
@@ -109,7 +115,14 @@ void TForm1::FormCreate() {
   StatusBar1->setPanelText(4, "当前时间系统：" + desktop_.dateTimeNow());
   // A refused write ("Unable to write to ...") leaves here: the caller shows it and
   // the program starts all the same, with SettingsFile already made.
-  qh::profile::prepareSettingsFile(SettingsFile);
+  try {
+    qh::profile::prepareSettingsFile(SettingsFile);
+  } catch (...) {
+    // The list is read all the same: a file that takes no writes may still be read.
+    setRecentFiles(storedRecentFiles());
+    throw;
+  }
+  setRecentFiles(storedRecentFiles());
 }
 
 void TForm1::FormDestroy() {

@@ -27,6 +27,7 @@
 #include "ui/form_window.h"
 #include "ui/hex_view.h"
 #include "ui/list_table.h"
+#include "ui/menu_list.h"
 
 namespace qh::ui::testing {
 
@@ -188,6 +189,19 @@ class FakeMenuItem : public MenuItem {
   void click() override {
     if (onClick) onClick();
   }
+};
+
+// The items a form set, and a choice of one as the user makes it.
+class FakeMenuList : public MenuList {
+ public:
+  void setItems(const std::vector<std::string>& captions) override { items_ = captions; }
+  std::vector<std::string> items() const override { return items_; }
+  void choose(std::size_t index) override {
+    if (index < items_.size() && onChoose) onChoose(index);
+  }
+
+ private:
+  std::vector<std::string> items_;
 };
 
 class FakeStatusBar : public StatusBar {

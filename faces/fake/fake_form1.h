@@ -49,6 +49,8 @@ struct FakeForm1Controls {
   ui::testing::FakeTimer Timer1;
   ui::testing::FakeMenuItem N2, N3, N5, N6, QQ1, N8, N7;
   ui::testing::FakeMenuItem FixCrcItem, PackageContentsItem, OpenFolderItem;
+  ui::testing::FakeMenuItem PreviousPackageItem, NextPackageItem;
+  ui::testing::FakeMenuList RecentFilesList;
   ui::testing::FakeMenuItem HexCopyItem, HexPasteItem, HexSelectAllItem;
   ui::testing::FakeMenuItem HexFindItem, HexFindNextItem, HexGoToItem;
   ui::testing::FakeDesktop desktop;
@@ -81,8 +83,10 @@ struct FakeForm1Controls {
          {std::pair{"N2", &N2}, {"N3", &N3}, {"N5", &N5}, {"N6", &N6}, {"QQ1", &QQ1}, {"N8", &N8}, {"N7", &N7},
           {"FixCrcItem", &FixCrcItem}, {"PackageContentsItem", &PackageContentsItem}, {"OpenFolderItem", &OpenFolderItem}, {"HexCopyItem", &HexCopyItem},
           {"HexPasteItem", &HexPasteItem}, {"HexSelectAllItem", &HexSelectAllItem}, {"HexFindItem", &HexFindItem},
-          {"HexFindNextItem", &HexFindNextItem}, {"HexGoToItem", &HexGoToItem}})
+          {"HexFindNextItem", &HexFindNextItem}, {"HexGoToItem", &HexGoToItem},
+          {"PreviousPackageItem", &PreviousPackageItem}, {"NextPackageItem", &NextPackageItem}})
       f.add(name, item);
+    f.add("RecentFilesList", &RecentFilesList);
     return f;
   }
 

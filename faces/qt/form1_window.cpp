@@ -122,6 +122,9 @@ Form1Widgets::Form1Widgets(QMainWindow& window) : frame_(window), builder_(form1
   N2 = builder_.action("N2");
   PackageContentsItem = builder_.action("PackageContentsItem");
   FixCrcItem = builder_.action("FixCrcItem");
+  PreviousPackageItem = builder_.action("PreviousPackageItem");
+  NextPackageItem = builder_.action("NextPackageItem");
+  RecentFilesList = builder_.menu("RecentFilesList");
   N3 = builder_.action("N3");
   N4 = builder_.menu("N4");
   N5 = builder_.action("N5");

@@ -92,6 +92,9 @@ class Form1Widgets {
   QAction* N2;
   QAction* PackageContentsItem;  // 包内容...
   QAction* FixCrcItem;           // 修复 CRC
+  QAction* PreviousPackageItem;  // 上一个包
+  QAction* NextPackageItem;      // 下一个包
+  QMenu* RecentFilesList;        // 最近的文件: its items are the form's
   QAction* N3;
   QMenu* N4;  // 帮助
   QAction* N5;
@@ -160,6 +163,9 @@ class Form1Window : public QMainWindow, public Form1Widgets, public TForm1 {
   using Form1Widgets::N8;
   using Form1Widgets::FixCrcItem;
   using Form1Widgets::PackageContentsItem;
+  using Form1Widgets::PreviousPackageItem;
+  using Form1Widgets::NextPackageItem;
+  using Form1Widgets::RecentFilesList;
   using Form1Widgets::HexCopyItem;
   using Form1Widgets::HexPasteItem;
   using Form1Widgets::HexSelectAllItem;

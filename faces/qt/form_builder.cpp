@@ -255,6 +255,17 @@ void QtFormBuilder::fillMenu(QMenu* menu, const MenuDesign& design) {
       menu->addSeparator();
       continue;
     }
+    if (item.list) {
+      QMenu* submenu = menu->addMenu(qtText(item.caption));
+      submenu->setObjectName(QString::fromStdString(item.name));
+      menus_[item.name] = submenu;
+      submenu->menuAction()->setObjectName(QString::fromStdString(item.name));
+      actions_[item.name] = submenu->menuAction();
+      submenu->setPalette(systemPalette());
+      submenu->setFont(QApplication::font());
+      built_.add(item.name, adapt<QtMenuList>(submenu));
+      continue;
+    }
     QAction* action = menu->addAction(qtText(item.caption));
     action->setObjectName(QString::fromStdString(item.name));
     actions_[item.name] = action;

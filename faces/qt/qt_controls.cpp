@@ -1,4 +1,5 @@
 #include "faces/qt/qt_controls.h"
+#include <algorithm>
 
 
 namespace qh::ui::qt {
@@ -27,6 +28,26 @@ QtMenuItem::QtMenuItem(QAction* action) : action_(action) {
   QObject::connect(action, &QAction::triggered, action, [this] {
     if (onClick) onClick();
   });
+}
+
+QtMenuList::QtMenuList(QMenu* menu) : menu_(menu) { menu_->menuAction()->setEnabled(false); }
+
+void QtMenuList::setItems(const std::vector<std::string>& captions) {
+  menu_->clear();
+  items_.assign(captions.begin(), captions.begin() + static_cast<std::ptrdiff_t>(std::min(captions.size(), kMaxItems)));
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    // A name's "&" is shown as itself, not taken as an accelerator mark.
+    QAction* action = menu_->addAction(QString::fromStdString(items_[i]).replace(QLatin1Char('&'), QStringLiteral("&&")).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+    QObject::connect(action, &QAction::triggered, menu_, [this, i] {
+      if (onChoose) onChoose(i);
+    });
+  }
+  menu_->menuAction()->setEnabled(!items_.empty());
+}
+
+void QtMenuList::choose(std::size_t index) {
+  const QList<QAction*> actions = menu_->actions();
+  if (index < static_cast<std::size_t>(actions.size())) actions[static_cast<qsizetype>(index)]->trigger();
 }
 
 QtTimer::QtTimer(NoticeTimer* timer) : timer_(timer) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 
 #include "faces/qt/hex/hex_editor_control.h"
 #include "ui/controls.h"
+#include "ui/menu_list.h"
 #include "ui/hex_view.h"
 #include "ui/hex/hex_view_adapter.h"
 #include "faces/qt/double_click_label.h"
@@ -139,6 +141,19 @@ class QtMenuItem : public MenuItem {
 
  private:
   QAction* action_;
+};
+
+// A submenu whose actions the form sets; each action's index reaches onChoose.
+class QtMenuList : public MenuList {
+ public:
+  explicit QtMenuList(QMenu* menu);
+  void setItems(const std::vector<std::string>& captions) override;
+  std::vector<std::string> items() const override { return items_; }
+  void choose(std::size_t index) override;
+
+ private:
+  QMenu* menu_;
+  std::vector<std::string> items_;
 };
 
 class QtStatusBar : public StatusBar {

@@ -221,6 +221,10 @@ void Win32FormBuilder::fillMenu(TopWindow& frame, HMENU menu, const MenuDesign& 
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
+    if (item.list) {
+      fillMenuList(frame, menu, item);
+      continue;
+    }
     // Captions carry no "&", so no accelerator letter is added to any item.
     auto made = std::make_unique<Win32MenuItem>(nextCommand_++);
     AppendMenuW(menu, MF_STRING, made->id(), wide(item.caption).c_str());
@@ -228,6 +232,23 @@ void Win32FormBuilder::fillMenu(TopWindow& frame, HMENU menu, const MenuDesign& 
     built_.add(item.name, made.get());
     items_.push_back(std::move(made));
   }
+}
+
+void Win32FormBuilder::fillMenuList(TopWindow& frame, HMENU menu, const MenuItemDesign& item) {
+  HMENU submenu = CreatePopupMenu();
+  const UINT position = static_cast<UINT>(GetMenuItemCount(menu));
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), wide(item.caption).c_str());
+  const UINT firstId = nextCommand_;
+  auto list = std::make_unique<Win32MenuList>(menu, position, submenu, firstId);
+  // One command id kept for each place the list may fill, routed as any item's.
+  for (std::size_t i = 0; i < MenuList::kMaxItems; ++i) {
+    auto slot = std::make_unique<Win32MenuItem>(nextCommand_++);
+    slot->onClick = [list = list.get(), i] { list->choose(i); };
+    frame.addMenuItem(*slot);
+    items_.push_back(std::move(slot));
+  }
+  built_.add(item.name, static_cast<MenuList*>(list.get()));
+  lists_.push_back(std::move(list));
 }
 
 void Win32FormBuilder::buildMenus(TopWindow& frame) {

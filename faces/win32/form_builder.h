@@ -62,6 +62,7 @@ class Win32FormBuilder {
   void makeControl(const ControlDesign& control, TopWindow& frame, const MakeControl& makeOther);
   HWND makeLabel(const ControlDesign& control, TopWindow& frame);
   void fillMenu(TopWindow& frame, HMENU menu, const MenuDesign& design);
+  void fillMenuList(TopWindow& frame, HMENU menu, const MenuItemDesign& item);
   template <class Control>
   Control* keep(std::unique_ptr<Control> control, const std::string& name, HWND window);
 
@@ -73,6 +74,7 @@ class Win32FormBuilder {
   std::map<std::string, HMENU> popupMenus_;
   std::vector<std::unique_ptr<ChildControl>> children_;
   std::vector<std::unique_ptr<Win32MenuItem>> items_;
+  std::vector<std::unique_ptr<Win32MenuList>> lists_;
   std::unique_ptr<Win32StatusBar> statusBar_;
   std::vector<std::unique_ptr<Win32Timer>> timers_;
   HICON picture_ = nullptr;

@@ -139,6 +139,26 @@ void Win32CheckBox::command(WORD code) {
 
 HBRUSH Win32CheckBox::colours(HDC dc) { return lookColours(look_, dc); }
 
+Win32MenuList::Win32MenuList(HMENU parent, UINT position, HMENU submenu, UINT firstId)
+    : parent_(parent), position_(position), submenu_(submenu), firstId_(firstId) {
+  EnableMenuItem(parent_, position_, MF_BYPOSITION | MF_GRAYED);
+}
+
+void Win32MenuList::setItems(const std::vector<std::string>& captions) {
+  while (GetMenuItemCount(submenu_) > 0) DeleteMenu(submenu_, 0, MF_BYPOSITION);
+  items_.assign(captions.begin(), captions.begin() + static_cast<std::ptrdiff_t>(std::min(captions.size(), kMaxItems)));
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    // A name's "&" is shown as itself, and a tab would start the key column.
+    std::wstring text;
+    for (const wchar_t c : wide(items_[i])) {
+      if (c == L'&') text += L'&';
+      text += c == L'\t' ? L' ' : c;
+    }
+    AppendMenuW(submenu_, MF_STRING, firstId_ + static_cast<UINT>(i), text.c_str());
+  }
+  EnableMenuItem(parent_, position_, MF_BYPOSITION | (items_.empty() ? MF_GRAYED : MF_ENABLED));
+}
+
 Win32StatusBar::Win32StatusBar(HWND parent, std::vector<int> widths, HFONT font)
     : window_(CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
                               GetModuleHandleW(nullptr), nullptr)),

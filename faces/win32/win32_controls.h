@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/menu_list.h"
 #include "ui/label_fit.h"
 #include "faces/win32/face_context.h"
 
@@ -118,6 +119,26 @@ class Win32MenuItem : public MenuItem {
 
  private:
   UINT id_;
+};
+
+// A submenu whose items the form sets, at `position` of `parent`: item i takes
+// the command id firstId + i, which the window hands to choose(i).
+class Win32MenuList : public MenuList {
+ public:
+  Win32MenuList(HMENU parent, UINT position, HMENU submenu, UINT firstId);
+  void setItems(const std::vector<std::string>& captions) override;
+  std::vector<std::string> items() const override { return items_; }
+  void choose(std::size_t index) override {
+    if (index < items_.size() && onChoose) onChoose(index);
+  }
+  HMENU submenu() const { return submenu_; }
+
+ private:
+  HMENU parent_;
+  UINT position_;
+  HMENU submenu_;
+  UINT firstId_;
+  std::vector<std::string> items_;
 };
 
 // The common controls' status bar: panels of fixed widths from the left, the

@@ -28,6 +28,7 @@ TEST_F(Form1Test, MenuItemsShowTheirKeys) {
       {form.HexFindNextItem, "查找下一个\tF3"}, {form.HexGoToItem, "转到偏移...\tCtrl+G"},
       {form.HexCopyItem, "复制\tCtrl+C"},      {form.HexPasteItem, "粘贴\tCtrl+V"},
       {form.HexSelectAllItem, "全选\tCtrl+A"},
+      {form.PreviousPackageItem, "上一个包\tF7"}, {form.NextPackageItem, "下一个包\tF8"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.item->text(), u(c.text)) << c.text;
 }

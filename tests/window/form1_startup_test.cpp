@@ -161,10 +161,16 @@ TEST_F(Form1Test, MenusWithTheirExactTexts) {
   EXPECT_EQ(top[0]->text(), u("文件"));
   EXPECT_EQ(top[1]->text(), u("帮助"));
   const QList<QAction*> fileItems = form.N1->actions();
-  ASSERT_EQ(fileItems.size(), 5);
+  ASSERT_EQ(fileItems.size(), 10);
   EXPECT_EQ(fileItems[0], form.N2);
   EXPECT_EQ(fileItems[1]->text(), u("打开文件夹...\tCtrl+Shift+O"));
-  EXPECT_EQ(fileItems.mid(2), (QList<QAction*>{form.PackageContentsItem, form.FixCrcItem, form.N3}));
+  EXPECT_EQ(fileItems.mid(2, 2), (QList<QAction*>{form.PackageContentsItem, form.FixCrcItem}));
+  EXPECT_TRUE(fileItems[4]->isSeparator());
+  EXPECT_EQ(fileItems.mid(5, 3),
+            (QList<QAction*>{form.PreviousPackageItem, form.NextPackageItem, form.RecentFilesList->menuAction()}));
+  EXPECT_TRUE(fileItems[8]->isSeparator());
+  EXPECT_EQ(fileItems[9], form.N3);
+  EXPECT_EQ(form.RecentFilesList->title(), u("最近的文件"));
   EXPECT_EQ(form.N4->actions(), (QList<QAction*>{form.N5, form.N6}));
   EXPECT_EQ(form.PopupMenu2->actions(), (QList<QAction*>{form.QQ1, form.N8}));
   const QList<QAction*> hexItems = form.PopupMenu1->actions();

@@ -152,6 +152,37 @@ TEST(FormDesignQt, TheMainWindowIsBuiltAsDescribed) {
   EXPECT_EQ(form.focusWidget(), form.Edit1);
 }
 
+// The recent files' submenu: its actions are the items the form sets, shown
+// as plain text, and choosing one reaches the form with its index.
+TEST(FormDesignQt, AMenuListShowsTheItemsSetAndHandsOnTheOneChosen) {
+  RecordingDialogs dialogs;
+  Form1Window form(dialogs);
+  QMenu* submenu = form.RecentFilesList;
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_TRUE(form.N1->actions().contains(submenu->menuAction())) << "in 文件";
+  EXPECT_FALSE(submenu->menuAction()->isEnabled()) << "empty: nothing to choose";
+  qh::ui::MenuList& list = *static_cast<TForm1&>(form).RecentFilesList;
+  std::vector<std::size_t> chosen;
+  list.onChoose = [&](std::size_t index) { chosen.push_back(index); };
+
+  list.setItems({"1 /m/a&b.mrp", "2 /m/\xE6\xB8\xB8.mrp", "3 /m/c.mrp"});
+  EXPECT_TRUE(submenu->menuAction()->isEnabled());
+  QStringList texts;
+  for (QAction* action : submenu->actions()) texts << action->text();
+  EXPECT_EQ(texts, (QStringList{QString::fromUtf8("1 /m/a&&b.mrp"), QString::fromUtf8("2 /m/游.mrp"), QString::fromUtf8("3 /m/c.mrp")}));
+  submenu->actions()[1]->trigger();  // as the user's click does
+  list.choose(2);
+  EXPECT_EQ(chosen, (std::vector<std::size_t>{1, 2}));
+
+  list.setItems({"1 /m/d.mrp"});
+  ASSERT_EQ(submenu->actions().size(), 1);
+  submenu->actions()[0]->trigger();
+  EXPECT_EQ(chosen.back(), 0u);
+  list.setItems({});
+  EXPECT_TRUE(submenu->actions().isEmpty());
+  EXPECT_FALSE(submenu->menuAction()->isEnabled());
+}
+
 TEST(FormDesignQt, TheAboutWindowIsBuiltAsDescribed) {
   Form2Window about;
   const FormDesign& design = form2Design();

@@ -177,6 +177,41 @@ TEST(FormDesignWin32, TheMainWindowIsBuiltAsDescribed) {
   }
 }
 
+// The recent files' submenu in 文件: the items the form sets, "&" shown as
+// itself, and a click on one (its WM_COMMAND) reaching the form with its index.
+TEST(FormDesignWin32, AMenuListShowsTheItemsSetAndHandsOnTheOneChosen) {
+  Win32Dialogs dialogs("Quillhaven");
+  Form1Window form(dialogs);
+  HMENU file = GetSubMenu(GetMenu(form.window()), 0);
+  int at = -1;
+  for (int i = 0; i < GetMenuItemCount(file); ++i) {
+    if (itemsOf(file)[static_cast<std::size_t>(i)] == "最近的文件") at = i;
+  }
+  ASSERT_GE(at, 0);
+  HMENU submenu = GetSubMenu(file, at);
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_TRUE(GetMenuState(file, static_cast<UINT>(at), MF_BYPOSITION) & MF_GRAYED) << "empty: nothing to choose";
+  qh::ui::MenuList& list = *static_cast<TForm1&>(form).RecentFilesList;
+  std::vector<std::size_t> chosen;
+  list.onChoose = [&](std::size_t index) { chosen.push_back(index); };
+
+  list.setItems({"1 C:\\m\\a&b.mrp", "2 C:\\m\\\xE6\xB8\xB8.mrp", "3 C:\\m\\c.mrp"});
+  EXPECT_FALSE(GetMenuState(file, static_cast<UINT>(at), MF_BYPOSITION) & MF_GRAYED);
+  EXPECT_EQ(itemsOf(submenu),
+            (std::vector<std::string>{"1 C:\\m\\a&&b.mrp", "2 C:\\m\\\xE6\xB8\xB8.mrp", "3 C:\\m\\c.mrp"}));
+  SendMessageW(form.window(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(submenu, 1), 0), 0);
+  list.choose(2);
+  EXPECT_EQ(chosen, (std::vector<std::size_t>{1, 2}));
+
+  list.setItems({"1 C:\\m\\d.mrp"});
+  ASSERT_EQ(GetMenuItemCount(submenu), 1);
+  SendMessageW(form.window(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(submenu, 0), 0), 0);
+  EXPECT_EQ(chosen.back(), 0u);
+  list.setItems({});
+  EXPECT_EQ(GetMenuItemCount(submenu), 0);
+  EXPECT_TRUE(GetMenuState(file, static_cast<UINT>(at), MF_BYPOSITION) & MF_GRAYED);
+}
+
 TEST(FormDesignWin32, TheAboutWindowIsBuiltAsDescribed) {
   RecordingDialogs dialogs;
   Form2Window about(nullptr, dialogs);

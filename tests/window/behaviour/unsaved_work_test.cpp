@@ -25,7 +25,9 @@ struct Form1Unsaved : FakeForm1, ::testing::Test {
     writeFile(path, mrpFile(kSnake));
     HeaderValues o = kSnake;
     o.displayName = "Other";
-    writeFile(other, mrpFile(o));
+    std::string otherBytes = mrpFile(o);
+    otherBytes.replace(0, 4, "MRPG");  // the package before snake.mrp in the folder
+    writeFile(other, otherBytes);
     form.FormCreate();
     form.LoadMrpFile(path);
     fake.HexCheck.click();  // the view on
@@ -90,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"UntickHexView", TForm1::kUnsavedBytes, [](Form1Unsaved& t) { t.fake.HexCheck.click(); }},
         Action{"Exit", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.backBtn.click(); }},
         Action{"ExitMenu", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.N3.click(); }},
+        // "other.mrp" sorts before "snake.mrp": the previous package of the folder.
+        Action{"PreviousPackage", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.PreviousPackageItem.click(); }},
+        Action{"PreviousPackageKey", TForm1::kAllUnsavedWork,
+               [](Form1Unsaved& t) { EXPECT_TRUE(t.fake.window.press({0, 7, false, false, false})); }},
+        // The newest recent file is the open one: opening it again drops the work too.
+        Action{"RecentFile", TForm1::kAllUnsavedWork, [](Form1Unsaved& t) { t.fake.RecentFilesList.choose(0); }},
         Action{"SessionEnd", TForm1::kAllUnsavedWork,
                [](Form1Unsaved& t) { EXPECT_FALSE(t.fake.window.endSession(true)); }}),
     [](const ::testing::TestParamInfo<Action>& info) { return std::string(info.param.name); });
@@ -132,6 +140,8 @@ TEST_F(Form1Unsaved, NothingGetsInWhileAQuestionIsOpen) {
     fake.window.drop({other});
     fake.InfoSaveBtn.click();
     fake.N7.click();
+    fake.PreviousPackageItem.click();
+    fake.RecentFilesList.choose(0);
     fake.window.close();
     sessionMayEnd = fake.window.endSession(true);
     fake.HexView.reportFileChanged();

@@ -1,0 +1,48 @@
+#include "package/folder_packages.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/os/folder_list.h"
+#include "platform/os/header_file.h"
+#include "platform/os/paths.h"
+
+namespace qh::package {
+
+bool startsAsPackage(const std::string& path) {
+  try {
+    os::HeaderFile file(path, os::FileAccess::ReadOnly);
+    return file.readUpTo(0, 4) == "MRPG";
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::vector<std::string> folderNamesInOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  for (os::FolderEntry& entry : os::listFolder(folder.empty() ? "." : folder)) names.push_back(std::move(entry.name));
+  // std::string compares as unsigned bytes: the one order.
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> neighbourPackage(const std::string& path, bool forward) {
+  const std::string folder(os::folderPart(path));
+  const std::string own(os::namePart(path));
+  const std::vector<std::string> names = folderNamesInOrder(folder);
+  // Looked into one at a time from the open file outwards, so a step costs
+  // the names it passes, not the whole folder.
+  if (forward) {
+    for (auto at = std::upper_bound(names.begin(), names.end(), own); at != names.end(); ++at) {
+      if (startsAsPackage(folder + *at)) return folder + *at;
+    }
+  } else {
+    for (auto at = std::lower_bound(names.begin(), names.end(), own); at != names.begin();) {
+      --at;
+      if (startsAsPackage(folder + *at)) return folder + *at;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace qh::package

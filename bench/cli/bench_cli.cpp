@@ -13,6 +13,7 @@
 // several builds a new process waits for a processor most of its wall time, which
 // says nothing about the program. Wall-clock ratios are shown beside them.
 #include "bench/support/realistic_packages.h"
+#include "bench/support/run_quietly.h"
 #include "tests/support/package_builder.h"
 #include "tests/support/test_files.h"
 
@@ -41,9 +42,9 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using qh::bench::runQuietly;
 
 constexpr int kFiles = 10000;
 constexpr int kBatch = 2500;
@@ -136,25 +137,6 @@ double threadCpu() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// Runs `args` (the program first) with its output to /dev/null and waits:
-// its exit status, or -1 when it did not start or did not exit.
-int runQuietly(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int runCli(const std::vector<std::string>& command, const std::vector<std::string>& files, std::size_t first,

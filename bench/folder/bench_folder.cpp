@@ -29,14 +29,15 @@
 #include <vector>
 
 #include "bench/support/realistic_packages.h"
+#include "bench/support/run_quietly.h"
 #include "faces/fake/fake_folder.h"
 #include "package/byte_source.h"
 #include "package/package_crc.h"
 #include "platform/os/header_file.h"
 
-extern char** environ;
-
 namespace {
+
+using qh::bench::runQuietly;
 
 constexpr int kFiles = 10000;
 constexpr int kBatch = 2500;
@@ -60,23 +61,6 @@ double now() {
 void keepFastest(const std::string& name, double seconds) {
   auto [at, added] = gSeconds.emplace(name, seconds);
   if (!added) at->second = std::min(at->second, seconds);
-}
-
-int runQuietly(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool cliOverAll(const std::vector<std::string>& command, const std::vector<std::string>& files) {

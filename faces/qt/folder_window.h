@@ -15,6 +15,7 @@
 #include "faces/qt/data_table_view.h"
 #include "faces/qt/form_builder.h"
 #include "faces/qt/gbk_line_edit.h"
+#include "faces/qt/window_frame.h"
 #include "ui/form_window.h"
 #include "window/folder_controls.h"
 
@@ -52,18 +53,10 @@ class QtFolderWindow : public QWidget, public FolderWindow {
 
  private:
   // The window as the neutral form sees it.
-  class Frame : public FormWindow {
+  class Frame : public QtWindowFrame {
    public:
-    explicit Frame(QWidget& window) : window_(window) {}
-    void setCaption(const std::string& utf8) override { window_.setWindowTitle(QString::fromStdString(utf8)); }
+    using QtWindowFrame::QtWindowFrame;
     void setOuterWidth(int width) override;
-    int outerWidth() const override { return window_.frameGeometry().width(); }
-    void close() override { window_.close(); }
-    void repaint() override { window_.repaint(); }
-    void setAcceptDrops(bool accept) override { window_.setAcceptDrops(accept); }
-
-   private:
-    QWidget& window_;
   };
 
   Frame frame_;

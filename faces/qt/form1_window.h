@@ -30,26 +30,21 @@
 #include "faces/qt/qt_controls.h"
 #include "faces/qt/qt_desktop.h"
 #include "faces/qt/form_builder.h"
+#include "faces/qt/window_frame.h"
 #include "window/form1.h"
 
 namespace qh::ui::qt {
 
 // The window itself as the neutral form sees it.
-class QtForm1Frame : public FormWindow {
+class QtForm1Frame : public QtWindowFrame {
  public:
-  explicit QtForm1Frame(QMainWindow& window) : window_(window) {}
-  void setCaption(const std::string& utf8) override { window_.setWindowTitle(QString::fromStdString(utf8)); }
+  explicit QtForm1Frame(QMainWindow& window) : QtWindowFrame(window) {}
   void setOuterWidth(int width) override;
-  int outerWidth() const override { return window_.frameGeometry().width(); }
-  void close() override { window_.close(); }
-  void repaint() override { window_.repaint(); }
-  void setAcceptDrops(bool accept) override { window_.setAcceptDrops(accept); }
   // The frame is known only once the window system has framed the window, so
   // the width is applied again when it shows or its frame changes.
   void applyOuterWidth();
 
  private:
-  QMainWindow& window_;
   int outerWidth_ = 0;
 };
 

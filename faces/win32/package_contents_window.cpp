@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "faces/win32/report_list.h"
 #include "faces/win32/win32_text.h"
 #include "ui/label_fit.h"
 #include "window/package_contents_design.h"
@@ -125,13 +126,7 @@ void Win32ListTable::setRows(const std::vector<std::vector<std::string>>& rows) 
 }
 
 std::vector<std::size_t> Win32ListTable::selectedRows() const {
-  std::vector<std::size_t> rows;
-  int index = -1;
-  while ((index = static_cast<int>(SendMessageW(window(), LVM_GETNEXTITEM, static_cast<WPARAM>(index),
-                                                LVNI_SELECTED))) >= 0) {
-    rows.push_back(static_cast<std::size_t>(index));
-  }
-  return rows;  // the list view walks them in ascending order
+  return selectedListRows(window());
 }
 
 PackageContentsWindow32::PackageContentsWindow32(HWND owner, Dialogs& dialogs)

@@ -11,4 +11,14 @@ HWND createReportList(HWND parent, Place place, HFONT font, DWORD style) {
   return list;
 }
 
+std::vector<std::size_t> selectedListRows(HWND list) {
+  std::vector<std::size_t> rows;
+  int index = -1;
+  while ((index = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(index), LVNI_SELECTED))) >=
+         0) {
+    rows.push_back(static_cast<std::size_t>(index));
+  }
+  return rows;  // the list view walks them in ascending order
+}
+
 }  // namespace qh::ui::win32

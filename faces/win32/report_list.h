@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "faces/win32/face_context.h"
 
 namespace qh::ui::win32 {
@@ -12,5 +15,8 @@ namespace qh::ui::win32 {
 // A report list view in `parent` at its designed place; `style` adds its own
 // styles (LVS_OWNERDATA for a virtual list).
 HWND createReportList(HWND parent, Place place, HFONT font, DWORD style = 0);
+
+// The selected rows of a report list, ascending.
+std::vector<std::size_t> selectedListRows(HWND list);
 
 }  // namespace qh::ui::win32

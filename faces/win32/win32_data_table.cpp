@@ -84,13 +84,7 @@ void Win32DataTable::rowsChanged(std::size_t first, std::size_t last) {
 }
 
 std::vector<std::size_t> Win32DataTable::selectedRows() const {
-  std::vector<std::size_t> rows;
-  int index = -1;
-  while ((index = static_cast<int>(SendMessageW(window(), LVM_GETNEXTITEM, static_cast<WPARAM>(index),
-                                                LVNI_SELECTED))) >= 0) {
-    rows.push_back(static_cast<std::size_t>(index));
-  }
-  return rows;  // the list view walks them in ascending order
+  return selectedListRows(window());
 }
 
 void Win32DataTable::setSelectedRows(const std::vector<std::size_t>& rows) {

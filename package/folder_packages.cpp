@@ -18,11 +18,18 @@ bool startsAsPackage(const std::string& path) {
   }
 }
 
-std::vector<std::string> folderNamesInOrder(const std::string& folder) {
-  std::vector<std::string> names;
-  for (os::FolderEntry& entry : os::listFolder(folder.empty() ? "." : folder)) names.push_back(std::move(entry.name));
+void sortInFolderOrder(std::vector<os::FolderEntry>& entries) {
   // std::string compares as unsigned bytes: the one order.
-  std::sort(names.begin(), names.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const os::FolderEntry& a, const os::FolderEntry& b) { return a.name < b.name; });
+}
+
+std::vector<std::string> folderNamesInOrder(const std::string& folder) {
+  std::vector<os::FolderEntry> entries = os::listFolder(folder.empty() ? "." : folder);
+  sortInFolderOrder(entries);
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (os::FolderEntry& entry : entries) names.push_back(std::move(entry.name));
   return names;
 }
 

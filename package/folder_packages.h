@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_list.h"
+
 namespace qh::package {
 
 // Whether `path` can be read now and starts with "MRPG". Never waits: folders,
 // FIFOs and devices are refused at the open.
 bool startsAsPackage(const std::string& path);
+
+// Puts a folder's entries in the one order above.
+void sortInFolderOrder(std::vector<os::FolderEntry>& entries);
 
 // The names in `folder` (a folder part: "" is the current folder, else it ends
 // in a separator), in the one order above; not yet looked into.

@@ -1,5 +1,7 @@
 #include "model/folder/folder_loading.h"
 
+#include "package/folder_packages.h"
+
 #include <exception>
 #include <utility>
 #include <variant>
@@ -73,6 +75,8 @@ void FolderLoading::readFolder() {
   std::vector<os::FolderEntry> entries;
   try {
     entries = os::listFolder(folder_);
+    // Rows come in the one order of a folder's packages, the table's order before any sorting.
+    package::sortInFolderOrder(entries);
   } catch (const std::exception& e) {
     const std::lock_guard<std::mutex> lock(mutex_);
     listingFailed_ = true;

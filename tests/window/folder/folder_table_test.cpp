@@ -32,9 +32,8 @@ class FolderTableTest : public FolderWindowTest {
 TEST_F(FolderTableTest, ShowsOneRowPerPackageAndTheOtherFilesWithWhy) {
   showFolder();
   ASSERT_EQ(table.rowCount(), 3u);
-  std::vector<std::string> names = table.columnTexts(kName);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"alpha.mrp", "beta.MRP", "gamma.bin"}));
+  // Before any sorting, the one order of a folder's files: by name bytes, whatever the listing gave.
+  EXPECT_EQ(table.columnTexts(kName), (std::vector<std::string>{"alpha.mrp", "beta.MRP", "gamma.bin"}));
   EXPECT_EQ(table.columns.size(), 12u);
   EXPECT_EQ(table.columns[kDisplayName].heading, "显示名");
   EXPECT_EQ(table.columns[kVersion].heading, "版本 ID");
@@ -50,9 +49,7 @@ TEST_F(FolderTableTest, ShowsOneRowPerPackageAndTheOtherFilesWithWhy) {
   EXPECT_EQ(cellOf("gamma.bin", kCrc), "已过期");
   EXPECT_NE(cellOf("gamma.bin", kProblems).find("已过期"), std::string::npos) << cellOf("gamma.bin", kProblems);
 
-  std::vector<std::vector<std::string>> others = w.fake.OtherList.rows;
-  std::sort(others.begin(), others.end());
-  EXPECT_EQ(others, (std::vector<std::vector<std::string>>{{"link.mrp", "链接，已跳过（不跟随链接）"},
+  EXPECT_EQ(w.fake.OtherList.rows, (std::vector<std::vector<std::string>>{{"link.mrp", "链接，已跳过（不跟随链接）"},
                                                            {"notes.txt", "不以 MRPG 开头，不是 MRP 包"},
                                                            {"short.mrp", "文件太短，不足 4 字节"},
                                                            {"sub", "文件夹，已跳过"}}));

@@ -100,6 +100,8 @@ void FolderWindow32::layOut() {
                            SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (moves) EndDeferWindowPos(moves);
+  // What the controls left behind at their old places is the window's to paint again.
+  RedrawWindow(frame_->window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK FolderWindow32::frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

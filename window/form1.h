@@ -364,6 +364,7 @@ class TForm1 {
     bool given = false;
     std::uint64_t hexChange = 0;
     qh::header::MrpHeaderFields boxes;
+    bool folderEdits = false;  // the folder window's edits were let go too
   } sessionEndLeave_;
 };
 

@@ -88,7 +88,10 @@ bool TForm1::mayEndSession(bool interactionAllowed) {
   sessionEndLeave_.given = false;
   if (!interactionAllowed) return true;
   if (!mayDropUnsavedWork(kAllUnsavedWork)) return false;
+  // The folder window goes with the program: its unsaved edits are asked about too.
+  if (folderForm_ && !folderForm_->CanClose()) return false;
   sessionEndLeave_.given = true;
+  sessionEndLeave_.folderEdits = folderForm_ != nullptr;
   sessionEndLeave_.hexChange = HexView->changeCount();
   for (qh::header::Member member : qh::header::kAllMembers) sessionEndLeave_.boxes[member] = boxText(member);
   return true;
@@ -100,6 +103,8 @@ bool TForm1::FormCloseQuery() {
     if (leaveStands && sessionEndLeave_.boxes[member] != boxText(member)) leaveStands = false;
   }
   if (!leaveStands && !mayDropUnsavedWork(kAllUnsavedWork)) return false;
-  // The folder window goes with the program: its unsaved edits are asked about too.
+  // The folder window goes with the program: its unsaved edits are asked about
+  // too, unless the end of the session let them go just now.
+  if (leaveStands && sessionEndLeave_.folderEdits) return true;
   return !folderForm_ || folderForm_->CanClose();
 }

@@ -92,5 +92,26 @@ TEST_F(FolderWayIn, ClosingTheMainWindowAsksAboutTheFolderWindowsEdits) {
   EXPECT_TRUE(fake.window.closed);
 }
 
+// The end of the session asks about them as the main window's own work: 取消
+// keeps the session and the edits; 放弃修改 lets it end, and the close that
+// follows asks nothing again.
+TEST_F(FolderWayIn, TheEndOfTheSessionAsksAboutTheFolderWindowsEditsOnce) {
+  fake.window.drop({dir.path()});
+  FakeFolderWindow& folder = shownFolder();
+  ASSERT_TRUE(folder.PackageTable.typeInto(0, kAuthor, "New"));
+  dialogs.clear();
+  EXPECT_FALSE(fake.window.endSession(true));
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_NE(dialogs.questions[0].text.find("修改尚未保存"), std::string::npos);
+  EXPECT_TRUE(form.folderForm()->hasUnsavedEdits());
+
+  dialogs.clear();
+  dialogs.askAnswers = {0};
+  EXPECT_TRUE(fake.window.endSession(true));
+  fake.window.close();
+  EXPECT_TRUE(fake.window.closed);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
 }  // namespace
 }  // namespace qh::test

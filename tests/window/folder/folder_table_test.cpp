@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/codepage/gbk.h"
 #include "tests/window/folder/folder_fixture.h"
@@ -24,8 +25,11 @@ class FolderTableTest : public FolderWindowTest {
     put("gamma.bin", stale);
     put("short.mrp", "MR");
     put("notes.txt", "these are notes, no package");
-    ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path("sub")));
+#ifndef _WIN32
+    // Windows makes links only with a right a test cannot count on.
     ASSERT_EQ(::symlink("alpha.mrp", path("link.mrp").c_str()), 0);
+#endif
   }
 };
 
@@ -49,11 +53,15 @@ TEST_F(FolderTableTest, ShowsOneRowPerPackageAndTheOtherFilesWithWhy) {
   EXPECT_EQ(cellOf("gamma.bin", kCrc), "已过期");
   EXPECT_NE(cellOf("gamma.bin", kProblems).find("已过期"), std::string::npos) << cellOf("gamma.bin", kProblems);
 
-  EXPECT_EQ(w.fake.OtherList.rows, (std::vector<std::vector<std::string>>{{"link.mrp", "链接，已跳过（不跟随链接）"},
-                                                           {"notes.txt", "不以 MRPG 开头，不是 MRP 包"},
-                                                           {"short.mrp", "文件太短，不足 4 字节"},
-                                                           {"sub", "文件夹，已跳过"}}));
-  EXPECT_NE(w.fake.FolderLabel.text().find("3 个包，4 个其他文件"), std::string::npos) << w.fake.FolderLabel.text();
+  std::vector<std::vector<std::string>> others = {{"notes.txt", "不以 MRPG 开头，不是 MRP 包"},
+                                                  {"short.mrp", "文件太短，不足 4 字节"},
+                                                  {"sub", "文件夹，已跳过"}};
+#ifndef _WIN32
+  others.insert(others.begin(), {"link.mrp", "链接，已跳过（不跟随链接）"});
+#endif
+  EXPECT_EQ(w.fake.OtherList.rows, others);
+  const std::string counts = "3 个包，" + std::to_string(others.size()) + " 个其他文件";
+  EXPECT_NE(w.fake.FolderLabel.text().find(counts), std::string::npos) << w.fake.FolderLabel.text();
   EXPECT_NE(w.fake.window.caption.find(dir.path()), std::string::npos);
   EXPECT_EQ(w.fake.StatusLabel.text(), "读取完成");
 }

@@ -12,6 +12,9 @@ namespace {
 const wchar_t kClassName[] = L"QuillhavenTextQuestion";
 constexpr int kWidth = 344;
 constexpr int kChoiceWidth = 100;
+constexpr int kChoiceHeight = 22;
+// The choices fill rows of the box's width, as many rows as they need.
+constexpr int kChoicesPerRow = (kWidth - 24) / kChoiceWidth;
 
 enum class Outcome { open, accepted, cancelled };
 
@@ -45,7 +48,8 @@ void registerClass() {
 
 std::optional<TextAnswer> askTextInBox(HWND owner, const std::string& title, const TextQuestion& question) {
   registerClass();
-  const int choicesRow = question.choices.empty() ? 0 : 26;
+  const int choiceRows = static_cast<int>((question.choices.size() + kChoicesPerRow - 1) / kChoicesPerRow);
+  const int choicesRow = question.choices.empty() ? 0 : choiceRows * kChoiceHeight + 4;
   const int buttonsTop = 62 + choicesRow;
   const int height = buttonsTop + 37;
   RECT frame{0, 0, scaled(kWidth), scaled(height)};
@@ -71,7 +75,9 @@ std::optional<TextAnswer> askTextInBox(HWND owner, const std::string& title, con
   for (std::size_t i = 0; i < question.choices.size(); ++i) {
     const DWORD group = i == 0 ? WS_GROUP | WS_TABSTOP : 0;
     HWND choice = createChild(box, L"BUTTON", wide(question.choices[i]), WS_VISIBLE | BS_AUTORADIOBUTTON | group,
-                              {12 + static_cast<int>(i) * kChoiceWidth, 60, kChoiceWidth - 8, 20}, font.get());
+                              {12 + static_cast<int>(i % kChoicesPerRow) * kChoiceWidth,
+                               60 + static_cast<int>(i / kChoicesPerRow) * kChoiceHeight, kChoiceWidth - 8, 20},
+                              font.get());
     SendMessageW(choice, BM_SETCHECK, static_cast<int>(i) == question.initialChoice ? BST_CHECKED : BST_UNCHECKED, 0);
     choices.push_back(choice);
   }

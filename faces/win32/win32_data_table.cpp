@@ -300,9 +300,16 @@ LRESULT Win32DataTable::handleList(UINT message, WPARAM wParam, LPARAM lParam) {
           context().run([&] { openEditor(*row, lastColumn_); });
         return 0;
       }
+      if (wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        // Every row, as Ctrl+A selects in the tables users know; the list view has no such key.
+        LVITEMW item{};
+        item.stateMask = item.state = LVIS_SELECTED;
+        SendMessageW(window(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        return 0;
+      }
       break;
     case WM_CHAR:
-      if (wParam == '\r') return 0;  // Enter did its work as a key
+      if (wParam == '\r' || wParam == 1) return 0;  // Enter and Ctrl+A did their work as keys
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

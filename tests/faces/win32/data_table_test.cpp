@@ -214,6 +214,18 @@ TEST_F(DataTableTest, RowsAreSelectedAsTheUserSelectsThemAndAsTheFormSetsThem) {
   table->setSelectedRows({1, 3, 9});
   EXPECT_EQ(selectionChanges, 1) << "nothing changed";
 
+  // Ctrl+A selects every row and tells the form.
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SetFocus(list());
+  key(list(), 'A');
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(table->selectedRows().size(), 30u);
+  EXPECT_EQ(selectionChanges, 2);
+
   // A letter typed into the list finds nothing the table was not told of: the selection stays.
   table->setSelectedRows({4});
   SetFocus(list());

@@ -399,6 +399,58 @@ TEST_F(FaceTest, QuestionBoxesStandInTheMiddleOfTheWindowThatAsked) {
   desktop.setWindow(frame);
 }
 
+// A text question's choices all stand inside its box, clear of its buttons,
+// however many there are (the folder window offers the seven values).
+TEST_F(FaceTest, EveryChoiceOfATextQuestionStandsInsideItsBox) {
+  Win32Dialogs askers{"Quillhaven"};
+  askers.setOwner(frame.window());
+  const std::vector<std::string> fields = {"显示名", "内部名", "序列号", "App ID", "版本 ID", "制作人", "应用说明"};
+  int radios = 0;
+  bool boxFound = false;
+  std::function<void()> look = [&] {
+    HWND box = ownedBox(frame.window());
+    if (!box) {
+      desktop.runOnWindowThread(look);  // not up yet
+      return;
+    }
+    boxFound = true;
+    RECT client;
+    GetClientRect(box, &client);
+    RECT buttonsTop{0, client.bottom, 0, client.bottom};
+    std::vector<RECT> choices;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+      const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+      wchar_t className[32] = {};
+      GetClassNameW(child, className, 32);
+      if (_wcsicmp(className, L"BUTTON") != 0) continue;
+      if (type == BS_AUTORADIOBUTTON) {
+        choices.push_back(r);
+      } else {
+        buttonsTop.top = std::min(buttonsTop.top, r.top);
+      }
+    }
+    radios = static_cast<int>(choices.size());
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      const RECT& r = choices[i];
+      EXPECT_GE(r.left, 0) << i;
+      EXPECT_LE(r.right, client.right) << i;
+      EXPECT_LE(r.bottom, buttonsTop.top) << i;
+      for (std::size_t j = 0; j < i; ++j) {
+        RECT both;
+        EXPECT_FALSE(IntersectRect(&both, &r, &choices[j])) << i << " overlaps " << j;
+      }
+    }
+    PostMessageW(box, WM_CLOSE, 0, 0);
+  };
+  desktop.runOnWindowThread(look);
+  askers.askText(TextQuestion{"为选中的 3 个文件设置：", "", fields, 5});
+  ASSERT_TRUE(boxFound);
+  EXPECT_EQ(radios, 7);
+}
+
 // Every label of the main window shows its whole text inside the left column,
 // and the notice label does so for every notice.
 TEST_F(FaceTest, EveryLabelAndNoticeFitsInsideTheColumn) {
